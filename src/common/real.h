@@ -1,0 +1,31 @@
+// The system's real type: values carried in double, kept to the range of a
+// six-byte real (magnitudes 2^-128 to 2^127), with checked arithmetic.
+#pragma once
+
+#include "common/fault.h"
+
+namespace standwave {
+
+using Real = double;
+
+// Smallest nonzero magnitude a result may keep; anything below becomes 0.
+inline constexpr Real kRealTiny = 0x1p-128;
+// Magnitudes at or above this are outside the range.
+inline constexpr Real kRealLimit = 0x1p127;
+
+// Brings an arithmetic result into the real type: NaN raises 207, infinity or
+// a magnitude of at least 2^127 raises 205, a magnitude below 2^-128 becomes 0,
+// and a zero loses its sign.
+Real checkedResult(Real value, Location where);
+
+Real realAdd(Real left, Real right, Location where);
+Real realSubtract(Real left, Real right, Location where);
+Real realMultiply(Real left, Real right, Location where);
+// A divisor of exactly 0 (0/0 included) raises 200 before anything is divided.
+Real realDivide(Real dividend, Real divisor, Location where);
+// Natural logarithm; an argument of 0 or less raises 207.
+Real realLn(Real value, Location where);
+// Square root; a negative argument raises 207.
+Real realSqrt(Real value, Location where);
+
+}  // namespace standwave

@@ -1,0 +1,109 @@
+// The measurement loader's edge cases on in-memory files.
+#include "input/measurement_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/text_source.h"
+
+namespace standwave {
+namespace {
+
+struct Loaded {
+  std::string header;
+  int headerNumber;
+  std::vector<double> readings;
+};
+
+Loaded load(const std::string& bytes) {
+  TextSource source = sourceFromMemory(bytes);
+  Measurement measurement;
+  readMeasurement(source, measurement);
+  Loaded loaded{std::string(measurement.headerLine.data(), measurement.headerLine.size()),
+                measurement.headerNumber, {}};
+  for (int i = 1; i <= measurement.series.n; ++i) loaded.readings.push_back(measurement.series.x[static_cast<std::size_t>(i)]);
+  return loaded;
+}
+
+std::string padded(const std::string& text) { return text + std::string(78 - text.size(), ' '); }
+
+TEST(MeasurementReader, LoaderCases) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string header;
+    int headerNumber;
+    std::vector<double> readings;
+  } cases[] = {
+      {"empty file", "", padded(""), 0, {}},
+      {"header only", "Probe A\r\n", padded("Probe A"), 0, {}},
+      {"plain", "Probe A\r\n7\r\n1.5\r\n2\r\n", padded("Probe A"), 7, {1.5, 2}},
+      {"lf line ends", "Probe A\n7\n1.5\n2\n", padded("Probe A"), 7, {1.5, 2}},
+      {"cr line ends", "Probe A\r7\r1.5\r2\r", padded("Probe A"), 7, {1.5, 2}},
+      {"blank second line", "h\r\n\r\n3\r\n4\r\n", padded("h"), 3, {4}},
+      {"blank lines between", "h\r\n1\r\n1\r\n\r\n\r\n2\r\n", padded("h"), 1, {1, 2}},
+      {"unit after blank", "h\r\n1\r\n12.5 mV\r\n", padded("h"), 1, {12.5}},
+      {"two numbers", "h\r\n1\r\n3 4\r\n5\r\n", padded("h"), 1, {3, 5}},
+      {"leading blanks", "h\r\n\t 1\r\n  \t6\r\n", padded("h"), 1, {6}},
+      {"trailing blank lines", "h\r\n1\r\n6\r\n\r\n  \r\n\r\n", padded("h"), 1, {6}},
+      {"ctrl-z after last", "h\r\n1\r\n6\r\n\x1a" "7\r\n", padded("h"), 1, {6}},
+      {"no final line end", "h\r\n1\r\n6\r\n7", padded("h"), 1, {6, 7}},
+      {"ctrl-z in header", "he\x1allo\r\n1\r\n6\r\n", padded("he"), 0, {}},
+      {"negative and hex header", "h\r\n-$10\r\n-6\r\n", padded("h"), -16, {-6}},
+      {"lone point", "h\r\n1\r\n.\r\n", padded("h"), 1, {0}},
+      {"nul is a blank", std::string("h\r\n1\r\n\0 8\r\n\0\r\n", 14), padded("h"), 1, {8}},
+  };
+  for (const auto& c : cases) {
+    const Loaded loaded = load(c.bytes);
+    EXPECT_EQ(loaded.header, c.header) << c.name;
+    EXPECT_EQ(loaded.headerNumber, c.headerNumber) << c.name;
+    EXPECT_EQ(loaded.readings, c.readings) << c.name;
+  }
+}
+
+TEST(MeasurementReader, LongHeaderKeepsFirst78AndNextLineIsTheInteger) {
+  const std::string header(10'000'000, 'h');
+  const Loaded loaded = load(header + "x\r\n12\r\n3\r\n");
+  EXPECT_EQ(loaded.header, std::string(78, 'h'));
+  EXPECT_EQ(loaded.headerNumber, 12);
+  EXPECT_EQ(loaded.readings, std::vector<double>{3});
+}
+
+TEST(MeasurementReader, MalformedNumbersRaise106) {
+  for (const std::string bytes : {"h\r\n1.5\r\n", "h\r\n\r\n2.5\r\n", "h\r\n1\r\n12,5\r\n", "h\r\n1\r\n12.5mV\r\n",
+                                  "h\r\n40000\r\n", "h\r\n1\r\n1e99\r\n"}) {
+    try {
+      load(bytes);
+      ADD_FAILURE() << bytes;
+    } catch (const Fault& fault) {
+      EXPECT_EQ(fault.code, ErrorCode::kInvalidNumericFormat) << bytes;
+    }
+  }
+}
+
+TEST(MeasurementReader, CapacityBoundary) {
+  for (const int count : {kMaxSamples - 1, kMaxSamples, kMaxSamples + 1}) {
+    std::string bytes = "h\r\n1\r\n";
+    for (int i = 0; i < count; ++i) bytes += std::to_string(i % 7) + "\r\n";
+    if (count <= kMaxSamples) {
+      EXPECT_EQ(load(bytes).readings.size(), static_cast<std::size_t>(count));
+    } else {
+      try {
+        load(bytes);
+        ADD_FAILURE() << "accepted " << count << " readings";
+      } catch (const Fault& fault) {
+        EXPECT_EQ(fault.code, ErrorCode::kRangeCheck);
+      }
+    }
+  }
+}
+
+TEST(MeasurementReader, MegabyteReadingLineIsCutAtItsRun) {
+  const Loaded loaded = load("h\r\n1\r\n5 " + std::string(1 << 20, 'z') + "\r\n6\r\n");
+  EXPECT_EQ(loaded.readings, (std::vector<double>{5, 6}));
+}
+
+}  // namespace
+}  // namespace standwave

@@ -1,0 +1,90 @@
+// Number text grammar: integers, $ hexadecimal, reals and their limits.
+#include "input/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace standwave {
+namespace {
+
+struct IntegerCase {
+  const char* text;
+  std::optional<int> value;
+};
+
+TEST(ParseIntegerText, Grammar) {
+  const IntegerCase cases[] = {
+      {"0", 0},           {"7", 7},           {"+7", 7},          {"-15", -15},
+      {"32767", 32767},   {"-32768", -32768}, {"32768", {}},      {"-32769", {}},
+      {"65537", {}},      {"$7FFF", 32767},   {"$7fff", 32767},   {"-$8000", -32768},
+      {"$8000", {}},      {"$FFFF", {}},      {"+$a", 10},        {"$", {}},
+      {"", {}},           {"+", {}},          {"-", {}},          {"1.0", {}},
+      {"12a", {}},        {"$G", {}},         {"1 ", {}},         {"--1", {}},
+      {"0000000000000000000000000000005", 5},  {"99999999999999999999999999999999", {}},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseIntegerText(c.text);
+    if (c.value) {
+      ASSERT_TRUE(parsed.has_value()) << c.text;
+      EXPECT_EQ(*parsed, *c.value) << c.text;
+    } else {
+      EXPECT_FALSE(parsed.has_value()) << c.text;
+    }
+  }
+}
+
+struct RealCase {
+  const char* text;
+  std::optional<double> value;
+};
+
+TEST(ParseRealText, Grammar) {
+  const RealCase cases[] = {
+      {"0", 0.0},         {"12.5", 12.5},      {"-12.5", -12.5},  {"+.5", 0.5},
+      {".", 0.0},         {"-.", 0.0},         {"5.", 5.0},        {"1e3", 1000.0},
+      {"1E+3", 1000.0},   {"2.5e-1", 0.25},    {".E5", 0.0},       {"1e38", 1e38},
+      {"1e-38", 1e-38},   {"1e0000038", 1e38}, {"0e63", 0.0},       {"0e-63", 0.0},
+      {"0e64", {}},       {"0e-64", {}},       {"1e63", {}},       {"1e-63", 0.0},
+      {"12,5", {}},       {"12.5mV", {}},      {"e5", {}},         {"1e", {}},
+      {"1e+", {}},        {"", {}},            {"+", {}},          {"1..2", {}},
+      {"inf", {}},        {"nan", {}},         {"0x10", {}},       {"1.5.", {}},
+      {"1.7014118346046923e38", {}},  // 2^127
+      {"1.7014118347e38", {}},
+      {"1.7014118346e38", 1.7014118346e38},
+      {"-1.7014118346046923e38", {}},
+      {"2.9e-39", 0.0},  // below 2^-128: becomes 0
+      {"3e-39", 3e-39},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseRealText(c.text);
+    if (c.value) {
+      ASSERT_TRUE(parsed.has_value()) << c.text;
+      EXPECT_EQ(*parsed, *c.value) << c.text;
+    } else {
+      EXPECT_FALSE(parsed.has_value()) << c.text;
+    }
+  }
+}
+
+TEST(ParseRealText, ZeroNeverCarriesASign) {
+  for (const char* text : {"-0", "-0.0", "-.", "-0e5", "-1e-60"}) {
+    const auto parsed = parseRealText(text);
+    ASSERT_TRUE(parsed.has_value()) << text;
+    EXPECT_FALSE(std::signbit(*parsed)) << text;
+  }
+}
+
+TEST(ParseRealText, ConvertsWithCorrectRounding) {
+  // Halfway between two doubles: 1 + 2^-53 rounds to even (1); a hair above it rounds up.
+  EXPECT_EQ(*parseRealText("1.00000000000000011102230246251565404236316680908203125"), 1.0);
+  EXPECT_EQ(*parseRealText("1.00000000000000011102230246251565404236316680908203126"), 1.0 + 0x1p-52);
+  EXPECT_EQ(*parseRealText("0.1"), 0.1);
+  // 64 characters of digits stay exact to the last one read.
+  const std::string sixtyFour = "1." + std::string(61, '0') + "1";
+  EXPECT_EQ(*parseRealText(sixtyFour), 1.0);
+}
+
+}  // namespace
+}  // namespace standwave

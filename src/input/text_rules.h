@@ -1,0 +1,40 @@
+// The text reading rules shared by the console and the measurement file:
+// line test, character read, line skip, end-of-data test and number reads.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "common/real.h"
+#include "input/text_source.h"
+
+namespace standwave {
+
+inline constexpr int kCtrlZ = 26;
+inline constexpr std::size_t kIntegerRunLimit = 32;
+inline constexpr std::size_t kRealRunLimit = 64;
+
+// True at a CR, an LF, a Ctrl-Z or the end of input.
+bool lineTest(TextSource& source);
+// Takes the next character; only called while lineTest is false.
+char readChar(TextSource& source);
+// Consumes through the next CR or LF (and an LF directly after a CR, without
+// waiting for it); stops in front of a Ctrl-Z and at the end of input.
+void skipLine(TextSource& source);
+// True when nothing but characters of code 32 or less (other than Ctrl-Z)
+// stands before a Ctrl-Z or the end of input. Consumes those characters,
+// which a number read would skip anyway.
+bool endOfData(TextSource& source);
+
+// Blank-fills `field`, then stores characters until the line test is true or
+// the field is full. The rest of the line is left for skipLine.
+void readTextField(TextSource& source, std::span<char> field);
+
+// Number reads: skip characters of code 32 or less (not Ctrl-Z); at a Ctrl-Z
+// or the end the value is 0. Otherwise the run of characters above code 32
+// (at most 32 for an integer, 64 for a real) must be a well-formed number,
+// else 106 is raised at `where`. The character ending the run stays unread.
+std::int16_t readInteger(TextSource& source, Location where);
+Real readReal(TextSource& source, Location where);
+
+}  // namespace standwave

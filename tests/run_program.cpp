@@ -1,0 +1,182 @@
+// Process plumbing for the end-to-end tests.
+#include "run_program.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace standwave_test {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
+
+void execProgram(const std::string& workDir) {
+  if (!workDir.empty() && ::chdir(workDir.c_str()) != 0) ::_exit(121);
+  ::signal(SIGPIPE, SIG_DFL);
+  ::execl(STANDWAVE_EXE, "standwave", static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+ProgramResult statusOf(int status, std::string output) {
+  ProgramResult result;
+  result.output = std::move(output);
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+void readAll(int fd, std::string& into) {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got > 0) {
+      into.append(chunk, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "standwave-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) fail("mkdtemp");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+ProgramResult runProgram(const ProgramRun& run) {
+  int inPipe[2] = {-1, -1};
+  int outPipe[2] = {-1, -1};
+  if (run.stdinPath.empty() && ::pipe(inPipe) != 0) fail("pipe");
+  if (run.stdoutPath.empty() && ::pipe(outPipe) != 0) fail("pipe");
+  const pid_t pid = ::fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    if (run.stdinPath.empty()) {
+      ::dup2(inPipe[0], STDIN_FILENO);
+    } else {
+      const int fd = ::open(run.stdinPath.c_str(), O_RDONLY);
+      if (fd < 0) ::_exit(122);
+      ::dup2(fd, STDIN_FILENO);
+    }
+    if (run.stdoutPath.empty()) {
+      ::dup2(outPipe[1], STDOUT_FILENO);
+    } else {
+      const int fd = ::open(run.stdoutPath.c_str(), O_WRONLY);
+      if (fd < 0) ::_exit(123);
+      ::dup2(fd, STDOUT_FILENO);
+    }
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]})
+      if (fd >= 0) ::close(fd);
+    execProgram(run.workDir);
+  }
+  std::string output;
+  if (run.stdinPath.empty()) {
+    ::close(inPipe[0]);
+    // The program may end before reading everything; that is no failure here.
+    ::signal(SIGPIPE, SIG_IGN);
+    std::size_t done = 0;
+    while (done < run.input.size()) {
+      const ssize_t put = ::write(inPipe[1], run.input.data() + done, run.input.size() - done);
+      if (put <= 0) break;
+      done += static_cast<std::size_t>(put);
+    }
+    ::close(inPipe[1]);
+  }
+  if (run.stdoutPath.empty()) {
+    ::close(outPipe[1]);
+    if (run.closedStdout) {
+      ::close(outPipe[0]);
+    } else {
+      readAll(outPipe[0], output);
+      ::close(outPipe[0]);
+    }
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return statusOf(status, std::move(output));
+}
+
+RunningProgram startProgram(const std::string& workDir) {
+  int inPipe[2];
+  int outPipe[2];
+  if (::pipe(inPipe) != 0 || ::pipe(outPipe) != 0) fail("pipe");
+  const pid_t pid = ::fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    ::dup2(inPipe[0], STDIN_FILENO);
+    ::dup2(outPipe[1], STDOUT_FILENO);
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]}) ::close(fd);
+    execProgram(workDir);
+  }
+  ::close(inPipe[0]);
+  ::close(outPipe[1]);
+  return RunningProgram{pid, inPipe[1], outPipe[0]};
+}
+
+std::string readUntil(RunningProgram& program, const std::string& text) {
+  std::string output;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!output.ends_with(text) && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{program.fromProgram, POLLIN, 0};
+    if (::poll(&ready, 1, 100) <= 0) continue;
+    char chunk[256];
+    const ssize_t got = ::read(program.fromProgram, chunk, sizeof chunk);
+    if (got <= 0) break;
+    output.append(chunk, static_cast<std::size_t>(got));
+  }
+  return output;
+}
+
+void sendInput(RunningProgram& program, const std::string& text) {
+  ::signal(SIGPIPE, SIG_IGN);
+  if (::write(program.toProgram, text.data(), text.size()) != static_cast<ssize_t>(text.size())) fail("write");
+}
+
+ProgramResult finishProgram(RunningProgram& program, std::string outputSoFar) {
+  readAll(program.fromProgram, outputSoFar);
+  ::close(program.fromProgram);
+  ::close(program.toProgram);
+  int status = 0;
+  while (::waitpid(program.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return statusOf(status, std::move(outputSoFar));
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool fileExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace standwave_test

@@ -1,0 +1,59 @@
+// Runs the real standwave executable with real pipes and files, for the
+// end-to-end tests.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace standwave_test {
+
+// A fresh directory, removed with all it holds when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct ProgramRun {
+  std::string input;       // standard input, written through a pipe then closed
+  std::string workDir;     // the program's working directory
+  std::string stdinPath;   // when set, standard input is this file instead
+  std::string stdoutPath;  // when set, standard output goes to this file
+  bool closedStdout = false;  // standard output a pipe whose reader is gone
+};
+
+struct ProgramResult {
+  int exitCode = -1;   // -1 when ended by a signal
+  int signal = 0;
+  std::string output;  // standard output, when it was a pipe
+};
+
+ProgramResult runProgram(const ProgramRun& run);
+
+// A program left running with its standard input open, for interrupt tests.
+struct RunningProgram {
+  pid_t pid = -1;
+  int toProgram = -1;
+  int fromProgram = -1;
+};
+
+RunningProgram startProgram(const std::string& workDir);
+// Reads standard output until it ends with `text` or a few seconds pass.
+std::string readUntil(RunningProgram& program, const std::string& text);
+void sendInput(RunningProgram& program, const std::string& text);
+// Waits for the end and collects the rest of standard output.
+ProgramResult finishProgram(RunningProgram& program, std::string outputSoFar);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+bool fileExists(const std::string& path);
+
+}  // namespace standwave_test
