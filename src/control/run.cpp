@@ -1,6 +1,7 @@
 // The run driver.
 #include "control/run.h"
 
+#include "analysis/period_extraction.h"
 #include "input/text_rules.h"
 
 namespace standwave {
@@ -30,6 +31,7 @@ void runSession(Console& console, RunState& state) {
   askParameters(console, state);
   readFileName(console.input, console.output, state.nameField, FileKind::kMeasurement);
   loadMeasurementFile(fileNameOf(state.nameField), state.measurement);
+  extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table, state.summary);
 }
 
 }  // namespace standwave

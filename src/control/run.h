@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "analysis/period_table.h"
 #include "common/real.h"
 #include "common/text_sink.h"
 #include "control/name_field.h"
@@ -22,6 +23,8 @@ struct RunState {
   Real guideLengthCm = 0.0;
   NameField nameField{};
   Measurement measurement;
+  PeriodTable table;
+  SeriesSummary summary;
 };
 
 // Asks for the extremum distance and the guide length. A malformed answer

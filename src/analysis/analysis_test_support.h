@@ -1,0 +1,33 @@
+// Small builders shared by the analysis tests.
+#pragma once
+
+#include <initializer_list>
+#include <utility>
+
+#include "analysis/period_table.h"
+#include "common/fault.h"
+#include "input/measurement_reader.h"
+
+namespace standwave {
+
+inline SampleSeries seriesOf(std::initializer_list<double> readings) {
+  SampleSeries series;
+  for (const double reading : readings) series.x[static_cast<std::size_t>(++series.n)] = reading;
+  return series;
+}
+
+// A table whose periods have the given (imax, imin) readings and k, a already computed.
+PeriodTable tableOf(std::initializer_list<std::pair<double, double>> periods, double guideLengthCm);
+
+// The error number an operation raises, or 0 when it raises none.
+template <typename Operation>
+int faultCodeOf(Operation operation) {
+  try {
+    operation();
+  } catch (const Fault& fault) {
+    return static_cast<int>(fault.code);
+  }
+  return 0;
+}
+
+}  // namespace standwave

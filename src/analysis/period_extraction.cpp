@@ -1,0 +1,94 @@
+// Period extraction.
+#include "analysis/period_extraction.h"
+
+#include <algorithm>
+
+#include "analysis/contrast.h"
+#include "analysis/series_summary.h"
+
+namespace standwave {
+
+namespace {
+
+constexpr Location kTooManyPeriodsSite{subsystem::kAnalysis, 0x0030};
+
+Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
+
+// Walks while the next reading is not lower (rising) or not higher (falling),
+// through equal neighbours; returns the number of steps taken.
+int walk(const SampleSeries& series, int& cursor, bool rising) {
+  int steps = 0;
+  while (cursor < series.n &&
+         (rising ? at(series, cursor) <= at(series, cursor + 1) : at(series, cursor) >= at(series, cursor + 1))) {
+    ++cursor;
+    ++steps;
+  }
+  return steps;
+}
+
+// Retains the period just found, or for a 31st: computes its contrast as usual
+// and refuses the run only when the period would be kept.
+void retainPeriod(PeriodTable& table, const PeriodRecord& found, Real guideLengthCm) {
+  if (table.periodCount == kMaxPeriods) {
+    const std::optional<Real> k = acceptedContrast(found.imax, found.imin);
+    if (!k) return;
+    attenuationFromContrast(*k, guideLengthCm);
+    raiseFault(ErrorCode::kRangeCheck, kTooManyPeriodsSite);
+  }
+  ++table.periodCount;
+  PeriodRecord& period = slot(table, table.periodCount);
+  period.imax = found.imax;
+  period.imin = found.imin;
+  computePeriodContrast(table, guideLengthCm);
+}
+
+}  // namespace
+
+bool scanPeakThenValley(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found) {
+  const int distance = std::max(extremumDistance, 1);
+  Real runningMaximum = 0.0;
+  int runLength = 0;
+  while (runLength < distance && cursor < series.n) {
+    walk(series, cursor, true);
+    if (at(series, cursor) > runningMaximum) runningMaximum = at(series, cursor);
+    runLength = walk(series, cursor, false);
+  }
+  if (cursor >= series.n) return false;
+  found.imax = runningMaximum;
+  found.imin = at(series, cursor);
+  return true;
+}
+
+bool scanValleyThenPeak(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found) {
+  const int distance = std::max(extremumDistance, 1);
+  Real runningMinimum = kValleyStart;
+  int runLength = 0;
+  while (runLength < distance && cursor < series.n) {
+    walk(series, cursor, false);
+    if (at(series, cursor) < runningMinimum) runningMinimum = at(series, cursor);
+    runLength = walk(series, cursor, true);
+  }
+  if (cursor >= series.n) return false;
+  found.imax = at(series, cursor);
+  found.imin = runningMinimum;
+  return true;
+}
+
+void extractPeriods(const SampleSeries& series, int extremumDistance, Real guideLengthCm, PeriodTable& table,
+                    SeriesSummary& summary) {
+  table.periodCount = 0;
+  int cursor = 1;
+  while (cursor < series.n && at(series, cursor) == at(series, cursor + 1)) ++cursor;
+  if (cursor < series.n) {
+    const bool startsOnRise = at(series, cursor) < at(series, cursor + 1);
+    while (cursor < series.n) {
+      PeriodRecord found;
+      const bool recorded = startsOnRise ? scanPeakThenValley(series, cursor, extremumDistance, found)
+                                         : scanValleyThenPeak(series, cursor, extremumDistance, found);
+      if (recorded) retainPeriod(table, found, guideLengthCm);
+    }
+  }
+  summarizeSeries(table, guideLengthCm, summary);
+}
+
+}  // namespace standwave

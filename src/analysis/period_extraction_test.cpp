@@ -1,0 +1,137 @@
+// Period extraction on small series with known periods.
+#include "analysis/period_extraction.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "analysis/analysis_test_support.h"
+
+namespace standwave {
+namespace {
+
+using Periods = std::vector<std::pair<double, double>>;
+
+SampleSeries seriesFrom(const std::vector<double>& readings) {
+  SampleSeries series;
+  for (const double reading : readings) series.x[static_cast<std::size_t>(++series.n)] = reading;
+  return series;
+}
+
+// The periods the scans record, before any contrast test drops one.
+Periods scanned(const std::vector<double>& readings, int distance) {
+  const SampleSeries series = seriesFrom(readings);
+  Periods periods;
+  int cursor = 1;
+  while (cursor < series.n && series.x[static_cast<std::size_t>(cursor)] == series.x[static_cast<std::size_t>(cursor + 1)])
+    ++cursor;
+  if (cursor >= series.n) return periods;
+  const bool rising = series.x[static_cast<std::size_t>(cursor)] < series.x[static_cast<std::size_t>(cursor + 1)];
+  while (cursor < series.n) {
+    PeriodRecord found;
+    const bool recorded = rising ? scanPeakThenValley(series, cursor, distance, found)
+                                 : scanValleyThenPeak(series, cursor, distance, found);
+    if (recorded) periods.emplace_back(found.imax, found.imin);
+  }
+  return periods;
+}
+
+// The periods retained in the table after extraction (and the summary).
+Periods extracted(const std::vector<double>& readings, int distance, int& faultCode) {
+  const SampleSeries series = seriesFrom(readings);
+  PeriodTable table;
+  SeriesSummary summary;
+  faultCode = faultCodeOf([&] { extractPeriods(series, distance, 10.0, table, summary); });
+  Periods periods;
+  for (int i = 1; i <= table.periodCount; ++i) periods.emplace_back(slot(table, i).imax, slot(table, i).imin);
+  return periods;
+}
+
+TEST(PeriodExtraction, KnownSeries) {
+  const struct {
+    const char* name;
+    std::vector<double> readings;
+    int distance;
+    Periods periods;
+  } cases[] = {
+      {"rising, 2", {1, 3, 5, 4, 4.5, 2, 1, 3, 6, 2, 1, 0.5, 2}, 2, {{5, 1}, {6, 0.5}}},
+      {"rising, 1", {1, 3, 5, 4, 4.5, 2, 1, 3, 6, 2, 1, 0.5, 2}, 1, {{5, 4}, {4.5, 1}, {6, 0.5}}},
+      {"rising, 3", {1, 3, 5, 4, 4.5, 2, 1, 3, 6, 2, 1, 0.5, 2}, 3, {{6, 0.5}}},
+      {"falling, 2", {8, 6, 6, 3, 4, 3.5, 2, 5, 9, 7, 4, 6}, 2, {{9, 2}}},
+      {"falling, 1", {8, 6, 6, 3, 4, 3.5, 2, 5, 9, 7, 4, 6}, 1, {{4, 3}, {9, 2}}},
+      {"falling, 3", {8, 6, 6, 3, 4, 3.5, 2, 5, 9, 7, 4, 6}, 3, {}},
+      {"equal neighbours counted", {1, 5, 4, 4, 6, 1, 2}, 2, {{5, 4}}},
+      {"one extreme, rising", {2, 6, 0.5, 5, 3, 1, 4}, 2, {{6, 1}}},
+      {"one extreme, falling", {9, 2, 8, 7, 3, 4, 5, 6, 1}, 3, {{6, 2}}},
+      {"valley start 10", {12, 11, 13, 12, 14, 15, 11.5, 16, 15}, 1, {{13, 10}, {15, 10}, {16, 10}}},
+      {"last reading ends nothing", {1, 5, 2, 6, 1}, 1, {{5, 2}}},
+      {"equal start", {3, 3, 3, 1, 5, 2, 6}, 1, {{5, 1}}},
+  };
+  for (const auto& c : cases) {
+    int faultCode = 0;
+    EXPECT_EQ(scanned(c.readings, c.distance), c.periods) << c.name;
+    const Periods retained = extracted(c.readings, c.distance, faultCode);
+    EXPECT_EQ(retained, c.periods) << c.name;
+    EXPECT_EQ(faultCode, c.periods.empty() ? 200 : 0) << c.name;  // no period: the first mean divides by 0
+  }
+}
+
+TEST(PeriodExtraction, PeaksAtOrBelowZeroRecordImaxZeroAndAreDropped) {
+  const std::vector<double> readings = {-5, -3, -4, -6, -2, -7, -1, -3};
+  EXPECT_EQ(scanned(readings, 1), (Periods{{0.0, -6}, {0.0, -7}}));
+  const SampleSeries series = seriesFrom(readings);
+  PeriodTable table;
+  SeriesSummary summary;
+  EXPECT_EQ(faultCodeOf([&] { extractPeriods(series, 1, 10.0, table, summary); }), 200);
+  EXPECT_EQ(table.periodCount, 0);
+  EXPECT_EQ(slot(table, 1).imin, -7);  // the second rejected period reused slot 1
+  EXPECT_EQ(slot(table, 1).k, 0.0);
+}
+
+TEST(PeriodExtraction, NoScanForEqualOrTooFewReadings) {
+  for (const auto& readings : {std::vector<double>{}, {4}, {4, 4}, {4, 4, 4, 4}}) {
+    EXPECT_EQ(scanned(readings, 1), Periods{});
+  }
+}
+
+TEST(PeriodExtraction, DistanceBelowOneActsAsOne) {
+  const std::vector<double> readings = {1, 3, 5, 4, 4.5, 2, 1, 3, 6, 2, 1, 0.5, 2};
+  for (const int distance : {0, -1, -32768}) EXPECT_EQ(scanned(readings, distance), scanned(readings, 1));
+}
+
+// 1, then `periods` times (3, valley), then a final climb: every valley ends a period.
+std::vector<double> sawtooth(int periods, double lastValley) {
+  std::vector<double> readings = {1};
+  for (int i = 1; i <= periods; ++i) {
+    readings.push_back(3);
+    readings.push_back(i == periods ? lastValley : 1);
+  }
+  readings.push_back(3);
+  return readings;
+}
+
+TEST(PeriodExtraction, CapacityOfThirtyPeriods) {
+  for (const int count : {29, 30}) {
+    int faultCode = 0;
+    EXPECT_EQ(extracted(sawtooth(count, 1), 1, faultCode).size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(faultCode, 0);
+  }
+  int faultCode = 0;
+  extracted(sawtooth(31, 1), 1, faultCode);
+  EXPECT_EQ(faultCode, 201);  // a 31st period that would be retained
+  const Periods kept = extracted(sawtooth(31, 0), 1, faultCode);
+  EXPECT_EQ(faultCode, 0);  // a 31st period with contrast 1 is dropped and the run goes on
+  EXPECT_EQ(kept.size(), 30U);
+}
+
+TEST(PeriodExtraction, AThirtyFirstPeriodStillRaisesItsOwnFaults) {
+  std::vector<double> readings = sawtooth(30, 1);
+  readings.push_back(-3);  // the 31st period (3, -3): imax + imin = 0
+  readings.push_back(3);
+  int faultCode = 0;
+  extracted(readings, 1, faultCode);
+  EXPECT_EQ(faultCode, 200);
+}
+
+}  // namespace
+}  // namespace standwave

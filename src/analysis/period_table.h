@@ -1,0 +1,47 @@
+// The period table and the series summary that the analysis fills and the
+// writers read.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "common/constants.h"
+#include "common/real.h"
+
+namespace standwave {
+
+// One period of the standing-wave pattern: its two readings, the contrast and
+// attenuation from them, and the alternative contrast and attenuation.
+struct PeriodRecord {
+  Real imax = 0.0;
+  Real imin = 0.0;
+  Real k = 0.0;
+  Real kAlt = 0.0;
+  Real a = 0.0;     // dB/cm
+  Real aAlt = 0.0;  // dB/cm
+};
+
+// Slots 1..kMaxPeriods (slot 0 unused); 1..periodCount hold the periods found.
+struct PeriodTable {
+  std::array<PeriodRecord, kMaxPeriods + 1> slots{};
+  int periodCount = 0;
+};
+
+inline PeriodRecord& slot(PeriodTable& table, int index) { return table.slots[static_cast<std::size_t>(index)]; }
+inline const PeriodRecord& slot(const PeriodTable& table, int index) {
+  return table.slots[static_cast<std::size_t>(index)];
+}
+
+struct SeriesSummary {
+  Real meanK = 0.0;
+  Real meanA = 0.0;
+  Real aOfMeanK = 0.0;
+  Real devA = 0.0;  // population standard deviation of a over meanA, a plain ratio
+  Real meanKAlt = 0.0;
+  Real meanAAlt = 0.0;
+  Real aOfMeanKAlt = 0.0;
+  Real devAAlt = 0.0;
+  bool altAbandoned = false;  // every kAlt was replaced by its k
+};
+
+}  // namespace standwave
