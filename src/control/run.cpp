@@ -2,7 +2,10 @@
 #include "control/run.h"
 
 #include "analysis/period_extraction.h"
+#include "common/file_system.h"
 #include "input/text_rules.h"
+#include "output/plot_writer.h"
+#include "output/report_writer.h"
 
 namespace standwave {
 
@@ -10,10 +13,34 @@ namespace {
 
 constexpr Location kExtremumDistanceSite{subsystem::kControl, 0x0001};
 constexpr Location kGuideLengthSite{subsystem::kControl, 0x0002};
+constexpr Location kReportCreateSite{subsystem::kControl, 0x0020};
+constexpr Location kReportWriteSite{subsystem::kControl, 0x0021};
+constexpr Location kReportCloseSite{subsystem::kControl, 0x0022};
+constexpr Location kPlotCreateSite{subsystem::kControl, 0x0030};
+constexpr Location kPlotWriteSite{subsystem::kControl, 0x0031};
+constexpr Location kPlotCloseSite{subsystem::kControl, 0x0032};
 
 void prompt(Console& console, const char* text) {
   put(console.output, text);
   flush(console.output);
+}
+
+struct OutputSites {
+  Location create;
+  Location write;
+  Location close;
+};
+
+// Asks for the file's name, creates it empty, lets `write` fill it and closes
+// it. On a fault the file stays as far as it was written.
+template <typename Writer>
+void writeOutputFile(Console& console, RunState& state, FileKind kind, OutputSites sites, Writer write) {
+  readFileName(console.input, console.output, state.nameField, kind);
+  const int fd = createForWriting(fileNameOf(state.nameField), sites.create);
+  TextSink sink = sinkToFd(fd, sites.write);
+  write(sink);
+  flush(sink);
+  closeWritten(fd, sites.close);
 }
 
 }  // namespace
@@ -32,6 +59,12 @@ void runSession(Console& console, RunState& state) {
   readFileName(console.input, console.output, state.nameField, FileKind::kMeasurement);
   loadMeasurementFile(fileNameOf(state.nameField), state.measurement);
   extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table, state.summary);
+  writeOutputFile(console, state, FileKind::kReport, {kReportCreateSite, kReportWriteSite, kReportCloseSite},
+                  [&](TextSink& report) {
+                    writeReport(report, state.nameField, state.measurement, state.table, state.summary);
+                  });
+  writeOutputFile(console, state, FileKind::kPlot, {kPlotCreateSite, kPlotWriteSite, kPlotCloseSite},
+                  [&](TextSink& plot) { writePlotFile(plot, state.table); });
 }
 
 }  // namespace standwave

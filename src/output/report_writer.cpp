@@ -1,0 +1,69 @@
+// Writing the report.
+#include "output/report_writer.h"
+
+#include <string>
+#include <string_view>
+
+#include "output/number_format.h"
+
+namespace standwave {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+void line(TextSink& report, std::string_view text) {
+  put(report, text);
+  put(report, kLineEnd);
+}
+
+void summaryLine(TextSink& report, std::string_view label, Real value, std::string_view unit) {
+  put(report, label);
+  put(report, formatReal(value, 17));
+  put(report, unit);
+  put(report, kLineEnd);
+}
+
+}  // namespace
+
+void writeReport(TextSink& report, std::span<const char> nameField, const Measurement& measurement,
+                 const PeriodTable& table, const SeriesSummary& summary) {
+  const int count = table.periodCount;
+  line(report, std::string_view(nameField.data(), nameField.size()));
+  line(report, std::string_view(measurement.headerLine.data(), measurement.headerLine.size()));
+  line(report, formatInteger(measurement.headerNumber));
+  line(report, "numere periodice: " + formatInteger(count));
+  line(report, "");
+  for (int i = 1; i <= count; ++i) {
+    const std::string index = formatInteger(i);
+    line(report, "imax[" + index + "]=" + formatReal(slot(table, i).imax, 18) + "imin[" + index + "]=" +
+                     formatReal(slot(table, i).imin, 18));
+  }
+  line(report, "");
+  for (int i = 1; i <= count; ++i) {
+    const std::string index = formatInteger(i);
+    line(report, "k[ " + index + " ]=" + formatReal(slot(table, i).k, 18) + " a[ " + index + " ]=" +
+                     formatReal(slot(table, i).a, 18));
+  }
+  line(report, "");
+  summaryLine(report, "valoarea contrastului mediu k:", summary.meanK, "");
+  summaryLine(report, "valoarea atenuarii medii:", summary.meanA, "db/cm");
+  summaryLine(report, "valoarea atenuarii,functie de k mediu:", summary.aOfMeanK, "db/cm");
+  summaryLine(report, "valoarea deviatiei in procente:", summary.devA, "");
+  line(report, "");
+  line(report, summary.altAbandoned ? "n.b.i valorile lui k au fost calculate cu formula lui k ..."
+                                    : "valori obtinute prin calcul alternativ al lui k");
+  line(report, "");
+  for (int i = 1; i <= count; ++i) {
+    const std::string index = formatInteger(i);
+    line(report, "k[ " + index + "]=" + formatReal(slot(table, i).kAlt, 18) + "a[" + index + "]=" +
+                     formatReal(slot(table, i).aAlt, 18) + "db/cm");
+  }
+  line(report, "");
+  summaryLine(report, "valoarea contrastului mediu k:", summary.meanKAlt, "");
+  summaryLine(report, "valoarea atenuarii medii:", summary.meanAAlt, "db/cm");
+  summaryLine(report, "valoarea atenuarii functie de k mediu:", summary.aOfMeanKAlt, "db/cm");
+  summaryLine(report, "valoarea procentuala a deviatiei:", summary.devAAlt, "");
+}
+
+}  // namespace standwave

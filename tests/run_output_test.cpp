@@ -1,0 +1,123 @@
+// End-to-end: complete runs on the example files, byte for byte, and the
+// faults of the output phases.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "run_program.h"
+
+namespace standwave_test {
+namespace {
+
+const std::string kSource = STANDWAVE_SOURCE_DIR;
+const std::string kPrompts =
+    "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:"
+    "nome del file da caricare:nome del file di uscita:nome del file per la grafica:";
+const std::string kPromptsToReport =
+    "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:"
+    "nome del file da caricare:nome del file di uscita:";
+
+class CompleteRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"waveguide.txt", "falling_start.txt"})
+      writeFile(dir.file(name), readFile(kSource + "/examples/" + name));
+  }
+  ProgramResult run(const std::string& input) { return runProgram({.input = input, .workDir = dir.path()}); }
+  TempDir dir;
+};
+
+TEST_F(CompleteRun, ExampleFilesGiveTheGoldenReportAndPlot) {
+  const struct {
+    const char* example;
+    const char* guideLength;
+  } cases[] = {{"waveguide", "20"}, {"falling_start", "12"}};
+  for (const auto& c : cases) {
+    const ProgramResult result =
+        run(std::string("10\r\n") + c.guideLength + "\r\n" + c.example + ".txt\r\nreport.txt\r\nplot.txt\r\n");
+    EXPECT_EQ(result.exitCode, 0) << c.example;
+    EXPECT_EQ(result.output, kPrompts) << c.example;
+    EXPECT_EQ(readFile(dir.file("report.txt")), readFile(kSource + "/tests/golden/" + c.example + ".report"))
+        << c.example;
+    EXPECT_EQ(readFile(dir.file("plot.txt")), readFile(kSource + "/tests/golden/" + c.example + ".plot"))
+        << c.example;
+  }
+}
+
+// The mean attenuation printed on the report's line with this label.
+double meanAttenuation(const std::string& report) {
+  const std::string label = "valoarea atenuarii medii:";
+  const std::size_t at = report.find(label);
+  EXPECT_NE(at, std::string::npos);
+  return std::strtod(report.c_str() + at + label.size(), nullptr);
+}
+
+TEST_F(CompleteRun, MeanAttenuationRecoversTheGuidesKnownAttenuation) {
+  // The examples model guides of 0.1 and 0.25 dB/cm; the noise moves the result by well under 1 %.
+  ASSERT_EQ(run("10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n").exitCode, 0);
+  EXPECT_NEAR(meanAttenuation(readFile(dir.file("report.txt"))), 0.1, 0.002);
+  ASSERT_EQ(run("10\n12\nfalling_start.txt\nreport.txt\nplot.txt\n").exitCode, 0);
+  EXPECT_NEAR(meanAttenuation(readFile(dir.file("report.txt"))), 0.25, 0.005);
+}
+
+TEST_F(CompleteRun, SameNameForReportAndPlotLeavesThePlot) {
+  ASSERT_EQ(run("10\n20\nwaveguide.txt\nout.txt\nout.txt\n").exitCode, 0);
+  EXPECT_EQ(readFile(dir.file("out.txt")), readFile(kSource + "/tests/golden/waveguide.plot"));
+}
+
+TEST_F(CompleteRun, MeasurementFileNamedAsReportIsOverwritten) {
+  ASSERT_EQ(run("10\n20\nwaveguide.txt\nwaveguide.txt\nplot.txt\n").exitCode, 0);
+  std::string expected = readFile(kSource + "/tests/golden/waveguide.report");
+  expected.replace(0, 30, "waveguide.txt" + std::string(17, ' '));
+  EXPECT_EQ(readFile(dir.file("waveguide.txt")), expected);
+  EXPECT_EQ(readFile(dir.file("plot.txt")), readFile(kSource + "/tests/golden/waveguide.plot"));
+}
+
+TEST_F(CompleteRun, ExistingOutputFilesAreEmptiedFirst) {
+  writeFile(dir.file("report.txt"), std::string(100'000, 'x'));
+  writeFile(dir.file("plot.txt"), std::string(100'000, 'y'));
+  ASSERT_EQ(run("10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n").exitCode, 0);
+  EXPECT_EQ(readFile(dir.file("report.txt")), readFile(kSource + "/tests/golden/waveguide.report"));
+  EXPECT_EQ(readFile(dir.file("plot.txt")), readFile(kSource + "/tests/golden/waveguide.plot"));
+}
+
+TEST_F(CompleteRun, ReportOnAFullDiskEndsWith101AndNoPlotFile) {
+  const ProgramResult result = run("10\n20\nwaveguide.txt\n/dev/full\nplot.txt\n");
+  EXPECT_EQ(result.exitCode, 101);
+  EXPECT_EQ(result.output, kPromptsToReport + "Runtime error 101 at 0001:0021.\r\n");
+  EXPECT_FALSE(fileExists(dir.file("plot.txt")));
+}
+
+TEST_F(CompleteRun, PlotOnAFullDiskEndsWith101AndTheReportIsComplete) {
+  const ProgramResult result = run("10\n20\nwaveguide.txt\nreport.txt\n/dev/full\n");
+  EXPECT_EQ(result.exitCode, 101);
+  EXPECT_EQ(result.output, kPrompts + "Runtime error 101 at 0001:0031.\r\n");
+  EXPECT_EQ(readFile(dir.file("report.txt")), readFile(kSource + "/tests/golden/waveguide.report"));
+}
+
+TEST_F(CompleteRun, GuideLengthZeroEndsWith200BeforeTheReportIsNamed) {
+  const ProgramResult result = run("10\n0\nwaveguide.txt\nreport.txt\nplot.txt\n");
+  EXPECT_EQ(result.exitCode, 200);
+  EXPECT_EQ(result.output,
+            "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:"
+            "nome del file da caricare:Runtime error 200 at 0003:0012.\r\n");
+  EXPECT_FALSE(fileExists(dir.file("report.txt")));
+}
+
+TEST_F(CompleteRun, SeriesWithoutPeriodEndsWith200) {
+  writeFile(dir.file("flat.txt"), "flat\r\n3\r\n1\r\n1\r\n1\r\n");
+  const ProgramResult result = run("10\n20\nflat.txt\nreport.txt\n");
+  EXPECT_EQ(result.exitCode, 200);
+  EXPECT_FALSE(fileExists(dir.file("report.txt")));
+}
+
+TEST_F(CompleteRun, AnswersSpreadOverLinesAndTrailingTextAreHandled) {
+  // Blank lines before a number are skipped; text after it on its line is discarded.
+  const ProgramResult result = run("\r\n\r\n10 steps\r\n20 cm\r\nwaveguide.txt\r\nreport.txt\r\nplot.txt\r\n");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(readFile(dir.file("report.txt")), readFile(kSource + "/tests/golden/waveguide.report"));
+}
+
+}  // namespace
+}  // namespace standwave_test
