@@ -31,7 +31,7 @@ int main() {
                              standwave::sinkToFd(STDOUT_FILENO, kConsoleWriteSite)};
   standwave::RunState state;
   try {
-    standwave::runSession(console, state);
+    standwave::runSession(console, standwave::fileSystemFiles(), state);
   } catch (const standwave::Fault& fault) {
     const std::string message = standwave::terminationMessage(fault);
     // The console may itself be what failed; the exit code still tells.

@@ -25,25 +25,31 @@ void prompt(Console& console, const char* text) {
   flush(console.output);
 }
 
-struct OutputSites {
-  Location create;
-  Location write;
-  Location close;
-};
-
 // Asks for the file's name, creates it empty, lets `write` fill it and closes
 // it. On a fault the file stays as far as it was written.
 template <typename Writer>
-void writeOutputFile(Console& console, RunState& state, FileKind kind, OutputSites sites, Writer write) {
+void writeOutputFile(Console& console, const RunFiles& files, RunState& state, FileKind kind, const OutputSites& sites,
+                     Writer write) {
   readFileName(console.input, console.output, state.nameField, kind);
-  const int fd = createForWriting(fileNameOf(state.nameField), sites.create);
-  TextSink sink = sinkToFd(fd, sites.write);
+  TextSink sink = files.createOutput(fileNameOf(state.nameField), sites);
   write(sink);
-  flush(sink);
-  closeWritten(fd, sites.close);
+  files.closeOutput(sink, sites);
 }
 
 }  // namespace
+
+RunFiles fileSystemFiles() {
+  return RunFiles{
+      .loadMeasurement = loadMeasurementFile,
+      .createOutput = [](const std::string& name,
+                         const OutputSites& sites) { return sinkToFd(createForWriting(name, sites.create), sites.write); },
+      .closeOutput =
+          [](TextSink& sink, const OutputSites& sites) {
+            flush(sink);
+            closeWritten(sink.fd, sites.close);
+          },
+  };
+}
 
 void askParameters(Console& console, RunState& state) {
   prompt(console, "valoarea distantei dintre un max si un min consecutiv:");
@@ -54,16 +60,16 @@ void askParameters(Console& console, RunState& state) {
   skipLine(console.input);
 }
 
-void runSession(Console& console, RunState& state) {
+void runSession(Console& console, const RunFiles& files, RunState& state) {
   askParameters(console, state);
   readFileName(console.input, console.output, state.nameField, FileKind::kMeasurement);
-  loadMeasurementFile(fileNameOf(state.nameField), state.measurement);
+  files.loadMeasurement(fileNameOf(state.nameField), state.measurement);
   extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table, state.summary);
-  writeOutputFile(console, state, FileKind::kReport, {kReportCreateSite, kReportWriteSite, kReportCloseSite},
+  writeOutputFile(console, files, state, FileKind::kReport, {kReportCreateSite, kReportWriteSite, kReportCloseSite},
                   [&](TextSink& report) {
                     writeReport(report, state.nameField, state.measurement, state.table, state.summary);
                   });
-  writeOutputFile(console, state, FileKind::kPlot, {kPlotCreateSite, kPlotWriteSite, kPlotCloseSite},
+  writeOutputFile(console, files, state, FileKind::kPlot, {kPlotCreateSite, kPlotWriteSite, kPlotCloseSite},
                   [&](TextSink& plot) { writePlotFile(plot, state.table); });
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "analysis/period_table.h"
 #include "common/real.h"
@@ -27,12 +29,33 @@ struct RunState {
   SeriesSummary summary;
 };
 
+// Where the sites of an output file's faults are reported.
+struct OutputSites {
+  Location create;
+  Location write;
+  Location close;
+};
+
+// How the run reaches its files: the file system in the program, memory in
+// tests and fuzzing. Each operation raises a Fault when it fails.
+struct RunFiles {
+  // Opens, reads and closes the measurement file.
+  std::function<void(const std::string& name, Measurement& measurement)> loadMeasurement;
+  // Creates an output file empty, emptying one that exists.
+  std::function<TextSink(const std::string& name, const OutputSites& sites)> createOutput;
+  // Hands what is buffered to the file and closes it.
+  std::function<void(TextSink& sink, const OutputSites& sites)> closeOutput;
+};
+
+// The files of the file system, by name.
+RunFiles fileSystemFiles();
+
 // Asks for the extremum distance and the guide length. A malformed answer
 // raises 106; at the end of input the remaining values are 0.
 void askParameters(Console& console, RunState& state);
 
 // The whole run, from the first prompt to the last file closed. Every fault
 // is raised as a Fault and leaves the files as the phase it struck allows.
-void runSession(Console& console, RunState& state);
+void runSession(Console& console, const RunFiles& files, RunState& state);
 
 }  // namespace standwave

@@ -1,0 +1,67 @@
+// Whole runs in-process: the order of the phases and what each fault leaves.
+#include "control/run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/memory_files.h"
+
+namespace standwave {
+namespace {
+
+const std::string kMeasurement = "probe\r\n4\r\n1\r\n3\r\n5\r\n4\r\n4.5\r\n2\r\n1\r\n3\r\n6\r\n2\r\n1\r\n0.5\r\n2\r\n";
+
+struct InProcessRun {
+  std::string prompts;
+  MemoryFiles files;
+  RunState state;
+  int faultCode = 0;
+
+  void run(const std::string& answers) {
+    Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
+    try {
+      runSession(console, memoryFiles(files), state);
+    } catch (const Fault& fault) {
+      faultCode = static_cast<int>(fault.code);
+    }
+  }
+};
+
+TEST(RunSession, CompleteRunWritesReportThenPlot) {
+  InProcessRun run;
+  run.files.contents["m.txt"] = kMeasurement;
+  const std::string answers = "1\r\n10\r\nm.txt\r\nr.txt\r\np.txt\r\n";
+  run.run(answers);
+  EXPECT_EQ(run.faultCode, 0);
+  EXPECT_EQ(run.prompts,
+            "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:nome del file da caricare:"
+            "nome del file di uscita:nome del file per la grafica:");
+  EXPECT_EQ(run.state.extremumDistance, 1);
+  EXPECT_EQ(run.state.table.periodCount, 3);
+  EXPECT_EQ(run.files.contents.at("r.txt").substr(0, 32), "r.txt" + std::string(25, ' ') + "\r\n");
+  EXPECT_EQ(run.files.contents.at("p.txt").size(), 3U * 40U);
+}
+
+TEST(RunSession, FaultInTheAnalysisNamesNoOutputFile) {
+  InProcessRun run;
+  run.files.contents["m.txt"] = kMeasurement;
+  const std::string answers = "2\r\n0\r\nm.txt\r\nr.txt\r\np.txt\r\n";  // a guide length of 0
+  run.run(answers);
+  EXPECT_EQ(run.faultCode, 200);
+  EXPECT_EQ(run.files.contents.size(), 1U);
+  EXPECT_FALSE(run.prompts.ends_with("nome del file di uscita:"));
+}
+
+TEST(RunSession, EndOfInputGivesZerosAndABlankName) {
+  InProcessRun run;
+  const std::string answers = "";
+  run.run(answers);
+  EXPECT_EQ(run.faultCode, 2);
+  EXPECT_EQ(run.state.extremumDistance, 0);
+  EXPECT_EQ(run.state.guideLengthCm, 0.0);
+  EXPECT_EQ(std::string(run.state.nameField.data(), kNameWidth), std::string(kNameWidth, ' '));
+}
+
+}  // namespace
+}  // namespace standwave
