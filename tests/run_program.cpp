@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +87,10 @@ ProgramResult runProgram(const ProgramRun& run) {
     }
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]})
       if (fd >= 0) ::close(fd);
+    if (run.fileSizeLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(124);
+    }
     execProgram(run.workDir);
   }
   std::string output;

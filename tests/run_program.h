@@ -28,6 +28,7 @@ struct ProgramRun {
   std::string stdinPath;   // when set, standard input is this file instead
   std::string stdoutPath;  // when set, standard output goes to this file
   bool closedStdout = false;  // standard output a pipe whose reader is gone
+  long fileSizeLimit = -1;    // when set, RLIMIT_FSIZE of the program in bytes
 };
 
 struct ProgramResult {

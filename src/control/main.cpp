@@ -19,8 +19,10 @@ void installSignalHandlers() {
   interrupt.sa_handler = endOnInterrupt;
   sigemptyset(&interrupt.sa_mask);
   ::sigaction(SIGINT, &interrupt, nullptr);
-  // A closed output must surface as a write error, not end the process.
+  // A closed output or a file-size limit must surface as a write error
+  // (160, 101) with its message, not end the process unannounced.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// End-to-end: real faults in every phase of a run, and what each leaves.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace standwave_test {
+namespace {
+
+const std::string kSource = STANDWAVE_SOURCE_DIR;
+const std::vector<std::string> kPrompts = {
+    "valoarea distantei dintre un max si un min consecutiv:", "lungimea ghidului in cm:",
+    "nome del file da caricare:", "nome del file di uscita:", "nome del file per la grafica:"};
+
+std::string promptsUpTo(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += kPrompts[static_cast<std::size_t>(i)];
+  return text;
+}
+
+std::string golden(const std::string& name) { return readFile(kSource + "/tests/golden/" + name); }
+
+// What an output file must be after the run.
+enum class Left { kAbsent, kComplete, kFirst1000Bytes, kUntouched };
+
+struct FaultRow {
+  const char* name;
+  const char* phase;
+  std::string input;
+  int exitCode;
+  int promptsShown;
+  Left report;
+  Left plot;
+  ProgramRun extra;           // stdin, stdout and limits; input and workDir are filled in
+  const char* immutable = nullptr;  // a file made immutable with chattr +i before the run
+};
+
+void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.name; }
+
+std::string sawtooth(int periods) {
+  std::string text = "many\r\n0\r\n1\r\n";
+  for (int i = 0; i < periods; ++i) text += "3\r\n1\r\n";
+  return text + "3\r\n";
+}
+
+std::string tooManyReadings() {
+  std::string text = "long\r\n0\r\n";
+  for (int i = 0; i < 798; ++i) text += std::to_string(i % 4) + "\r\n";
+  return text;
+}
+
+const std::string kGood = "10\n20\nwaveguide.txt\n";
+
+std::vector<FaultRow> faultRows() {
+  return {
+      {"DecimalCommaAtAPrompt", "dialogue", "10\n12,5\n", 106, 2, Left::kAbsent, Left::kAbsent, {}},
+      {"StandardInputADirectory", "dialogue", "", 5, 1, Left::kAbsent, Left::kAbsent, {.stdinPath = "."}},
+      {"StandardOutputFull", "dialogue", kGood, 101, -1, Left::kAbsent, Left::kAbsent, {.stdoutPath = "/dev/full"}},
+      {"StandardOutputClosedPipe", "dialogue", kGood, 160, -1, Left::kAbsent, Left::kAbsent, {.closedStdout = true}},
+      {"MissingMeasurementFile", "load", "10\n20\nmissing.txt\nreport.txt\n", 2, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"MissingDirectoryOfMeasurement", "load", "10\n20\nnone/w.txt\n", 3, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"MeasurementFileADirectory", "load", "10\n20\nsub\n", 5, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"MalformedReading", "load", "10\n20\nbad.txt\nreport.txt\n", 106, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"TooManyReadings", "load", "10\n20\nlong.txt\nreport.txt\n", 201, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"GuideLengthZero", "analysis", "10\n0\nwaveguide.txt\nreport.txt\n", 200, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"NoPeriod", "analysis", "10\n20\nflat.txt\nreport.txt\n", 200, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"ThirtyOnePeriods", "analysis", "1\n20\nmany.txt\nreport.txt\n", 201, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"ReportADirectory", "report creation", kGood + "sub\nplot.txt\n", 5, 4, Left::kAbsent, Left::kAbsent, {}},
+      {"ReportInAMissingDirectory", "report creation", kGood + "none/r.txt\n", 3, 4, Left::kAbsent, Left::kAbsent,
+       {}},
+      {"ReportBlankName", "report creation", kGood + "   \nplot.txt\n", 2, 4, Left::kAbsent, Left::kAbsent, {}},
+      {"ReportImmutable", "report creation", kGood + "report.txt\nplot.txt\n", 5, 4, Left::kUntouched,
+       Left::kAbsent, {}, "report.txt"},
+      {"ReportOnAFullDevice", "report writing", kGood + "/dev/full\nplot.txt\n", 101, 4, Left::kAbsent,
+       Left::kAbsent, {}},
+      {"ReportOverTheFileSizeLimit", "report writing", kGood + "report.txt\nplot.txt\n", 101, 4,
+       Left::kFirst1000Bytes, Left::kAbsent, {.fileSizeLimit = 1000}},
+      {"PlotADirectory", "plot creation", kGood + "report.txt\nsub\n", 5, 5, Left::kComplete, Left::kAbsent, {}},
+      {"PlotImmutable", "plot creation", kGood + "report.txt\nplot.txt\n", 5, 5, Left::kComplete, Left::kUntouched,
+       {}, "plot.txt"},
+      {"PlotOnAFullDevice", "plot writing", kGood + "report.txt\n/dev/full\n", 101, 5, Left::kComplete,
+       Left::kAbsent, {}},
+  };
+}
+
+class FaultInjection : public ::testing::TestWithParam<FaultRow> {
+ protected:
+  void SetUp() override {
+    writeFile(dir.file("waveguide.txt"), readFile(kSource + "/examples/waveguide.txt"));
+    writeFile(dir.file("bad.txt"), "h\r\n1\r\n1\r\n12.5mV\r\n");
+    writeFile(dir.file("flat.txt"), "flat\r\n0\r\n2\r\n2\r\n2\r\n");
+    writeFile(dir.file("many.txt"), sawtooth(31));
+    writeFile(dir.file("long.txt"), tooManyReadings());
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+  }
+  void TearDown() override {
+    if (immutablePath.empty()) return;
+    const std::string command = "chattr -i '" + immutablePath + "' 2>/dev/null";
+    [[maybe_unused]] const int ignored = std::system(command.c_str());
+  }
+  TempDir dir;
+  std::string immutablePath;
+};
+
+const char* const kOld = "old contents\r\n";
+
+void expectLeft(const std::string& path, Left left, const std::string& goldenText) {
+  switch (left) {
+    case Left::kAbsent:
+      EXPECT_FALSE(fileExists(path)) << path;
+      break;
+    case Left::kComplete:
+      EXPECT_EQ(readFile(path), goldenText) << path;
+      break;
+    case Left::kFirst1000Bytes:
+      EXPECT_EQ(readFile(path), goldenText.substr(0, 1000)) << path;
+      break;
+    case Left::kUntouched:
+      EXPECT_EQ(readFile(path), kOld) << path;
+      break;
+  }
+}
+
+TEST_P(FaultInjection, EndsWithItsNumberAndLeavesWhatThePhaseAllows) {
+  const FaultRow& row = GetParam();
+  if (row.immutable != nullptr) {
+    immutablePath = dir.file(row.immutable);
+    writeFile(immutablePath, kOld);
+    const std::string command = "chattr +i '" + immutablePath + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) {
+      immutablePath.clear();
+      GTEST_SKIP() << "chattr +i is not supported on the file system of " << dir.path();
+    }
+  }
+  ProgramRun run = row.extra;
+  run.input = row.input;
+  run.workDir = dir.path();
+  if (run.stdinPath == ".") run.stdinPath = dir.path();
+  const ProgramResult result = runProgram(run);
+  EXPECT_EQ(result.signal, 0) << row.phase;
+  EXPECT_EQ(result.exitCode, row.exitCode) << row.phase;
+  if (row.promptsShown >= 0) {
+    const std::string message = result.output.substr(std::min(result.output.size(), promptsUpTo(row.promptsShown).size()));
+    EXPECT_EQ(result.output.substr(0, promptsUpTo(row.promptsShown).size()), promptsUpTo(row.promptsShown));
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", row.exitCode);
+    EXPECT_TRUE(message.starts_with("Runtime error " + std::string(number) + " at ")) << message;
+    EXPECT_EQ(message.size(), std::string("Runtime error 000 at 0000:0000.\r\n").size()) << message;
+  }
+  expectLeft(dir.file("report.txt"), row.report, golden("waveguide.report"));
+  expectLeft(dir.file("plot.txt"), row.plot, golden("waveguide.plot"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FaultInjection, ::testing::ValuesIn(faultRows()),
+                         [](const ::testing::TestParamInfo<FaultRow>& row) { return std::string(row.param.name); });
+
+class Interrupt : public ::testing::TestWithParam<int> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(Interrupt, AtEachPromptEndsWith255AndNoMessage) {
+  const int promptNumber = GetParam();
+  writeFile(dir.file("waveguide.txt"), readFile(kSource + "/examples/waveguide.txt"));
+  const std::vector<std::string> answers = {"10\n", "20\n", "waveguide.txt\n", "report.txt\n"};
+  RunningProgram program = startProgram(dir.path());
+  std::string seen;
+  for (int i = 0; i < promptNumber; ++i) {
+    seen += readUntil(program, kPrompts[static_cast<std::size_t>(i)]);
+    if (i + 1 < promptNumber) sendInput(program, answers[static_cast<std::size_t>(i)]);
+  }
+  ASSERT_EQ(seen, promptsUpTo(promptNumber));
+  ::kill(program.pid, SIGINT);
+  const ProgramResult result = finishProgram(program, seen);
+  EXPECT_EQ(result.exitCode, 255);
+  EXPECT_EQ(result.output, promptsUpTo(promptNumber));
+  if (promptNumber == 5) {
+    EXPECT_EQ(readFile(dir.file("report.txt")), golden("waveguide.report"));
+  } else {
+    EXPECT_FALSE(fileExists(dir.file("report.txt")));
+  }
+  EXPECT_FALSE(fileExists(dir.file("plot.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, Interrupt, ::testing::Range(1, 6));
+
+}  // namespace
+}  // namespace standwave_test
