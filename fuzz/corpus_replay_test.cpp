@@ -1,0 +1,39 @@
+// Replays the committed fuzz corpora through the fuzz target bodies, so every
+// build (not only the clang fuzzing build) checks them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_targets.h"
+
+namespace standwave {
+namespace {
+
+std::vector<std::string> corpus(const std::string& target) {
+  std::vector<std::string> inputs;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(STANDWAVE_SOURCE_DIR) + "/fuzz/corpus/" + target)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return inputs;
+}
+
+TEST(CorpusReplay, TextRules) {
+  const auto inputs = corpus("text_rules");
+  ASSERT_FALSE(inputs.empty());
+  for (const std::string& input : inputs)
+    fuzzTextRules(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+}
+
+TEST(CorpusReplay, Session) {
+  const auto inputs = corpus("session");
+  ASSERT_FALSE(inputs.empty());
+  for (const std::string& input : inputs) fuzzSession(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+}
+
+}  // namespace
+}  // namespace standwave

@@ -1,0 +1,131 @@
+// Fuzz target bodies: run the real code on arbitrary bytes and check what
+// must hold whatever the input.
+#include "fuzz/fuzz_targets.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "control/memory_files.h"
+#include "control/name_field.h"
+#include "input/measurement_reader.h"
+#include "input/number_text.h"
+#include "input/text_rules.h"
+
+namespace standwave {
+
+namespace {
+
+void require(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+void requireInRange(Real value) {
+  require(std::isfinite(value) && std::fabs(value) < kRealLimit, "a real beyond the range");
+  require(value == 0.0 || std::fabs(value) >= kRealTiny, "a real below the range that is not 0");
+  require(!(value == 0.0 && std::signbit(value)), "a zero with a sign");
+}
+
+void checkMeasurement(const Measurement& measurement) {
+  require(measurement.series.n >= 0 && measurement.series.n <= kMaxSamples, "reading count out of bounds");
+  for (int i = 1; i <= measurement.series.n; ++i) requireInRange(measurement.series.x[static_cast<std::size_t>(i)]);
+}
+
+constexpr Location kFuzzSite{0x00FF, 0x0001};
+
+void consoleRounds(TextSource& console) {
+  NameField field{};
+  try {
+    for (;;) {
+      const std::size_t before = console.pos;
+      requireInRange(readReal(console, kFuzzSite));
+      skipLine(console);
+      readInteger(console, kFuzzSite);
+      skipLine(console);
+      readTextField(console, field);
+      skipLine(console);
+      // Only the end or a Ctrl-Z stops every read from moving on.
+      if (console.pos == before) break;
+    }
+  } catch (const Fault& fault) {
+    require(fault.code == ErrorCode::kInvalidNumericFormat, "a console read raised something other than 106");
+  }
+}
+
+}  // namespace
+
+void fuzzTextRules(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Measurement measurement;
+  TextSource file = sourceFromMemory(bytes);
+  try {
+    readMeasurement(file, measurement);
+    require(endOfData(file), "the loader stopped before the end of data");
+  } catch (const Fault& fault) {
+    require(fault.code == ErrorCode::kInvalidNumericFormat || fault.code == ErrorCode::kRangeCheck,
+            "the loader raised something other than 106 or 201");
+  }
+  checkMeasurement(measurement);
+
+  TextSource console = sourceFromMemory(bytes);
+  consoleRounds(console);
+
+  // The grammar on the bytes as one number text.
+  if (const auto real = parseRealText(bytes.substr(0, 80))) requireInRange(*real);
+  parseIntegerText(bytes.substr(0, 40));
+}
+
+void fuzzSession(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::size_t firstEnd = std::min(bytes.find('\n'), bytes.size());
+  const std::string_view distance = bytes.substr(0, firstEnd);
+  const std::string_view rest = bytes.substr(std::min(firstEnd + 1, bytes.size()));
+  const std::size_t secondEnd = std::min(rest.find('\n'), rest.size());
+  const std::string_view length = rest.substr(0, secondEnd);
+
+  // The answers keep to their own lines, so the names are always m, r and p.
+  const auto oneLine = [](std::string_view text) {
+    std::string line;
+    for (const char c : text)
+      if (c != '\r' && c != kCtrlZ) line.push_back(c);
+    return line;
+  };
+  const std::string answers = oneLine(distance) + "\r\n" + oneLine(length) + "\r\nm\r\nr\r\np\r\n";
+  MemoryFiles files;
+  files.contents["m"] = std::string(rest.substr(std::min(secondEnd + 1, rest.size())));
+  std::string prompts;
+  Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
+  RunState state;
+  try {
+    runSession(console, memoryFiles(files), state);
+  } catch (const Fault& fault) {
+    const ErrorCode code = fault.code;
+    require(code == ErrorCode::kFileNotFound || code == ErrorCode::kInvalidNumericFormat ||
+                code == ErrorCode::kDivisionByZero || code == ErrorCode::kRangeCheck ||
+                code == ErrorCode::kRealOverflow,
+            "a run raised an error number ordinary input cannot reach");
+    // A run that ends before the report is named creates no output file.
+    if (!files.contents.contains("r")) require(files.contents.size() == 1, "an output file before the report");
+    return;
+  }
+  const int periods = state.table.periodCount;
+  require(periods >= 0 && periods <= kMaxPeriods, "period count out of bounds");
+  checkMeasurement(state.measurement);
+
+  const std::string& report = files.contents.at("r");
+  std::size_t lines = 0;
+  for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2)) ++lines;
+  require(lines == static_cast<std::size_t>(19 + 3 * periods), "report line count");
+  require(report.ends_with("\r\n"), "report without a final line end");
+  require(report.starts_with("r" + std::string(29, ' ') + "\r\n"), "report's first line");
+
+  const std::string& plot = files.contents.at("p");
+  require(plot.size() == static_cast<std::size_t>(40 * periods), "plot file size");
+  for (std::size_t at = 0; at < plot.size(); at += 40) require(plot.compare(at + 38, 2, "\r\n") == 0, "plot line end");
+}
+
+}  // namespace standwave

@@ -1,0 +1,18 @@
+// The bodies of the fuzz targets, shared by the libFuzzer executables and the
+// corpus replay test. Each aborts when an invariant of the program breaks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace standwave {
+
+// Arbitrary bytes as a measurement file, and as a console answering number
+// and name prompts until its input ends or a number is malformed.
+void fuzzTextRules(const std::uint8_t* data, std::size_t size);
+
+// A whole run in memory: the first line of the bytes answers the extremum
+// distance, the second the guide length, the rest is the measurement file.
+void fuzzSession(const std::uint8_t* data, std::size_t size);
+
+}  // namespace standwave
