@@ -15,7 +15,8 @@ namespace {
 
 std::vector<std::string> corpus(const std::string& target) {
   std::vector<std::string> inputs;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(STANDWAVE_SOURCE_DIR) + "/fuzz/corpus/" + target)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(STANDWAVE_SOURCE_DIR) + "/fuzz/corpus/" + target)) {
     std::ifstream in(entry.path(), std::ios::binary);
     inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
@@ -32,7 +33,8 @@ TEST(CorpusReplay, TextRules) {
 TEST(CorpusReplay, Session) {
   const auto inputs = corpus("session");
   ASSERT_FALSE(inputs.empty());
-  for (const std::string& input : inputs) fuzzSession(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+  for (const std::string& input : inputs)
+    fuzzSession(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 void require(bool holds, const char* what) {
   if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
+  static_cast<void>(std::fprintf(stderr, "invariant broken: %s\n", what));
   std::abort();
 }
 
@@ -89,9 +89,8 @@ void fuzzSession(const std::uint8_t* data, std::size_t size) {
 
   // The answers keep to their own lines, so the names are always m, r and p.
   const auto oneLine = [](std::string_view text) {
-    std::string line;
-    for (const char c : text)
-      if (c != '\r' && c != kCtrlZ) line.push_back(c);
+    std::string line(text);
+    std::erase_if(line, [](char c) { return c == '\r' || c == kCtrlZ; });
     return line;
   };
   const std::string answers = oneLine(distance) + "\r\n" + oneLine(length) + "\r\nm\r\nr\r\np\r\n";
@@ -119,12 +118,12 @@ void fuzzSession(const std::uint8_t* data, std::size_t size) {
   const std::string& report = files.contents.at("r");
   std::size_t lines = 0;
   for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2)) ++lines;
-  require(lines == static_cast<std::size_t>(19 + 3 * periods), "report line count");
+  require(lines == 19 + 3 * static_cast<std::size_t>(periods), "report line count");
   require(report.ends_with("\r\n"), "report without a final line end");
-  require(report.starts_with("r" + std::string(29, ' ') + "\r\n"), "report's first line");
+  require(report.starts_with("r" + std::string(29, ' ').append("\r\n")), "report's first line");
 
   const std::string& plot = files.contents.at("p");
-  require(plot.size() == static_cast<std::size_t>(40 * periods), "plot file size");
+  require(plot.size() == 40 * static_cast<std::size_t>(periods), "plot file size");
   for (std::size_t at = 0; at < plot.size(); at += 40) require(plot.compare(at + 38, 2, "\r\n") == 0, "plot line end");
 }
 

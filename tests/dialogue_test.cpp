@@ -85,8 +85,7 @@ TEST_F(Dialogue, StandardOutputAClosedPipeEndsWith160) {
 TEST_F(Dialogue, StandardInputADirectoryEndsWith5) {
   const ProgramResult result = runProgram({.workDir = dir.path(), .stdinPath = dir.path()});
   EXPECT_EQ(result.exitCode, 5);
-  EXPECT_EQ(result.output,
-            "valoarea distantei dintre un max si un min consecutiv:Runtime error 005 at 0001:0010.\r\n");
+  EXPECT_EQ(result.output, "valoarea distantei dintre un max si un min consecutiv:Runtime error 005 at 0001:0010.\r\n");
 }
 
 TEST_F(Dialogue, InterruptAtAPromptEndsWith255AndNoMessage) {

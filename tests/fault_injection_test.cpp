@@ -15,8 +15,8 @@ namespace {
 
 const std::string kSource = STANDWAVE_SOURCE_DIR;
 const std::vector<std::string> kPrompts = {
-    "valoarea distantei dintre un max si un min consecutiv:", "lungimea ghidului in cm:",
-    "nome del file da caricare:", "nome del file di uscita:", "nome del file per la grafica:"};
+    "valoarea distantei dintre un max si un min consecutiv:", "lungimea ghidului in cm:", "nome del file da caricare:",
+    "nome del file di uscita:", "nome del file per la grafica:"};
 
 std::string promptsUpTo(int count) {
   std::string text;
@@ -37,7 +37,7 @@ struct FaultRow {
   int promptsShown;
   Left report;
   Left plot;
-  ProgramRun extra;           // stdin, stdout and limits; input and workDir are filled in
+  ProgramRun extra;                 // stdin, stdout and limits; input and workDir are filled in
   const char* immutable = nullptr;  // a file made immutable with chattr +i before the run
 };
 
@@ -72,20 +72,51 @@ std::vector<FaultRow> faultRows() {
       {"NoPeriod", "analysis", "10\n20\nflat.txt\nreport.txt\n", 200, 3, Left::kAbsent, Left::kAbsent, {}},
       {"ThirtyOnePeriods", "analysis", "1\n20\nmany.txt\nreport.txt\n", 201, 3, Left::kAbsent, Left::kAbsent, {}},
       {"ReportADirectory", "report creation", kGood + "sub\nplot.txt\n", 5, 4, Left::kAbsent, Left::kAbsent, {}},
-      {"ReportInAMissingDirectory", "report creation", kGood + "none/r.txt\n", 3, 4, Left::kAbsent, Left::kAbsent,
-       {}},
+      {"ReportInAMissingDirectory", "report creation", kGood + "none/r.txt\n", 3, 4, Left::kAbsent, Left::kAbsent, {}},
       {"ReportBlankName", "report creation", kGood + "   \nplot.txt\n", 2, 4, Left::kAbsent, Left::kAbsent, {}},
-      {"ReportImmutable", "report creation", kGood + "report.txt\nplot.txt\n", 5, 4, Left::kUntouched,
-       Left::kAbsent, {}, "report.txt"},
-      {"ReportOnAFullDevice", "report writing", kGood + "/dev/full\nplot.txt\n", 101, 4, Left::kAbsent,
-       Left::kAbsent, {}},
-      {"ReportOverTheFileSizeLimit", "report writing", kGood + "report.txt\nplot.txt\n", 101, 4,
-       Left::kFirst1000Bytes, Left::kAbsent, {.fileSizeLimit = 1000}},
+      {"ReportImmutable",
+       "report creation",
+       kGood + "report.txt\nplot.txt\n",
+       5,
+       4,
+       Left::kUntouched,
+       Left::kAbsent,
+       {},
+       "report.txt"},
+      {"ReportOnAFullDevice",
+       "report writing",
+       kGood + "/dev/full\nplot.txt\n",
+       101,
+       4,
+       Left::kAbsent,
+       Left::kAbsent,
+       {}},
+      {"ReportOverTheFileSizeLimit",
+       "report writing",
+       kGood + "report.txt\nplot.txt\n",
+       101,
+       4,
+       Left::kFirst1000Bytes,
+       Left::kAbsent,
+       {.fileSizeLimit = 1000}},
       {"PlotADirectory", "plot creation", kGood + "report.txt\nsub\n", 5, 5, Left::kComplete, Left::kAbsent, {}},
-      {"PlotImmutable", "plot creation", kGood + "report.txt\nplot.txt\n", 5, 5, Left::kComplete, Left::kUntouched,
-       {}, "plot.txt"},
-      {"PlotOnAFullDevice", "plot writing", kGood + "report.txt\n/dev/full\n", 101, 5, Left::kComplete,
-       Left::kAbsent, {}},
+      {"PlotImmutable",
+       "plot creation",
+       kGood + "report.txt\nplot.txt\n",
+       5,
+       5,
+       Left::kComplete,
+       Left::kUntouched,
+       {},
+       "plot.txt"},
+      {"PlotOnAFullDevice",
+       "plot writing",
+       kGood + "report.txt\n/dev/full\n",
+       101,
+       5,
+       Left::kComplete,
+       Left::kAbsent,
+       {}},
   };
 }
 
@@ -146,7 +177,8 @@ TEST_P(FaultInjection, EndsWithItsNumberAndLeavesWhatThePhaseAllows) {
   EXPECT_EQ(result.signal, 0) << row.phase;
   EXPECT_EQ(result.exitCode, row.exitCode) << row.phase;
   if (row.promptsShown >= 0) {
-    const std::string message = result.output.substr(std::min(result.output.size(), promptsUpTo(row.promptsShown).size()));
+    const std::string message =
+        result.output.substr(std::min(result.output.size(), promptsUpTo(row.promptsShown).size()));
     EXPECT_EQ(result.output.substr(0, promptsUpTo(row.promptsShown).size()), promptsUpTo(row.promptsShown));
     char number[8];
     std::snprintf(number, sizeof number, "%03d", row.exitCode);

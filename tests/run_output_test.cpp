@@ -40,8 +40,7 @@ TEST_F(CompleteRun, ExampleFilesGiveTheGoldenReportAndPlot) {
     EXPECT_EQ(result.output, kPrompts) << c.example;
     EXPECT_EQ(readFile(dir.file("report.txt")), readFile(kSource + "/tests/golden/" + c.example + ".report"))
         << c.example;
-    EXPECT_EQ(readFile(dir.file("plot.txt")), readFile(kSource + "/tests/golden/" + c.example + ".plot"))
-        << c.example;
+    EXPECT_EQ(readFile(dir.file("plot.txt")), readFile(kSource + "/tests/golden/" + c.example + ".plot")) << c.example;
   }
 }
 

@@ -2,8 +2,9 @@
 // end-to-end tests.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace standwave_test {
 
@@ -23,16 +24,16 @@ class TempDir {
 };
 
 struct ProgramRun {
-  std::string input;       // standard input, written through a pipe then closed
-  std::string workDir;     // the program's working directory
-  std::string stdinPath;   // when set, standard input is this file instead
-  std::string stdoutPath;  // when set, standard output goes to this file
+  std::string input;          // standard input, written through a pipe then closed
+  std::string workDir;        // the program's working directory
+  std::string stdinPath;      // when set, standard input is this file instead
+  std::string stdoutPath;     // when set, standard output goes to this file
   bool closedStdout = false;  // standard output a pipe whose reader is gone
   long fileSizeLimit = -1;    // when set, RLIMIT_FSIZE of the program in bytes
 };
 
 struct ProgramResult {
-  int exitCode = -1;   // -1 when ended by a signal
+  int exitCode = -1;  // -1 when ended by a signal
   int signal = 0;
   std::string output;  // standard output, when it was a pipe
 };

@@ -22,26 +22,35 @@ std::uint64_t nextRandom(std::uint64_t& state) {
 }
 
 // Uniform in [-1, 1).
-double uniformNoise(std::uint64_t& state) {
-  return static_cast<double>(nextRandom(state) >> 11) * 0x1p-52 - 1.0;
+double uniformNoise(std::uint64_t& state) { return static_cast<double>(nextRandom(state) >> 11) * 0x1p-52 - 1.0; }
+
+[[noreturn]] void usage() {
+  static_cast<void>(std::fputs(
+      "usage: make_example DB_PER_CM LENGTH_CM GUIDE_WAVELENGTH_CM STEP_CM COUNT PHASE SCALE NOISE SEED HEADER\n",
+      stderr));
+  std::exit(2);
+}
+
+double numberArgument(const char* text) {
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(value)) usage();
+  return value;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 11) {
-    std::fprintf(stderr, "usage: make_example DB_PER_CM LENGTH_CM GUIDE_WAVELENGTH_CM STEP_CM COUNT PHASE SCALE NOISE SEED HEADER\n");
-    return 2;
-  }
-  const double attenuationDbPerCm = std::atof(argv[1]);
-  const double lengthCm = std::atof(argv[2]);
-  const double guideWavelengthCm = std::atof(argv[3]);
-  const double stepCm = std::atof(argv[4]);
-  const int count = std::atoi(argv[5]);
-  const double phase = std::atof(argv[6]);
-  const double detectorScale = std::atof(argv[7]);
-  const double noise = std::atof(argv[8]);
-  std::uint64_t seed = std::strtoull(argv[9], nullptr, 10);
+  if (argc != 11) usage();
+  const double attenuationDbPerCm = numberArgument(argv[1]);
+  const double lengthCm = numberArgument(argv[2]);
+  const double guideWavelengthCm = numberArgument(argv[3]);
+  const double stepCm = numberArgument(argv[4]);
+  const int count = static_cast<int>(numberArgument(argv[5]));
+  const double phase = numberArgument(argv[6]);
+  const double detectorScale = numberArgument(argv[7]);
+  const double noise = numberArgument(argv[8]);
+  std::uint64_t seed = static_cast<std::uint64_t>(numberArgument(argv[9]));
 
   // Field attenuation in nepers per cm; the round trip to the load and back doubles it.
   const double alpha = attenuationDbPerCm / (20.0 * std::log10(std::numbers::e));

@@ -37,8 +37,8 @@ TEST(Contrast, OutsideTheOpenIntervalIsDropped) {
   const struct {
     double imax, imin;
     bool accepted;
-  } cases[] = {{3, 3, false},  {5, 0, false},    {4, -1, false}, {0.0, -6, false},
-               {-1, -0.5, true}, {5, 1, true},   {1, 5, false},  {-5, -5, false}};
+  } cases[] = {{3, 3, false},    {5, 0, false}, {4, -1, false}, {0.0, -6, false},
+               {-1, -0.5, true}, {5, 1, true},  {1, 5, false},  {-5, -5, false}};
   for (const auto& c : cases) {
     PeriodTable table = tableOf({{5, 1}}, 10);
     ++table.periodCount;

@@ -23,7 +23,8 @@ Periods scanned(const std::vector<double>& readings, int distance) {
   const SampleSeries series = seriesFrom(readings);
   Periods periods;
   int cursor = 1;
-  while (cursor < series.n && series.x[static_cast<std::size_t>(cursor)] == series.x[static_cast<std::size_t>(cursor + 1)])
+  while (cursor < series.n &&
+         series.x[static_cast<std::size_t>(cursor)] == series.x[static_cast<std::size_t>(cursor + 1)])
     ++cursor;
   if (cursor >= series.n) return periods;
   const bool rising = series.x[static_cast<std::size_t>(cursor)] < series.x[static_cast<std::size_t>(cursor + 1)];

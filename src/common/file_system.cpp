@@ -1,10 +1,11 @@
 // POSIX file access behind the fault policy.
 #include "common/file_system.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace standwave {
 

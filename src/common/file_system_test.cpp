@@ -12,13 +12,13 @@ TEST(FileSystem, OpenFailureCodes) {
   const struct {
     int error;
     ErrorCode code;
-  } cases[] = {{ENOTDIR, ErrorCode::kPathNotFound},   {ENAMETOOLONG, ErrorCode::kPathNotFound},
-               {ELOOP, ErrorCode::kPathNotFound},     {EMFILE, ErrorCode::kTooManyOpenFiles},
+  } cases[] = {{ENOTDIR, ErrorCode::kPathNotFound},    {ENAMETOOLONG, ErrorCode::kPathNotFound},
+               {ELOOP, ErrorCode::kPathNotFound},      {EMFILE, ErrorCode::kTooManyOpenFiles},
                {ENFILE, ErrorCode::kTooManyOpenFiles}, {EACCES, ErrorCode::kAccessDenied},
-               {EPERM, ErrorCode::kAccessDenied},     {EISDIR, ErrorCode::kAccessDenied},
-               {ETXTBSY, ErrorCode::kAccessDenied},   {EROFS, ErrorCode::kWriteProtected},
-               {ENXIO, ErrorCode::kDriveNotReady},    {ENODEV, ErrorCode::kDriveNotReady},
-               {ENOSPC, ErrorCode::kDiskWriteError},  {EDQUOT, ErrorCode::kDiskWriteError},
+               {EPERM, ErrorCode::kAccessDenied},      {EISDIR, ErrorCode::kAccessDenied},
+               {ETXTBSY, ErrorCode::kAccessDenied},    {EROFS, ErrorCode::kWriteProtected},
+               {ENXIO, ErrorCode::kDriveNotReady},     {ENODEV, ErrorCode::kDriveNotReady},
+               {ENOSPC, ErrorCode::kDiskWriteError},   {EDQUOT, ErrorCode::kDiskWriteError},
                {EINVAL, ErrorCode::kAccessDenied}};
   for (const auto& c : cases) EXPECT_EQ(openFailureCode(c.error, "x"), c.code) << c.error;
 }

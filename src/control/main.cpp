@@ -1,8 +1,9 @@
 // Entry point of standwave: signals, the console, and the one place where a
 // fault becomes the termination message and the exit code.
+#include <unistd.h>
+
 #include <csignal>
 #include <string>
-#include <unistd.h>
 
 #include "common/fault.h"
 #include "control/run.h"
@@ -18,11 +19,11 @@ void installSignalHandlers() {
   struct sigaction interrupt {};
   interrupt.sa_handler = endOnInterrupt;
   sigemptyset(&interrupt.sa_mask);
-  ::sigaction(SIGINT, &interrupt, nullptr);
+  static_cast<void>(::sigaction(SIGINT, &interrupt, nullptr));
   // A closed output or a file-size limit must surface as a write error
   // (160, 101) with its message, not end the process unannounced.
-  ::signal(SIGPIPE, SIG_IGN);
-  ::signal(SIGXFSZ, SIG_IGN);
+  static_cast<void>(::signal(SIGPIPE, SIG_IGN));
+  static_cast<void>(::signal(SIGXFSZ, SIG_IGN));
 }
 
 }  // namespace

@@ -41,8 +41,10 @@ void writeOutputFile(Console& console, const RunFiles& files, RunState& state, F
 RunFiles fileSystemFiles() {
   return RunFiles{
       .loadMeasurement = loadMeasurementFile,
-      .createOutput = [](const std::string& name,
-                         const OutputSites& sites) { return sinkToFd(createForWriting(name, sites.create), sites.write); },
+      .createOutput =
+          [](const std::string& name, const OutputSites& sites) {
+            return sinkToFd(createForWriting(name, sites.create), sites.write);
+          },
       .closeOutput =
           [](TextSink& sink, const OutputSites& sites) {
             flush(sink);
@@ -65,10 +67,9 @@ void runSession(Console& console, const RunFiles& files, RunState& state) {
   readFileName(console.input, console.output, state.nameField, FileKind::kMeasurement);
   files.loadMeasurement(fileNameOf(state.nameField), state.measurement);
   extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table, state.summary);
-  writeOutputFile(console, files, state, FileKind::kReport, {kReportCreateSite, kReportWriteSite, kReportCloseSite},
-                  [&](TextSink& report) {
-                    writeReport(report, state.nameField, state.measurement, state.table, state.summary);
-                  });
+  writeOutputFile(
+      console, files, state, FileKind::kReport, {kReportCreateSite, kReportWriteSite, kReportCloseSite},
+      [&](TextSink& report) { writeReport(report, state.nameField, state.measurement, state.table, state.summary); });
   writeOutputFile(console, files, state, FileKind::kPlot, {kPlotCreateSite, kPlotWriteSite, kPlotCloseSite},
                   [&](TextSink& plot) { writePlotFile(plot, state.table); });
 }

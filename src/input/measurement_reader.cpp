@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include "common/file_system.h"
 #include "input/text_rules.h"
 
@@ -17,13 +19,14 @@ constexpr Location kHeaderNumberSite{subsystem::kInput, 0x0020};
 constexpr Location kReadingSite{subsystem::kInput, 0x0021};
 constexpr Location kTooManyReadingsSite{subsystem::kInput, 0x0022};
 
-// Closes the file however the reading ends.
+// Closes the file when a fault ends the reading; after a complete reading
+// the descriptor is released and closed with its outcome tested.
 struct FileCloser {
   int fd;
-  bool closed = false;
   ~FileCloser() {
-    if (!closed) ::close(fd);
+    if (fd >= 0) ::close(fd);
   }
+  int release() { return std::exchange(fd, -1); }
 };
 
 }  // namespace
@@ -37,7 +40,7 @@ void readMeasurement(TextSource& source, Measurement& measurement) {
   series.n = 0;
   while (!endOfData(source)) {
     if (series.n == kMaxSamples) raiseFault(ErrorCode::kRangeCheck, kTooManyReadingsSite);
-    series.x[static_cast<std::size_t>(series.n + 1)] = readReal(source, kReadingSite);
+    series.x[static_cast<std::size_t>(series.n) + 1] = readReal(source, kReadingSite);
     ++series.n;
     skipLine(source);
   }
@@ -47,8 +50,7 @@ void loadMeasurementFile(const std::string& name, Measurement& measurement) {
   FileCloser file{openForReading(name, kOpenSite)};
   TextSource source = sourceFromFd(file.fd, kReadSite);
   readMeasurement(source, measurement);
-  file.closed = true;
-  closeRead(file.fd, kCloseSite);
+  closeRead(file.release(), kCloseSite);
 }
 
 }  // namespace standwave

@@ -21,9 +21,10 @@ Loaded load(const std::string& bytes) {
   TextSource source = sourceFromMemory(bytes);
   Measurement measurement;
   readMeasurement(source, measurement);
-  Loaded loaded{std::string(measurement.headerLine.data(), measurement.headerLine.size()),
-                measurement.headerNumber, {}};
-  for (int i = 1; i <= measurement.series.n; ++i) loaded.readings.push_back(measurement.series.x[static_cast<std::size_t>(i)]);
+  Loaded loaded{
+      std::string(measurement.headerLine.data(), measurement.headerLine.size()), measurement.headerNumber, {}};
+  for (int i = 1; i <= measurement.series.n; ++i)
+    loaded.readings.push_back(measurement.series.x[static_cast<std::size_t>(i)]);
   return loaded;
 }
 
@@ -48,7 +49,12 @@ TEST(MeasurementReader, LoaderCases) {
       {"two numbers", "h\r\n1\r\n3 4\r\n5\r\n", padded("h"), 1, {3, 5}},
       {"leading blanks", "h\r\n\t 1\r\n  \t6\r\n", padded("h"), 1, {6}},
       {"trailing blank lines", "h\r\n1\r\n6\r\n\r\n  \r\n\r\n", padded("h"), 1, {6}},
-      {"ctrl-z after last", "h\r\n1\r\n6\r\n\x1a" "7\r\n", padded("h"), 1, {6}},
+      {"ctrl-z after last",
+       "h\r\n1\r\n6\r\n\x1a"
+       "7\r\n",
+       padded("h"),
+       1,
+       {6}},
       {"no final line end", "h\r\n1\r\n6\r\n7", padded("h"), 1, {6, 7}},
       {"ctrl-z in header", "he\x1allo\r\n1\r\n6\r\n", padded("he"), 0, {}},
       {"negative and hex header", "h\r\n-$10\r\n-6\r\n", padded("h"), -16, {-6}},

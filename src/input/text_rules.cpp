@@ -1,6 +1,7 @@
 // Text reading rules.
 #include "input/text_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -57,7 +58,7 @@ bool endOfData(TextSource& source) {
 }
 
 void readTextField(TextSource& source, std::span<char> field) {
-  for (char& position : field) position = ' ';
+  std::ranges::fill(field, ' ');
   for (char& position : field) {
     if (lineTest(source)) return;
     position = readChar(source);

@@ -1,8 +1,8 @@
 // Line test, line skip, end-of-data test and number reads over in-memory text.
 #include "input/text_rules.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
@@ -29,9 +29,19 @@ TEST(TextRules, LineSkipEndsAtCrLfCrOrLf) {
     const char* text;
     const char* rest;
   } cases[] = {
-      {"ab\r\ncd", "cd"}, {"ab\rcd", "cd"},       {"ab\ncd", "cd"},     {"ab\n\ncd", "\ncd"},
-      {"ab\r\r\ncd", "\r\ncd"}, {"ab\x1a" "cd", "\x1a" "cd"}, {"ab", ""}, {"", ""},
-      {"\r\n", ""},        {"\n\r", "\r"},
+      {"ab\r\ncd", "cd"},
+      {"ab\rcd", "cd"},
+      {"ab\ncd", "cd"},
+      {"ab\n\ncd", "\ncd"},
+      {"ab\r\r\ncd", "\r\ncd"},
+      {"ab\x1a"
+       "cd",
+       "\x1a"
+       "cd"},
+      {"ab", ""},
+      {"", ""},
+      {"\r\n", ""},
+      {"\n\r", "\r"},
   };
   for (const auto& c : cases) EXPECT_EQ(restAfterSkip(c.text), c.rest) << c.text;
 }
@@ -73,8 +83,16 @@ TEST(TextRules, EndOfDataIgnoresTrailingBlankLines) {
   const struct {
     const char* text;
     bool atEnd;
-  } cases[] = {{"", true},        {"\x1a", true},   {"  \r\n\r\n\t", true}, {"\r\n\x1a" "5", true},
-               {" 5", false},     {"\r\n-", false}, {"\x01\x02", true},     {"\x7f", false}};
+  } cases[] = {{"", true},
+               {"\x1a", true},
+               {"  \r\n\r\n\t", true},
+               {"\r\n\x1a"
+                "5",
+                true},
+               {" 5", false},
+               {"\r\n-", false},
+               {"\x01\x02", true},
+               {"\x7f", false}};
   for (const auto& c : cases) {
     TextSource source = sourceFromMemory(c.text);
     EXPECT_EQ(endOfData(source), c.atEnd) << c.text;
@@ -90,7 +108,10 @@ TEST(TextRules, NumberReadSkipsLineEndsAndStopsAtRun) {
 }
 
 TEST(TextRules, NumberReadAtEndOrCtrlZIsZero) {
-  for (const std::string text : {"", "   \r\n", "\x1a" "5", "  \x1a"}) {
+  for (const std::string text : {"", "   \r\n",
+                                 "\x1a"
+                                 "5",
+                                 "  \x1a"}) {
     TextSource source = sourceFromMemory(text);
     EXPECT_EQ(readInteger(source, kHere), 0);
     TextSource again = sourceFromMemory(text);

@@ -1,8 +1,9 @@
 // Buffered byte source.
 #include "input/text_source.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "common/file_system.h"
 
@@ -32,9 +33,7 @@ bool refill(TextSource& source) {
   }
 }
 
-const unsigned char* bytesOf(const TextSource& source) {
-  return source.fd < 0 ? source.memory : source.buffer.data();
-}
+const unsigned char* bytesOf(const TextSource& source) { return source.fd < 0 ? source.memory : source.buffer.data(); }
 
 }  // namespace
 

@@ -14,8 +14,8 @@ namespace standwave {
 inline constexpr int kEndOfInput = -1;
 
 struct TextSource {
-  int fd = -1;                             // -1: only the bytes of `memory`
-  const unsigned char* memory = nullptr;   // used when fd is -1
+  int fd = -1;                            // -1: only the bytes of `memory`
+  const unsigned char* memory = nullptr;  // used when fd is -1
   std::size_t pos = 0;
   std::size_t len = 0;
   bool ended = false;          // once the source reported its end it stays ended

@@ -28,10 +28,12 @@ std::string formatReal(Real value, int width) {
                                       std::chars_format::scientific, kExactPrecision);
     // exact holds d.ddd...de±XX: first digit, point, then the fractional digits.
     const char* const mark = std::find(exact.data(), result.ptr, 'e');
-    exponent = std::atoi(mark + 1);
+    const char* exponentText = mark + 1;
+    if (*exponentText == '+') ++exponentText;
+    std::from_chars(exponentText, result.ptr, exponent);
     digits[0] = exact[0];
-    for (int i = 1; i < digitCount; ++i) digits[static_cast<std::size_t>(i)] = exact[static_cast<std::size_t>(i + 1)];
-    if (exact[static_cast<std::size_t>(digitCount + 1)] >= '5') {
+    for (int i = 1; i < digitCount; ++i) digits[static_cast<std::size_t>(i)] = exact[static_cast<std::size_t>(i) + 1];
+    if (exact[static_cast<std::size_t>(digitCount) + 1] >= '5') {
       int i = digitCount - 1;
       while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
       if (i >= 0) {

@@ -1,6 +1,7 @@
 // Writing the report.
 #include "output/report_writer.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,18 +11,14 @@ namespace standwave {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-
-void line(TextSink& report, std::string_view text) {
-  put(report, text);
-  put(report, kLineEnd);
+// One line of the report: its items one after another, then CR LF.
+void line(TextSink& report, std::initializer_list<std::string_view> items) {
+  for (const std::string_view item : items) put(report, item);
+  put(report, "\r\n");
 }
 
 void summaryLine(TextSink& report, std::string_view label, Real value, std::string_view unit) {
-  put(report, label);
-  put(report, formatReal(value, 17));
-  put(report, unit);
-  put(report, kLineEnd);
+  line(report, {label, formatReal(value, 17), unit});
 }
 
 }  // namespace
@@ -29,37 +26,37 @@ void summaryLine(TextSink& report, std::string_view label, Real value, std::stri
 void writeReport(TextSink& report, std::span<const char> nameField, const Measurement& measurement,
                  const PeriodTable& table, const SeriesSummary& summary) {
   const int count = table.periodCount;
-  line(report, std::string_view(nameField.data(), nameField.size()));
-  line(report, std::string_view(measurement.headerLine.data(), measurement.headerLine.size()));
-  line(report, formatInteger(measurement.headerNumber));
-  line(report, "numere periodice: " + formatInteger(count));
-  line(report, "");
+  line(report, {std::string_view(nameField.data(), nameField.size())});
+  line(report, {std::string_view(measurement.headerLine.data(), measurement.headerLine.size())});
+  line(report, {formatInteger(measurement.headerNumber)});
+  line(report, {"numere periodice: ", formatInteger(count)});
+  line(report, {});
   for (int i = 1; i <= count; ++i) {
     const std::string index = formatInteger(i);
-    line(report, "imax[" + index + "]=" + formatReal(slot(table, i).imax, 18) + "imin[" + index + "]=" +
-                     formatReal(slot(table, i).imin, 18));
+    line(report, {"imax[", index, "]=", formatReal(slot(table, i).imax, 18), "imin[", index,
+                  "]=", formatReal(slot(table, i).imin, 18)});
   }
-  line(report, "");
+  line(report, {});
   for (int i = 1; i <= count; ++i) {
     const std::string index = formatInteger(i);
-    line(report, "k[ " + index + " ]=" + formatReal(slot(table, i).k, 18) + " a[ " + index + " ]=" +
-                     formatReal(slot(table, i).a, 18));
+    line(report, {"k[ ", index, " ]=", formatReal(slot(table, i).k, 18), " a[ ", index,
+                  " ]=", formatReal(slot(table, i).a, 18)});
   }
-  line(report, "");
+  line(report, {});
   summaryLine(report, "valoarea contrastului mediu k:", summary.meanK, "");
   summaryLine(report, "valoarea atenuarii medii:", summary.meanA, "db/cm");
   summaryLine(report, "valoarea atenuarii,functie de k mediu:", summary.aOfMeanK, "db/cm");
   summaryLine(report, "valoarea deviatiei in procente:", summary.devA, "");
-  line(report, "");
-  line(report, summary.altAbandoned ? "n.b.i valorile lui k au fost calculate cu formula lui k ..."
-                                    : "valori obtinute prin calcul alternativ al lui k");
-  line(report, "");
+  line(report, {});
+  line(report, {summary.altAbandoned ? "n.b.i valorile lui k au fost calculate cu formula lui k ..."
+                                     : "valori obtinute prin calcul alternativ al lui k"});
+  line(report, {});
   for (int i = 1; i <= count; ++i) {
     const std::string index = formatInteger(i);
-    line(report, "k[ " + index + "]=" + formatReal(slot(table, i).kAlt, 18) + "a[" + index + "]=" +
-                     formatReal(slot(table, i).aAlt, 18) + "db/cm");
+    line(report, {"k[ ", index, "]=", formatReal(slot(table, i).kAlt, 18), "a[", index,
+                  "]=", formatReal(slot(table, i).aAlt, 18), "db/cm"});
   }
-  line(report, "");
+  line(report, {});
   summaryLine(report, "valoarea contrastului mediu k:", summary.meanKAlt, "");
   summaryLine(report, "valoarea atenuarii medii:", summary.meanAAlt, "db/cm");
   summaryLine(report, "valoarea atenuarii functie de k mediu:", summary.aOfMeanKAlt, "db/cm");
