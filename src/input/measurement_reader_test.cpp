@@ -2,7 +2,11 @@
 #include "input/measurement_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +113,47 @@ TEST(MeasurementReader, CapacityBoundary) {
 TEST(MeasurementReader, MegabyteReadingLineIsCutAtItsRun) {
   const Loaded loaded = load("h\r\n1\r\n5 " + std::string(1 << 20, 'z') + "\r\n6\r\n");
   EXPECT_EQ(loaded.readings, (std::vector<double>{5, 6}));
+}
+
+}  // namespace
+}  // namespace standwave
+
+namespace standwave {
+namespace {
+
+// A CR LF that straddles the reader's 4096-byte buffer must still be one line end.
+TEST(MeasurementReader, LineEndsAcrossTheBufferBoundaryOfARealFile) {
+  char path[] = "/tmp/standwave-reader-XXXXXX";
+  const int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  for (const std::size_t crAt : {4094U, 4095U, 4096U, 4097U, 8191U, 8192U}) {
+    const std::string bytes = std::string(crAt, 'h') + "\r\n5\r\n1.5\r\n\r\n2\r\n";
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << bytes;
+    }
+    Measurement measurement;
+    loadMeasurementFile(path, measurement);
+    EXPECT_EQ(measurement.headerNumber, 5) << crAt;
+    ASSERT_EQ(measurement.series.n, 2) << crAt;
+    EXPECT_EQ(measurement.series.x[1], 1.5) << crAt;
+    EXPECT_EQ(measurement.series.x[2], 2.0) << crAt;
+  }
+  ::unlink(path);
+}
+
+TEST(MeasurementReader, HeaderWidthBoundary) {
+  for (const std::size_t length : {77U, 78U, 79U}) {
+    const std::string bytes = std::string(length, 'h') + "\r\n9\r\n";
+    TextSource source = sourceFromMemory(bytes);
+    Measurement measurement;
+    readMeasurement(source, measurement);
+    const std::string expected =
+        std::string(std::min<std::size_t>(length, 78), 'h') + std::string(78 - std::min<std::size_t>(length, 78), ' ');
+    EXPECT_EQ(std::string(measurement.headerLine.data(), 78), expected) << length;
+    EXPECT_EQ(measurement.headerNumber, 9) << length;
+  }
 }
 
 }  // namespace
