@@ -9,17 +9,6 @@
 
 namespace standwave {
 
-PeriodTable tableOf(std::initializer_list<std::pair<double, double>> periods, double guideLengthCm) {
-  PeriodTable table;
-  for (const auto& [imax, imin] : periods) {
-    ++table.periodCount;
-    slot(table, table.periodCount).imax = imax;
-    slot(table, table.periodCount).imin = imin;
-    computePeriodContrast(table, guideLengthCm);
-  }
-  return table;
-}
-
 namespace {
 
 TEST(Contrast, WorkedValues) {

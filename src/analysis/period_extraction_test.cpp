@@ -12,12 +12,6 @@ namespace {
 
 using Periods = std::vector<std::pair<double, double>>;
 
-SampleSeries seriesFrom(const std::vector<double>& readings) {
-  SampleSeries series;
-  for (const double reading : readings) series.x[static_cast<std::size_t>(++series.n)] = reading;
-  return series;
-}
-
 // The periods the scans record, before any contrast test drops one.
 Periods scanned(const std::vector<double>& readings, int distance) {
   const SampleSeries series = seriesFrom(readings);
