@@ -41,7 +41,6 @@ namespace subsystem {
 inline constexpr std::uint16_t kControl = 0x0001;
 inline constexpr std::uint16_t kInput = 0x0002;
 inline constexpr std::uint16_t kAnalysis = 0x0003;
-inline constexpr std::uint16_t kOutput = 0x0004;
 }  // namespace subsystem
 
 struct Fault : std::exception {
