@@ -69,6 +69,11 @@ ProgramResult runProgram(const ProgramRun& run) {
   int outPipe[2] = {-1, -1};
   if (run.stdinPath.empty() && ::pipe(inPipe) != 0) fail("pipe");
   if (run.stdoutPath.empty() && ::pipe(outPipe) != 0) fail("pipe");
+  if (run.closedStdout) {
+    // No reader may exist at any moment, or early prompts could still get through.
+    ::close(outPipe[0]);
+    outPipe[0] = -1;
+  }
   const pid_t pid = ::fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
@@ -109,9 +114,7 @@ ProgramResult runProgram(const ProgramRun& run) {
   }
   if (run.stdoutPath.empty()) {
     ::close(outPipe[1]);
-    if (run.closedStdout) {
-      ::close(outPipe[0]);
-    } else {
+    if (!run.closedStdout) {
       readAll(outPipe[0], output);
       ::close(outPipe[0]);
     }
