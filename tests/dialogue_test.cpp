@@ -9,9 +9,7 @@
 namespace standwave_test {
 namespace {
 
-const std::string kAllPrompts =
-    "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:"
-    "nome del file da caricare:";
+const std::string kAllPrompts = promptsUpTo(3);
 
 class Dialogue : public ::testing::Test {
  protected:

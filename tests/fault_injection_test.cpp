@@ -14,16 +14,6 @@ namespace standwave_test {
 namespace {
 
 const std::string kSource = STANDWAVE_SOURCE_DIR;
-const std::vector<std::string> kPrompts = {
-    "valoarea distantei dintre un max si un min consecutiv:", "lungimea ghidului in cm:", "nome del file da caricare:",
-    "nome del file di uscita:", "nome del file per la grafica:"};
-
-std::string promptsUpTo(int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += kPrompts[static_cast<std::size_t>(i)];
-  return text;
-}
-
 std::string golden(const std::string& name) { return readFile(kSource + "/tests/golden/" + name); }
 
 // What an output file must be after the run.
@@ -204,7 +194,7 @@ TEST_P(Interrupt, AtEachPromptEndsWith255AndNoMessage) {
   RunningProgram program = startProgram(dir.path());
   std::string seen;
   for (int i = 0; i < promptNumber; ++i) {
-    seen += readUntil(program, kPrompts[static_cast<std::size_t>(i)]);
+    seen += readUntil(program, kPromptTexts[i]);
     if (i + 1 < promptNumber) sendInput(program, answers[static_cast<std::size_t>(i)]);
   }
   ASSERT_EQ(seen, promptsUpTo(promptNumber));

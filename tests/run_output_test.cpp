@@ -11,12 +11,8 @@ namespace standwave_test {
 namespace {
 
 const std::string kSource = STANDWAVE_SOURCE_DIR;
-const std::string kPrompts =
-    "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:"
-    "nome del file da caricare:nome del file di uscita:nome del file per la grafica:";
-const std::string kPromptsToReport =
-    "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:"
-    "nome del file da caricare:nome del file di uscita:";
+const std::string kPrompts = promptsUpTo(5);
+const std::string kPromptsToReport = promptsUpTo(4);
 
 class CompleteRun : public ::testing::Test {
  protected:

@@ -40,6 +40,18 @@ struct ProgramResult {
 
 ProgramResult runProgram(const ProgramRun& run);
 
+// The program's prompts, in the order it writes them.
+inline const std::string kPromptTexts[] = {
+    "valoarea distantei dintre un max si un min consecutiv:", "lungimea ghidului in cm:", "nome del file da caricare:",
+    "nome del file di uscita:", "nome del file per la grafica:"};
+
+// The first `count` prompts, as they stand on one line with redirected input.
+inline std::string promptsUpTo(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += kPromptTexts[i];
+  return text;
+}
+
 // A program left running with its standard input open, for interrupt tests.
 struct RunningProgram {
   pid_t pid = -1;

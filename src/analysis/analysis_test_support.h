@@ -7,7 +7,7 @@
 
 #include "analysis/contrast.h"
 #include "analysis/period_table.h"
-#include "common/fault.h"
+#include "common/fault_test_support.h"
 #include "input/measurement_reader.h"
 
 namespace standwave {
@@ -29,17 +29,6 @@ inline PeriodTable tableOf(std::initializer_list<std::pair<double, double>> peri
     computePeriodContrast(table, guideLengthCm);
   }
   return table;
-}
-
-// The error number an operation raises, or 0 when it raises none.
-template <typename Operation>
-int faultCodeOf(Operation operation) {
-  try {
-    operation();
-  } catch (const Fault& fault) {
-    return static_cast<int>(fault.code);
-  }
-  return 0;
 }
 
 }  // namespace standwave

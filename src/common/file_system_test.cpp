@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "common/fault_test_support.h"
+
 namespace standwave {
 namespace {
 
@@ -46,20 +48,12 @@ TEST(FileSystem, ReadAndWriteFailureCodes) {
 }
 
 TEST(FileSystem, OpeningRefusesDirectoriesAndNamesWithNul) {
-  const auto codeOf = [](auto open) {
-    try {
-      open();
-    } catch (const Fault& fault) {
-      return fault.code;
-    }
-    return static_cast<ErrorCode>(0);
-  };
-  EXPECT_EQ(codeOf([] { openForReading("/", {1, 1}); }), ErrorCode::kAccessDenied);
-  EXPECT_EQ(codeOf([] { createForWriting("/tmp", {1, 1}); }), ErrorCode::kAccessDenied);
-  EXPECT_EQ(codeOf([] { openForReading("", {1, 1}); }), ErrorCode::kFileNotFound);
-  EXPECT_EQ(codeOf([] { createForWriting("", {1, 1}); }), ErrorCode::kFileNotFound);
-  EXPECT_EQ(codeOf([] { openForReading(std::string("/etc/passwd\0x", 13), {1, 1}); }), ErrorCode::kFileNotFound);
-  EXPECT_EQ(codeOf([] { writeAll(-1, "x", 1, {1, 1}); }), ErrorCode::kDiskWriteError);
+  EXPECT_EQ(faultCodeOf([] { openForReading("/", {1, 1}); }), 5);
+  EXPECT_EQ(faultCodeOf([] { createForWriting("/tmp", {1, 1}); }), 5);
+  EXPECT_EQ(faultCodeOf([] { openForReading("", {1, 1}); }), 2);
+  EXPECT_EQ(faultCodeOf([] { createForWriting("", {1, 1}); }), 2);
+  EXPECT_EQ(faultCodeOf([] { openForReading(std::string("/etc/passwd\0x", 13), {1, 1}); }), 2);
+  EXPECT_EQ(faultCodeOf([] { writeAll(-1, "x", 1, {1, 1}); }), 101);
 }
 
 }  // namespace

@@ -6,26 +6,19 @@
 #include <cmath>
 #include <limits>
 
+#include "common/fault_test_support.h"
+
 namespace standwave {
 namespace {
 
 constexpr Location kHere{1, 1};
 
-ErrorCode faultOf(auto operation) {
-  try {
-    operation();
-  } catch (const Fault& fault) {
-    return fault.code;
-  }
-  return static_cast<ErrorCode>(0);
-}
-
 TEST(Real, RangeBoundaries) {
   EXPECT_EQ(checkedResult(std::nextafter(kRealLimit, 0.0), kHere), std::nextafter(kRealLimit, 0.0));
-  EXPECT_EQ(faultOf([] { checkedResult(kRealLimit, kHere); }), ErrorCode::kRealOverflow);
-  EXPECT_EQ(faultOf([] { checkedResult(-kRealLimit, kHere); }), ErrorCode::kRealOverflow);
-  EXPECT_EQ(faultOf([] { checkedResult(std::numeric_limits<double>::infinity(), kHere); }), ErrorCode::kRealOverflow);
-  EXPECT_EQ(faultOf([] { checkedResult(std::nan(""), kHere); }), ErrorCode::kInvalidRealOperation);
+  EXPECT_EQ(faultCodeOf([] { checkedResult(kRealLimit, kHere); }), 205);
+  EXPECT_EQ(faultCodeOf([] { checkedResult(-kRealLimit, kHere); }), 205);
+  EXPECT_EQ(faultCodeOf([] { checkedResult(std::numeric_limits<double>::infinity(), kHere); }), 205);
+  EXPECT_EQ(faultCodeOf([] { checkedResult(std::nan(""), kHere); }), 207);
   EXPECT_EQ(checkedResult(kRealTiny, kHere), kRealTiny);
   EXPECT_EQ(checkedResult(std::nextafter(kRealTiny, 0.0), kHere), 0.0);
   EXPECT_FALSE(std::signbit(checkedResult(-std::nextafter(kRealTiny, 0.0), kHere)));
@@ -33,16 +26,16 @@ TEST(Real, RangeBoundaries) {
 }
 
 TEST(Real, OperationsFollowTheRules) {
-  EXPECT_EQ(faultOf([] { realDivide(1.0, 0.0, kHere); }), ErrorCode::kDivisionByZero);
-  EXPECT_EQ(faultOf([] { realDivide(0.0, 0.0, kHere); }), ErrorCode::kDivisionByZero);
-  EXPECT_EQ(faultOf([] { realDivide(0.0, -0.0, kHere); }), ErrorCode::kDivisionByZero);
+  EXPECT_EQ(faultCodeOf([] { realDivide(1.0, 0.0, kHere); }), 200);
+  EXPECT_EQ(faultCodeOf([] { realDivide(0.0, 0.0, kHere); }), 200);
+  EXPECT_EQ(faultCodeOf([] { realDivide(0.0, -0.0, kHere); }), 200);
   EXPECT_FALSE(std::signbit(realDivide(0.0, -3.0, kHere)));
   EXPECT_FALSE(std::signbit(realMultiply(-2.0, 0.0, kHere)));
-  EXPECT_EQ(faultOf([] { realMultiply(1e20, 1e20, kHere); }), ErrorCode::kRealOverflow);
+  EXPECT_EQ(faultCodeOf([] { realMultiply(1e20, 1e20, kHere); }), 205);
   EXPECT_EQ(realMultiply(1e-20, 1e-20, kHere), 0.0);
-  EXPECT_EQ(faultOf([] { realAdd(1.6e38, 1.6e38, kHere); }), ErrorCode::kRealOverflow);
-  EXPECT_EQ(faultOf([] { realLn(0.0, kHere); }), ErrorCode::kInvalidRealOperation);
-  EXPECT_EQ(faultOf([] { realSqrt(-1.0, kHere); }), ErrorCode::kInvalidRealOperation);
+  EXPECT_EQ(faultCodeOf([] { realAdd(1.6e38, 1.6e38, kHere); }), 205);
+  EXPECT_EQ(faultCodeOf([] { realLn(0.0, kHere); }), 207);
+  EXPECT_EQ(faultCodeOf([] { realSqrt(-1.0, kHere); }), 207);
   EXPECT_EQ(realSubtract(3.0, 3.0, kHere), 0.0);
   EXPECT_FALSE(std::signbit(realSubtract(-3.0, -3.0, kHere)));
 }

@@ -36,6 +36,17 @@ void writeOutputFile(Console& console, const RunFiles& files, RunState& state, F
   files.closeOutput(sink, sites);
 }
 
+// Asks for the extremum distance and the guide length. A malformed answer
+// raises 106; at the end of input the remaining values are 0.
+void askParameters(Console& console, RunState& state) {
+  prompt(console, "valoarea distantei dintre un max si un min consecutiv:");
+  state.extremumDistance = readInteger(console.input, kExtremumDistanceSite);
+  skipLine(console.input);
+  prompt(console, "lungimea ghidului in cm:");
+  state.guideLengthCm = readReal(console.input, kGuideLengthSite);
+  skipLine(console.input);
+}
+
 }  // namespace
 
 RunFiles fileSystemFiles() {
@@ -51,15 +62,6 @@ RunFiles fileSystemFiles() {
             closeWritten(sink.fd, sites.close);
           },
   };
-}
-
-void askParameters(Console& console, RunState& state) {
-  prompt(console, "valoarea distantei dintre un max si un min consecutiv:");
-  state.extremumDistance = readInteger(console.input, kExtremumDistanceSite);
-  skipLine(console.input);
-  prompt(console, "lungimea ghidului in cm:");
-  state.guideLengthCm = readReal(console.input, kGuideLengthSite);
-  skipLine(console.input);
 }
 
 void runSession(Console& console, const RunFiles& files, RunState& state) {

@@ -50,10 +50,6 @@ struct RunFiles {
 // The files of the file system, by name.
 RunFiles fileSystemFiles();
 
-// Asks for the extremum distance and the guide length. A malformed answer
-// raises 106; at the end of input the remaining values are 0.
-void askParameters(Console& console, RunState& state);
-
 // The whole run, from the first prompt to the last file closed. Every fault
 // is raised as a Fault and leaves the files as the phase it struck allows.
 void runSession(Console& console, const RunFiles& files, RunState& state);
