@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_system.h"
 #include "control/memory_files.h"
 #include "control/name_field.h"
 #include "input/measurement_reader.h"
@@ -37,17 +38,35 @@ void checkMeasurement(const Measurement& measurement) {
 
 constexpr Location kFuzzSite{0x00FF, 0x0001};
 
+// A number read that succeeds stops in front of a blank, a line end, a
+// Ctrl-Z or the end: never inside a longer run, never at a NUL.
+void requireNumberEnded(TextSource& console) {
+  const int next = peekByte(console);
+  require(next == kEndOfInput || (next != 0 && next <= ' '), "a number read stopped inside a run or at a NUL");
+}
+
+void requireName(const NameField& field) {
+  const std::string& name = field.name;
+  require(name.size() <= kMaxNameBytes + 1, "a name stored beyond its bound");
+  require(name.empty() || name.back() != ' ' || name.size() > kMaxNameBytes, "a name kept a trailing blank");
+}
+
 void consoleRounds(TextSource& console) {
   NameField field{};
+  std::string prompts;
   try {
     for (;;) {
       const std::size_t before = console.pos;
       requireInRange(readReal(console, kFuzzSite));
+      requireNumberEnded(console);
       skipLine(console);
       readInteger(console, kFuzzSite);
+      requireNumberEnded(console);
       skipLine(console);
-      readTextField(console, field);
-      skipLine(console);
+      prompts.clear();
+      TextSink sink = sinkToMemory(prompts);
+      readFileName(console, sink, field, FileKind::kMeasurement);
+      requireName(field);
       // Only the end or a Ctrl-Z stops every read from moving on.
       if (console.pos == before) break;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,31 @@ std::vector<FaultRow> faultRows() {
   };
 }
 
+// The line each row's fault writes on standard error.
+const std::map<std::string, std::string> kExplanations = {
+    {"DecimalCommaAtAPrompt", "'12,5' is not a number (guide length)"},
+    {"StandardInputADirectory", "cannot read standard input: Is a directory"},
+    {"StandardOutputFull", "cannot write standard output: No space left on device"},
+    {"StandardOutputClosedPipe", "cannot write standard output: Broken pipe"},
+    {"MissingMeasurementFile", "measurement file 'missing.txt' does not exist"},
+    {"MissingDirectoryOfMeasurement", "a folder in the path of measurement file 'none/w.txt' does not exist"},
+    {"MeasurementFileADirectory", "measurement file 'sub' is a directory"},
+    {"MalformedReading", "measurement file 'bad.txt', reading 2: '12.5mV' is not a number"},
+    {"TooManyReadings", "measurement file 'long.txt' holds more than 797 readings"},
+    {"GuideLengthZero", "the guide length is 0 (division by zero)"},
+    {"NoPeriod", "no period was found in the readings (a smaller extremum distance may find some)"},
+    {"ThirtyOnePeriods", "more than 30 periods in the readings (a larger extremum distance finds fewer)"},
+    {"ReportADirectory", "cannot create the report 'sub': Is a directory"},
+    {"ReportInAMissingDirectory", "a folder in the path of the report 'none/r.txt' does not exist"},
+    {"ReportBlankName", "no name was given for the report"},
+    {"ReportImmutable", "cannot create the report 'report.txt': Operation not permitted"},
+    {"ReportOnAFullDevice", "cannot write the report '/dev/full': No space left on device"},
+    {"ReportOverTheFileSizeLimit", "cannot write the report 'report.txt': File too large"},
+    {"PlotADirectory", "cannot create the plot file 'sub': Is a directory"},
+    {"PlotImmutable", "cannot create the plot file 'plot.txt': Operation not permitted"},
+    {"PlotOnAFullDevice", "cannot write the plot file '/dev/full': No space left on device"},
+};
+
 class FaultInjection : public ::testing::TestWithParam<FaultRow> {
  protected:
   void SetUp() override {
@@ -175,6 +201,8 @@ TEST_P(FaultInjection, EndsWithItsNumberAndLeavesWhatThePhaseAllows) {
     EXPECT_TRUE(message.starts_with("Runtime error " + std::string(number) + " at ")) << message;
     EXPECT_EQ(message.size(), std::string("Runtime error 000 at 0000:0000.\r\n").size()) << message;
   }
+  ASSERT_TRUE(kExplanations.contains(row.name));
+  EXPECT_EQ(result.errors, "standwave: " + kExplanations.at(row.name) + "\n");
   expectLeft(dir.file("report.txt"), row.report, golden("waveguide.report"));
   expectLeft(dir.file("plot.txt"), row.plot, golden("waveguide.plot"));
 }
@@ -202,6 +230,7 @@ TEST_P(Interrupt, AtEachPromptEndsWith255AndNoMessage) {
   const ProgramResult result = finishProgram(program, seen);
   EXPECT_EQ(result.exitCode, 255);
   EXPECT_EQ(result.output, promptsUpTo(promptNumber));
+  EXPECT_EQ(result.errors, "");
   if (promptNumber == 5) {
     EXPECT_EQ(readFile(dir.file("report.txt")), golden("waveguide.report"));
   } else {

@@ -56,19 +56,6 @@ TEST_F(CompleteRun, MeanAttenuationRecoversTheGuidesKnownAttenuation) {
   EXPECT_NEAR(meanAttenuation(readFile(dir.file("report.txt"))), 0.25, 0.005);
 }
 
-TEST_F(CompleteRun, SameNameForReportAndPlotLeavesThePlot) {
-  ASSERT_EQ(run("10\n20\nwaveguide.txt\nout.txt\nout.txt\n").exitCode, 0);
-  EXPECT_EQ(readFile(dir.file("out.txt")), readFile(kSource + "/tests/golden/waveguide.plot"));
-}
-
-TEST_F(CompleteRun, MeasurementFileNamedAsReportIsOverwritten) {
-  ASSERT_EQ(run("10\n20\nwaveguide.txt\nwaveguide.txt\nplot.txt\n").exitCode, 0);
-  std::string expected = readFile(kSource + "/tests/golden/waveguide.report");
-  expected.replace(0, 30, "waveguide.txt" + std::string(17, ' '));
-  EXPECT_EQ(readFile(dir.file("waveguide.txt")), expected);
-  EXPECT_EQ(readFile(dir.file("plot.txt")), readFile(kSource + "/tests/golden/waveguide.plot"));
-}
-
 TEST_F(CompleteRun, ExistingOutputFilesAreEmptiedFirst) {
   writeFile(dir.file("report.txt"), std::string(100'000, 'x'));
   writeFile(dir.file("plot.txt"), std::string(100'000, 'y'));

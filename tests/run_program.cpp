@@ -67,6 +67,8 @@ TempDir::~TempDir() {
 ProgramResult runProgram(const ProgramRun& run) {
   int inPipe[2] = {-1, -1};
   int outPipe[2] = {-1, -1};
+  int errPipe[2] = {-1, -1};
+  if (::pipe(errPipe) != 0) fail("pipe");
   if (run.stdinPath.empty() && ::pipe(inPipe) != 0) fail("pipe");
   if (run.stdoutPath.empty() && ::pipe(outPipe) != 0) fail("pipe");
   if (run.closedStdout) {
@@ -91,15 +93,21 @@ ProgramResult runProgram(const ProgramRun& run) {
       if (fd < 0) ::_exit(123);
       ::dup2(fd, STDOUT_FILENO);
     }
-    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]})
+    ::dup2(errPipe[1], STDERR_FILENO);
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
       if (fd >= 0) ::close(fd);
     if (run.fileSizeLimit >= 0) {
       const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(124);
     }
+    if (run.addressSpaceLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(run.addressSpaceLimit), static_cast<rlim_t>(run.addressSpaceLimit)};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+    }
     execProgram(run.workDir);
   }
   std::string output;
+  ::close(errPipe[1]);
   if (run.stdinPath.empty()) {
     ::close(inPipe[0]);
     // The program may end before reading everything; that is no failure here.
@@ -119,27 +127,36 @@ ProgramResult runProgram(const ProgramRun& run) {
       ::close(outPipe[0]);
     }
   }
+  // A fault writes one short line here, well within a pipe's buffer.
+  std::string errors;
+  readAll(errPipe[0], errors);
+  ::close(errPipe[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return statusOf(status, std::move(output));
+  ProgramResult result = statusOf(status, std::move(output));
+  result.errors = std::move(errors);
+  return result;
 }
 
 RunningProgram startProgram(const std::string& workDir) {
   int inPipe[2];
   int outPipe[2];
-  if (::pipe(inPipe) != 0 || ::pipe(outPipe) != 0) fail("pipe");
+  int errPipe[2];
+  if (::pipe(inPipe) != 0 || ::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) fail("pipe");
   const pid_t pid = ::fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
     ::dup2(inPipe[0], STDIN_FILENO);
     ::dup2(outPipe[1], STDOUT_FILENO);
-    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]}) ::close(fd);
+    ::dup2(errPipe[1], STDERR_FILENO);
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
     execProgram(workDir);
   }
   ::close(inPipe[0]);
   ::close(outPipe[1]);
-  return RunningProgram{pid, inPipe[1], outPipe[0]};
+  ::close(errPipe[1]);
+  return RunningProgram{pid, inPipe[1], outPipe[0], errPipe[0]};
 }
 
 std::string readUntil(RunningProgram& program, const std::string& text) {
@@ -165,10 +182,15 @@ ProgramResult finishProgram(RunningProgram& program, std::string outputSoFar) {
   readAll(program.fromProgram, outputSoFar);
   ::close(program.fromProgram);
   ::close(program.toProgram);
+  std::string errors;
+  readAll(program.errorsFromProgram, errors);
+  ::close(program.errorsFromProgram);
   int status = 0;
   while (::waitpid(program.pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return statusOf(status, std::move(outputSoFar));
+  ProgramResult result = statusOf(status, std::move(outputSoFar));
+  result.errors = std::move(errors);
+  return result;
 }
 
 std::string readFile(const std::string& path) {

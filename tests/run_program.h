@@ -24,18 +24,20 @@ class TempDir {
 };
 
 struct ProgramRun {
-  std::string input;          // standard input, written through a pipe then closed
-  std::string workDir;        // the program's working directory
-  std::string stdinPath;      // when set, standard input is this file instead
-  std::string stdoutPath;     // when set, standard output goes to this file
-  bool closedStdout = false;  // standard output a pipe whose reader is gone
-  long fileSizeLimit = -1;    // when set, RLIMIT_FSIZE of the program in bytes
+  std::string input;            // standard input, written through a pipe then closed
+  std::string workDir;          // the program's working directory
+  std::string stdinPath;        // when set, standard input is this file instead
+  std::string stdoutPath;       // when set, standard output goes to this file
+  bool closedStdout = false;    // standard output a pipe whose reader is gone
+  long fileSizeLimit = -1;      // when set, RLIMIT_FSIZE of the program in bytes
+  long addressSpaceLimit = -1;  // when set, RLIMIT_AS of the program in bytes
 };
 
 struct ProgramResult {
   int exitCode = -1;  // -1 when ended by a signal
   int signal = 0;
   std::string output;  // standard output, when it was a pipe
+  std::string errors;  // standard error
 };
 
 ProgramResult runProgram(const ProgramRun& run);
@@ -57,6 +59,7 @@ struct RunningProgram {
   pid_t pid = -1;
   int toProgram = -1;
   int fromProgram = -1;
+  int errorsFromProgram = -1;
 };
 
 RunningProgram startProgram(const std::string& workDir);

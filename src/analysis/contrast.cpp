@@ -1,17 +1,19 @@
 // Period contrast and attenuation.
 #include "analysis/contrast.h"
 
+#include "common/sites.h"
+
 namespace standwave {
 
 namespace {
 
-constexpr Location kDifferenceSite{subsystem::kAnalysis, 0x0001};
-constexpr Location kSumSite{subsystem::kAnalysis, 0x0002};
-constexpr Location kQuotientSite{subsystem::kAnalysis, 0x0003};
-constexpr Location kLogSite{subsystem::kAnalysis, 0x0010};
-constexpr Location kLogDifferenceSite{subsystem::kAnalysis, 0x0011};
-constexpr Location kFactorSite{subsystem::kAnalysis, 0x0012};
-constexpr Location kProductSite{subsystem::kAnalysis, 0x0013};
+constexpr Location kDifferenceSite = site::kContrastDifference;
+constexpr Location kSumSite = site::kContrastSum;
+constexpr Location kQuotientSite = site::kContrastQuotient;
+constexpr Location kLogSite = site::kAttenuationLog;
+constexpr Location kLogDifferenceSite = site::kAttenuationLogDifference;
+constexpr Location kFactorSite = site::kAttenuationFactor;
+constexpr Location kProductSite = site::kAttenuationProduct;
 
 }  // namespace
 

@@ -5,12 +5,13 @@
 
 #include "analysis/contrast.h"
 #include "analysis/series_summary.h"
+#include "common/sites.h"
 
 namespace standwave {
 
 namespace {
 
-constexpr Location kTooManyPeriodsSite{subsystem::kAnalysis, 0x0030};
+constexpr Location kTooManyPeriodsSite = site::kTooManyPeriods;
 
 Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
 

@@ -2,18 +2,19 @@
 #include "analysis/series_summary.h"
 
 #include "analysis/contrast.h"
+#include "common/sites.h"
 
 namespace standwave {
 
 namespace {
 
-constexpr Location kNeighbourMeanSite{subsystem::kAnalysis, 0x0020};
-constexpr Location kAltContrastSite{subsystem::kAnalysis, 0x0021};
-constexpr Location kSumsSite{subsystem::kAnalysis, 0x0022};
-constexpr Location kMeansSite{subsystem::kAnalysis, 0x0023};
-constexpr Location kDeviationSite{subsystem::kAnalysis, 0x0024};
-constexpr Location kRelativeDeviationSite{subsystem::kAnalysis, 0x0025};
-constexpr Location kMeanAttenuationSite{subsystem::kAnalysis, 0x0026};
+constexpr Location kNeighbourMeanSite = site::kNeighbourMean;
+constexpr Location kAltContrastSite = site::kAltContrast;
+constexpr Location kSumsSite = site::kSums;
+constexpr Location kMeansSite = site::kMeans;
+constexpr Location kDeviationSite = site::kDeviation;
+constexpr Location kRelativeDeviationSite = site::kRelativeDeviation;
+constexpr Location kMeanAttenuationSite = site::kMeanAttenuation;
 
 // (top - bottom) / (top + bottom), the contrast of a pair of readings.
 Real pairContrast(Real top, Real bottom) {

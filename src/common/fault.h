@@ -1,10 +1,12 @@
 // The single fault policy: every fault is thrown as a Fault and turned into the
-// termination message and exit code in main only.
+// termination message, its explanation and the exit code in main only.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <string>
+#include <string_view>
 
 namespace standwave {
 
@@ -23,6 +25,7 @@ enum class ErrorCode : int {
   kDeviceReadFault = 161,
   kDivisionByZero = 200,
   kRangeCheck = 201,
+  kHeapOverflow = 203,
   kRealOverflow = 205,
   kInvalidRealOperation = 207,
 };
@@ -37,11 +40,28 @@ struct Location {
   std::uint16_t site;
 };
 
+inline constexpr bool operator==(Location left, Location right) {
+  return left.subsystem == right.subsystem && left.site == right.site;
+}
+
 namespace subsystem {
 inline constexpr std::uint16_t kControl = 0x0001;
 inline constexpr std::uint16_t kInput = 0x0002;
 inline constexpr std::uint16_t kAnalysis = 0x0003;
 }  // namespace subsystem
+
+// A piece of text kept inside the fault itself, so that raising and explaining
+// a fault needs no memory of its own (it may be the memory that ran out).
+struct FaultText {
+  static constexpr std::size_t kCapacity = 120;
+  std::array<char, kCapacity> bytes{};
+  std::size_t kept = 0;    // bytes held, at most kCapacity
+  std::size_t length = 0;  // bytes of the whole text, which may be longer
+};
+
+// Keeps the first kCapacity bytes of `text` and remembers its whole length.
+void assignText(FaultText& into, std::string_view text);
+inline std::string_view keptText(const FaultText& text) { return {text.bytes.data(), text.kept}; }
 
 struct Fault : std::exception {
   Fault(ErrorCode faultCode, Location faultWhere) : code(faultCode), where(faultWhere) {}
@@ -49,12 +69,26 @@ struct Fault : std::exception {
 
   ErrorCode code;
   Location where;
+  // What the explanation names; each is empty or 0 where it does not apply.
+  int systemError = 0;   // the errno of a failed system call
+  int item = 0;          // the number of the reading that failed
+  FaultText fileName;    // the file involved
+  FaultText numberText;  // the text that was read as a number
 };
 
 // Throws the Fault; never returns.
 [[noreturn]] void raiseFault(ErrorCode code, Location where);
+// Throws a fault of a failed system call on the file `fileName` (empty for the console).
+[[noreturn]] void raiseSystemFault(ErrorCode code, Location where, int systemError, std::string_view fileName);
+// Throws 106 for the number text `text` that is not well formed.
+[[noreturn]] void raiseNumberFault(Location where, std::string_view text);
 
-// "Runtime error NNN at SSSS:TTTT." followed by CR LF.
-std::string terminationMessage(const Fault& fault);
+// "Runtime error NNN at SSSS:TTTT." followed by CR LF, in a fixed buffer.
+struct TerminationText {
+  std::array<char, 40> bytes{};
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes.data(), size}; }
+};
+TerminationText terminationMessage(const Fault& fault);
 
 }  // namespace standwave

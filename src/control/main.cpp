@@ -1,17 +1,18 @@
 // Entry point of standwave: signals, the console, and the one place where a
-// fault becomes the termination message and the exit code.
+// fault becomes the termination message, its explanation and the exit code.
 #include <unistd.h>
 
 #include <csignal>
-#include <string>
+#include <exception>
+#include <new>
+#include <string_view>
 
 #include "common/fault.h"
+#include "common/sites.h"
+#include "control/fault_explanation.h"
 #include "control/run.h"
 
 namespace {
-
-constexpr standwave::Location kConsoleReadSite{standwave::subsystem::kControl, 0x0010};
-constexpr standwave::Location kConsoleWriteSite{standwave::subsystem::kControl, 0x0011};
 
 extern "C" void endOnInterrupt(int) { ::_exit(standwave::kInterruptExitCode); }
 
@@ -26,20 +27,39 @@ void installSignalHandlers() {
   static_cast<void>(::signal(SIGXFSZ, SIG_IGN));
 }
 
+void writeOut(int fd, std::string_view text) {
+  // The console may itself be what failed; the exit code still tells.
+  [[maybe_unused]] const ssize_t ignored = ::write(fd, text.data(), text.size());
+}
+
+// Standard output gets the termination message, standard error the plain
+// explanation; the exit code is the error number. Nothing here allocates.
+int endWithFault(const standwave::Fault& fault) {
+  writeOut(STDOUT_FILENO, standwave::terminationMessage(fault).view());
+  writeOut(STDERR_FILENO, standwave::explainFault(fault).view());
+  return static_cast<int>(fault.code);
+}
+
+// Throwing needs memory for the exception; when even that is gone the runtime
+// calls terminate, which in this program means memory ran out.
+[[noreturn]] void endOnTerminate() {
+  ::_exit(endWithFault(standwave::Fault(standwave::ErrorCode::kHeapOverflow, standwave::site::kMemory)));
+}
+
 }  // namespace
 
 int main() {
   installSignalHandlers();
-  standwave::Console console{standwave::sourceFromFd(STDIN_FILENO, kConsoleReadSite),
-                             standwave::sinkToFd(STDOUT_FILENO, kConsoleWriteSite)};
-  standwave::RunState state;
+  std::set_terminate(endOnTerminate);
   try {
+    standwave::Console console{standwave::sourceFromFd(STDIN_FILENO, standwave::site::kConsoleRead),
+                               standwave::sinkToFd(STDOUT_FILENO, standwave::site::kConsoleWrite)};
+    standwave::RunState state;
     standwave::runSession(console, standwave::fileSystemFiles(), state);
   } catch (const standwave::Fault& fault) {
-    const std::string message = standwave::terminationMessage(fault);
-    // The console may itself be what failed; the exit code still tells.
-    [[maybe_unused]] const ssize_t ignored = ::write(STDOUT_FILENO, message.data(), message.size());
-    return static_cast<int>(fault.code);
+    return endWithFault(fault);
+  } catch (const std::bad_alloc&) {
+    return endWithFault(standwave::Fault(standwave::ErrorCode::kHeapOverflow, standwave::site::kMemory));
   }
   return 0;
 }

@@ -13,7 +13,9 @@ struct MemoryFiles {
   std::map<std::string, std::string> contents;  // by name; std::map keeps each text in place
 };
 
-// Loading a name that is not held raises 2; creating one empties or adds it.
+// Names are checked as the file system checks them. Loading a name that is not
+// held raises 2; creating one empties or adds it, unless it is one of the
+// guarded files (5).
 RunFiles memoryFiles(MemoryFiles& files);
 
 }  // namespace standwave

@@ -1,65 +1,98 @@
-// The file-name field: prompts, padding, truncation and reuse.
+// The file-name entry: prompts, names used whole, bounds and reuse.
 #include "control/name_field.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "common/file_system.h"
+#include "input/text_rules.h"
+
 namespace standwave {
 namespace {
 
 struct Entry {
-  std::string field;
+  std::string name;
   std::string prompts;
+  int next = kEndOfInput;  // the byte left for the next read
 };
 
-TEST(NameField, EntryCases) {
+Entry enter(const std::string& input) {
+  Entry entry;
+  TextSource console = sourceFromMemory(input);
+  TextSink sink = sinkToMemory(entry.prompts);
+  NameField field;
+  readFileName(console, sink, field, FileKind::kMeasurement);
+  entry.name = field.name;
+  entry.next = peekByte(console);
+  return entry;
+}
+
+TEST(NameField, NamesAreTakenWholeWithTrailingBlanksDropped) {
+  const std::string long34 = "lab3_waveguide_sample_A_run_01.txt";
   const struct {
-    const char* name;
+    const char* what;
     std::string input;
-    std::string field;
+    std::string name;
   } cases[] = {
-      {"empty answer", "\r\n", std::string(30, ' ')},
-      {"end of input", "", std::string(30, ' ')},
-      {"short", "data.txt\r\n", "data.txt" + std::string(22, ' ')},
-      {"lf line end", "data.txt\n", "data.txt" + std::string(22, ' ')},
+      {"empty answer", "\r\n", ""},
+      {"end of input", "", ""},
+      {"short", "data.txt\r\n", "data.txt"},
+      {"lf line end", "data.txt\n", "data.txt"},
       {"exactly 30", std::string(30, 'n') + "\r\n", std::string(30, 'n')},
-      {"longer", std::string(29, 'n') + "xyz\r\n", std::string(29, 'n') + "x"},
-      {"leading blanks", "  a b\r\n", "  a b" + std::string(25, ' ')},
+      {"31", std::string(31, 'n') + "\r\n", std::string(31, 'n')},
+      {"34, the same up to 30 as another", long34 + "\r\n", long34},
+      {"leading and inner blanks kept", "  a b\r\n", "  a b"},
+      {"trailing blanks dropped", " a\tb c   \r\n", " a\tb c"},
+      {"only blanks", "     \r\n", ""},
+      {"exactly the longest", std::string(kMaxNameBytes, 'x') + "\r\n", std::string(kMaxNameBytes, 'x')},
+      {"longest, then blanks", std::string(kMaxNameBytes, 'x') + std::string(9000, ' ') + "\r\n",
+       std::string(kMaxNameBytes, 'x')},
   };
   for (const auto& c : cases) {
-    std::string prompts;
-    TextSource console = sourceFromMemory(c.input);
-    TextSink sink = sinkToMemory(prompts);
-    NameField field{};
-    readFileName(console, sink, field, FileKind::kMeasurement);
-    EXPECT_EQ(std::string(field.data(), field.size()), c.field) << c.name;
-    EXPECT_EQ(prompts, "nome del file da caricare:") << c.name;
+    const Entry entry = enter(c.input);
+    EXPECT_EQ(entry.name, c.name) << c.what;
+    EXPECT_EQ(entry.prompts, "nome del file da caricare:") << c.what;
+    EXPECT_EQ(entry.next, kEndOfInput) << c.what;
   }
 }
 
-TEST(NameField, SecondShorterNameLeavesNoTraceAndRestOfLongLineIsDiscarded) {
+TEST(NameField, AnAnswerThatCannotBeOpenedIsKeptOnlyAsFarAsThatShows) {
+  // One byte over the limit, however it is reached, keeps exactly limit + 1 bytes.
+  for (const std::string& input : {std::string(kMaxNameBytes + 1, 'x') + "tail\r\n",
+                                   std::string(10'000'000, 'y') + "\r\n", "a" + std::string(20'000, ' ') + "b\r\n"}) {
+    const Entry entry = enter(input);
+    EXPECT_EQ(entry.name.size(), kMaxNameBytes + 1);
+    EXPECT_EQ(entry.name.front(), input.front());
+  }
+  const Entry nul = enter(std::string("ab\0cd\r\n", 7));
+  EXPECT_EQ(nul.name, std::string("ab\0", 3));
+  EXPECT_EQ(nul.next, 'c');
+}
+
+TEST(NameField, ASecondShorterNameLeavesNoTrace) {
   std::string prompts;
   const std::string input = std::string(40, 'L') + "\r\nshort\r\nthird";
   TextSource console = sourceFromMemory(input);
   TextSink sink = sinkToMemory(prompts);
-  NameField field{};
+  NameField field;
   readFileName(console, sink, field, FileKind::kMeasurement);
+  EXPECT_EQ(field.name, std::string(40, 'L'));
   readFileName(console, sink, field, FileKind::kReport);
-  EXPECT_EQ(std::string(field.data(), field.size()), "short" + std::string(25, ' '));
+  EXPECT_EQ(field.name, "short");
   readFileName(console, sink, field, FileKind::kPlot);
   EXPECT_EQ(fileNameOf(field), "third");
   EXPECT_EQ(prompts, "nome del file da caricare:nome del file di uscita:nome del file per la grafica:");
 }
 
-TEST(NameField, FileNameDropsOnlyTrailingBlanks) {
-  NameField field{};
-  const std::string typed = " a\tb c  ";
-  field.fill(' ');
-  typed.copy(field.data(), typed.size());
-  EXPECT_EQ(fileNameOf(field), " a\tb c");
-  field.fill(' ');
-  EXPECT_EQ(fileNameOf(field), "");
+TEST(NameField, TheReportRowIsTheFirst30CharactersBlankFilled) {
+  const auto row = [](const std::string& name) {
+    const auto text = nameRow(NameField{name});
+    return std::string(text.data(), text.size());
+  };
+  EXPECT_EQ(row(""), std::string(30, ' '));
+  EXPECT_EQ(row("r.txt"), "r.txt" + std::string(25, ' '));
+  EXPECT_EQ(row("lab3_waveguide_sample_A_run_01_report.txt"), "lab3_waveguide_sample_A_run_01");
 }
 
 }  // namespace

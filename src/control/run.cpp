@@ -3,6 +3,7 @@
 
 #include "analysis/period_extraction.h"
 #include "common/file_system.h"
+#include "common/sites.h"
 #include "input/text_rules.h"
 #include "output/plot_writer.h"
 #include "output/report_writer.h"
@@ -11,29 +12,42 @@ namespace standwave {
 
 namespace {
 
-constexpr Location kExtremumDistanceSite{subsystem::kControl, 0x0001};
-constexpr Location kGuideLengthSite{subsystem::kControl, 0x0002};
-constexpr Location kReportCreateSite{subsystem::kControl, 0x0020};
-constexpr Location kReportWriteSite{subsystem::kControl, 0x0021};
-constexpr Location kReportCloseSite{subsystem::kControl, 0x0022};
-constexpr Location kPlotCreateSite{subsystem::kControl, 0x0030};
-constexpr Location kPlotWriteSite{subsystem::kControl, 0x0031};
-constexpr Location kPlotCloseSite{subsystem::kControl, 0x0032};
+constexpr Location kExtremumDistanceSite = site::kExtremumDistance;
+constexpr Location kGuideLengthSite = site::kGuideLength;
+constexpr Location kReportCreateSite = site::kReportCreate;
+constexpr Location kReportWriteSite = site::kReportWrite;
+constexpr Location kReportCloseSite = site::kReportClose;
+constexpr Location kPlotCreateSite = site::kPlotCreate;
+constexpr Location kPlotWriteSite = site::kPlotWrite;
+constexpr Location kPlotCloseSite = site::kPlotClose;
 
 void prompt(Console& console, const char* text) {
   put(console.output, text);
   flush(console.output);
 }
 
-// Asks for the file's name, creates it empty, lets `write` fill it and closes
-// it. On a fault the file stays as far as it was written.
+bool isSiteOf(const OutputSites& sites, Location where) {
+  return where == sites.create || where == sites.write || where == sites.close;
+}
+
+// Asks for the file's name, creates it empty (unless it would replace one of
+// `guarded`), lets `write` fill it and closes it; returns which file it was.
+// On a fault the file stays as far as it was written, and the fault names it.
 template <typename Writer>
-void writeOutputFile(Console& console, const RunFiles& files, RunState& state, FileKind kind, const OutputSites& sites,
-                     Writer write) {
+FileIdentity writeOutputFile(Console& console, const RunFiles& files, RunState& state, FileKind kind,
+                             const OutputSites& sites, std::span<const GuardedFile> guarded, Writer write) {
   readFileName(console.input, console.output, state.nameField, kind);
-  TextSink sink = files.createOutput(fileNameOf(state.nameField), sites);
-  write(sink);
-  files.closeOutput(sink, sites);
+  const std::string& name = fileNameOf(state.nameField);
+  FileIdentity created;
+  try {
+    TextSink sink = files.createOutput(name, sites, guarded, created);
+    write(sink);
+    files.closeOutput(sink, sites);
+  } catch (Fault& fault) {
+    if (isSiteOf(sites, fault.where)) assignText(fault.fileName, name);
+    throw;
+  }
+  return created;
 }
 
 // Asks for the extremum distance and the guide length. A malformed answer
@@ -53,13 +67,14 @@ RunFiles fileSystemFiles() {
   return RunFiles{
       .loadMeasurement = loadMeasurementFile,
       .createOutput =
-          [](const std::string& name, const OutputSites& sites) {
-            return sinkToFd(createForWriting(name, sites.create), sites.write);
+          [](const std::string& name, const OutputSites& sites, std::span<const GuardedFile> guarded,
+             FileIdentity& created) {
+            return sinkToFd(createForWriting(name, sites.create, guarded, created), sites.write);
           },
       .closeOutput =
           [](TextSink& sink, const OutputSites& sites) {
             flush(sink);
-            closeWritten(sink.fd, sites.close);
+            syncAndClose(sink.fd, sites.close);
           },
   };
 }
@@ -67,12 +82,17 @@ RunFiles fileSystemFiles() {
 void runSession(Console& console, const RunFiles& files, RunState& state) {
   askParameters(console, state);
   readFileName(console.input, console.output, state.nameField, FileKind::kMeasurement);
-  files.loadMeasurement(fileNameOf(state.nameField), state.measurement);
+  state.measurementFile = files.loadMeasurement(fileNameOf(state.nameField), state.measurement);
   extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table, state.summary);
-  writeOutputFile(
-      console, files, state, FileKind::kReport, {kReportCreateSite, kReportWriteSite, kReportCloseSite},
-      [&](TextSink& report) { writeReport(report, state.nameField, state.measurement, state.table, state.summary); });
-  writeOutputFile(console, files, state, FileKind::kPlot, {kPlotCreateSite, kPlotWriteSite, kPlotCloseSite},
+  const GuardedFile forReport[] = {{state.measurementFile, RunFileRole::kMeasurement}};
+  state.reportFile =
+      writeOutputFile(console, files, state, FileKind::kReport, {kReportCreateSite, kReportWriteSite, kReportCloseSite},
+                      forReport, [&](TextSink& report) {
+                        writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
+                      });
+  const GuardedFile forPlot[] = {{state.measurementFile, RunFileRole::kMeasurement},
+                                 {state.reportFile, RunFileRole::kReport}};
+  writeOutputFile(console, files, state, FileKind::kPlot, {kPlotCreateSite, kPlotWriteSite, kPlotCloseSite}, forPlot,
                   [&](TextSink& plot) { writePlotFile(plot, state.table); });
 }
 

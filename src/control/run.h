@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "analysis/period_table.h"
+#include "common/file_system.h"
 #include "common/real.h"
 #include "common/text_sink.h"
 #include "control/name_field.h"
@@ -25,6 +27,9 @@ struct RunState {
   Real guideLengthCm = 0.0;
   NameField nameField{};
   Measurement measurement;
+  // The run's own files, which no output may replace.
+  FileIdentity measurementFile;
+  FileIdentity reportFile;
   PeriodTable table;
   SeriesSummary summary;
 };
@@ -39,11 +44,15 @@ struct OutputSites {
 // How the run reaches its files: the file system in the program, memory in
 // tests and fuzzing. Each operation raises a Fault when it fails.
 struct RunFiles {
-  // Opens, reads and closes the measurement file.
-  std::function<void(const std::string& name, Measurement& measurement)> loadMeasurement;
-  // Creates an output file empty, emptying one that exists.
-  std::function<TextSink(const std::string& name, const OutputSites& sites)> createOutput;
-  // Hands what is buffered to the file and closes it.
+  // Opens, reads and closes the measurement file; returns which file it was.
+  std::function<FileIdentity(const std::string& name, Measurement& measurement)> loadMeasurement;
+  // Creates an output file empty, emptying one that exists, and tells which
+  // file it created; a name that leads to one of `guarded` raises 5 at the
+  // create site and leaves that file as it was.
+  std::function<TextSink(const std::string& name, const OutputSites& sites, std::span<const GuardedFile> guarded,
+                         FileIdentity& created)>
+      createOutput;
+  // Hands what is buffered to the file, syncs it to its device and closes it.
   std::function<void(TextSink& sink, const OutputSites& sites)> closeOutput;
 };
 

@@ -60,7 +60,7 @@ TEST(RunSession, EndOfInputGivesZerosAndABlankName) {
   EXPECT_EQ(run.faultCode, 2);
   EXPECT_EQ(run.state.extremumDistance, 0);
   EXPECT_EQ(run.state.guideLengthCm, 0.0);
-  EXPECT_EQ(std::string(run.state.nameField.data(), kNameWidth), std::string(kNameWidth, ' '));
+  EXPECT_EQ(run.state.nameField.name, "");
 }
 
 }  // namespace

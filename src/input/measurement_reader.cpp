@@ -6,18 +6,19 @@
 #include <utility>
 
 #include "common/file_system.h"
+#include "common/sites.h"
 #include "input/text_rules.h"
 
 namespace standwave {
 
 namespace {
 
-constexpr Location kOpenSite{subsystem::kInput, 0x0010};
-constexpr Location kReadSite{subsystem::kInput, 0x0011};
-constexpr Location kCloseSite{subsystem::kInput, 0x0012};
-constexpr Location kHeaderNumberSite{subsystem::kInput, 0x0020};
-constexpr Location kReadingSite{subsystem::kInput, 0x0021};
-constexpr Location kTooManyReadingsSite{subsystem::kInput, 0x0022};
+constexpr Location kOpenSite = site::kMeasurementOpen;
+constexpr Location kReadSite = site::kMeasurementRead;
+constexpr Location kCloseSite = site::kMeasurementClose;
+constexpr Location kHeaderNumberSite = site::kHeaderNumber;
+constexpr Location kReadingSite = site::kReading;
+constexpr Location kTooManyReadingsSite = site::kTooManyReadings;
 
 // Closes the file when a fault ends the reading; after a complete reading
 // the descriptor is released and closed with its outcome tested.
@@ -38,19 +39,31 @@ void readMeasurement(TextSource& source, Measurement& measurement) {
   skipLine(source);
   SampleSeries& series = measurement.series;
   series.n = 0;
-  while (!endOfData(source)) {
-    if (series.n == kMaxSamples) raiseFault(ErrorCode::kRangeCheck, kTooManyReadingsSite);
-    series.x[static_cast<std::size_t>(series.n) + 1] = readReal(source, kReadingSite);
-    ++series.n;
-    skipLine(source);
+  try {
+    while (!endOfData(source)) {
+      if (series.n == kMaxSamples) raiseFault(ErrorCode::kRangeCheck, kTooManyReadingsSite);
+      series.x[static_cast<std::size_t>(series.n) + 1] = readReal(source, kReadingSite);
+      ++series.n;
+      skipLine(source);
+    }
+  } catch (Fault& fault) {
+    fault.item = series.n + 1;  // the reading that could not be taken
+    throw;
   }
 }
 
-void loadMeasurementFile(const std::string& name, Measurement& measurement) {
-  FileCloser file{openForReading(name, kOpenSite)};
-  TextSource source = sourceFromFd(file.fd, kReadSite);
-  readMeasurement(source, measurement);
-  closeRead(file.release(), kCloseSite);
+FileIdentity loadMeasurementFile(const std::string& name, Measurement& measurement) {
+  FileIdentity identity;
+  FileCloser file{openForReading(name, kOpenSite, identity)};
+  try {
+    TextSource source = sourceFromFd(file.fd, kReadSite);
+    readMeasurement(source, measurement);
+    closeRead(file.release(), kCloseSite);
+  } catch (Fault& fault) {
+    assignText(fault.fileName, name);
+    throw;
+  }
+  return identity;
 }
 
 }  // namespace standwave

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/constants.h"
+#include "common/file_system.h"
 #include "common/real.h"
 #include "input/text_source.h"
 
@@ -26,11 +27,12 @@ struct Measurement {
 
 // Reads a whole measurement from `source` into `measurement`. A malformed
 // number raises 106; more than kMaxSamples readings raise 201 before any is
-// stored past the capacity.
+// stored past the capacity. A fault of the readings names the reading (1..).
 void readMeasurement(TextSource& source, Measurement& measurement);
 
-// Opens the file `name`, reads it with readMeasurement and closes it. Opening
-// and read failures raise the file system's error numbers.
-void loadMeasurementFile(const std::string& name, Measurement& measurement);
+// Opens the file `name`, reads it with readMeasurement and closes it, and
+// returns which file it was. Opening and read failures raise the file
+// system's error numbers; every fault names the file.
+FileIdentity loadMeasurementFile(const std::string& name, Measurement& measurement);
 
 }  // namespace standwave

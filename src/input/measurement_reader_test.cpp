@@ -63,7 +63,11 @@ TEST(MeasurementReader, LoaderCases) {
       {"ctrl-z in header", "he\x1allo\r\n1\r\n6\r\n", padded("he"), 0, {}},
       {"negative and hex header", "h\r\n-$10\r\n-6\r\n", padded("h"), -16, {-6}},
       {"lone point", "h\r\n1\r\n.\r\n", padded("h"), 1, {0}},
-      {"nul is a blank", std::string("h\r\n1\r\n\0 8\r\n\0\r\n", 14), padded("h"), 1, {8}},
+      {"nul in the header and after a reading's blank",
+       std::string("h\0\r\n1\r\n8 \0\r\n", 11),
+       padded(std::string("h\0", 2)),
+       1,
+       {8}},
   };
   for (const auto& c : cases) {
     const Loaded loaded = load(c.bytes);
@@ -81,14 +85,44 @@ TEST(MeasurementReader, LongHeaderKeepsFirst78AndNextLineIsTheInteger) {
   EXPECT_EQ(loaded.readings, std::vector<double>{3});
 }
 
-TEST(MeasurementReader, MalformedNumbersRaise106) {
-  for (const std::string bytes : {"h\r\n1.5\r\n", "h\r\n\r\n2.5\r\n", "h\r\n1\r\n12,5\r\n", "h\r\n1\r\n12.5mV\r\n",
-                                  "h\r\n40000\r\n", "h\r\n1\r\n1e99\r\n"}) {
+TEST(MeasurementReader, MalformedNumbersRaise106AtTheirReading) {
+  const std::string utf16le(
+      "h\0\r\0\n\0"
+      "1\0\r\0\n\0"
+      "2\0\r\0\n\0",
+      18);
+  const std::string utf16be(
+      "\0h\0\r\0\n"
+      "\0"
+      "1\0\r\0\n"
+      "\0"
+      "2\0\r\0\n",
+      18);
+  const struct {
+    std::string bytes;
+    int item;  // 0: the header number
+  } cases[] = {
+      {"h\r\n1.5\r\n", 0},
+      {"h\r\n\r\n2.5\r\n", 0},
+      {"h\r\n1\r\n12,5\r\n", 1},
+      {"h\r\n1\r\n3\r\n12.5mV\r\n", 2},
+      {"h\r\n40000\r\n", 0},
+      {"h\r\n1\r\n1e99\r\n", 1},
+      {"h\r\n" + std::string(33, '1') + "\r\n", 0},
+      {"h\r\n1\r\n2." + std::string(62, '0') + "e1\r\n", 1},
+      {std::string("h\r\n1\r\n8\0\r\n", 10), 1},
+      {std::string("h\r\n1\r\n8\r\n9\r\n\0\0\0\0", 16), 3},  // a zero-filled tail
+      {std::string("h\r\n1\r\n8\r\n\r\n \0\r\n", 14), 2},
+      {utf16le, 0},
+      {utf16be, 0},
+  };
+  for (const auto& c : cases) {
     try {
-      load(bytes);
-      ADD_FAILURE() << bytes;
+      load(c.bytes);
+      ADD_FAILURE() << c.bytes;
     } catch (const Fault& fault) {
-      EXPECT_EQ(fault.code, ErrorCode::kInvalidNumericFormat) << bytes;
+      EXPECT_EQ(fault.code, ErrorCode::kInvalidNumericFormat) << c.bytes;
+      EXPECT_EQ(fault.item, c.item) << c.bytes;
     }
   }
 }

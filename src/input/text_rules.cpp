@@ -11,16 +11,26 @@ namespace standwave {
 
 namespace {
 
-bool isSkippedBlank(int c) { return c != kEndOfInput && c != kCtrlZ && c <= ' '; }
+// A NUL is never a blank: it is what a UTF-16 file or a zero-filled tail
+// holds, and reading past it would turn such a file into plausible numbers.
+bool isSkippedBlank(int c) { return c != kEndOfInput && c != kCtrlZ && c != 0 && c <= ' '; }
 
 // Skips blanks and line ends, then collects the number's run of text into
-// `run`; returns its length, or 0 when the data ended first.
-std::size_t readNumberRun(TextSource& source, std::span<char> run) {
+// `run`; returns its length, or 0 when the data ended first. A run longer than
+// `run`, or one that meets a NUL, raises 106 at `where`.
+std::size_t readNumberRun(TextSource& source, std::span<char> run, Location where) {
   while (isSkippedBlank(peekByte(source))) consumeByte(source);
   std::size_t length = 0;
-  for (int c = peekByte(source); length < run.size() && c > ' '; c = peekByte(source)) {
+  int c = peekByte(source);
+  for (; length < run.size() && c > ' '; c = peekByte(source)) {
     run[length++] = static_cast<char>(c);
     consumeByte(source);
+  }
+  if (c > ' ' || c == 0) {
+    std::array<char, kRealRunLimit + 1> shown{};
+    std::copy_n(run.begin(), length, shown.begin());
+    shown[length] = static_cast<char>(c);
+    raiseNumberFault(where, std::string_view(shown.data(), length + 1));
   }
   return length;
 }
@@ -67,19 +77,21 @@ void readTextField(TextSource& source, std::span<char> field) {
 
 std::int16_t readInteger(TextSource& source, Location where) {
   std::array<char, kIntegerRunLimit> run{};
-  const std::size_t length = readNumberRun(source, run);
+  const std::size_t length = readNumberRun(source, run, where);
   if (length == 0) return 0;
-  const auto value = parseIntegerText(std::string_view(run.data(), length));
-  if (!value) raiseFault(ErrorCode::kInvalidNumericFormat, where);
+  const std::string_view text(run.data(), length);
+  const auto value = parseIntegerText(text);
+  if (!value) raiseNumberFault(where, text);
   return *value;
 }
 
 Real readReal(TextSource& source, Location where) {
   std::array<char, kRealRunLimit> run{};
-  const std::size_t length = readNumberRun(source, run);
+  const std::size_t length = readNumberRun(source, run, where);
   if (length == 0) return 0.0;
-  const auto value = parseRealText(std::string_view(run.data(), length));
-  if (!value) raiseFault(ErrorCode::kInvalidNumericFormat, where);
+  const std::string_view text(run.data(), length);
+  const auto value = parseRealText(text);
+  if (!value) raiseNumberFault(where, text);
   return *value;
 }
 

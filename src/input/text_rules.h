@@ -21,8 +21,8 @@ char readChar(TextSource& source);
 // Consumes through the next CR or LF (and an LF directly after a CR, without
 // waiting for it); stops in front of a Ctrl-Z and at the end of input.
 void skipLine(TextSource& source);
-// True when nothing but characters of code 32 or less (other than Ctrl-Z)
-// stands before a Ctrl-Z or the end of input. Consumes those characters,
+// True when nothing but characters of code 1 to 32 (other than Ctrl-Z) stands
+// before a Ctrl-Z or the end of input; a NUL counts as data. Consumes those characters,
 // which a number read would skip anyway.
 bool endOfData(TextSource& source);
 
@@ -30,10 +30,12 @@ bool endOfData(TextSource& source);
 // the field is full. The rest of the line is left for skipLine.
 void readTextField(TextSource& source, std::span<char> field);
 
-// Number reads: skip characters of code 32 or less (not Ctrl-Z); at a Ctrl-Z
-// or the end the value is 0. Otherwise the run of characters above code 32
-// (at most 32 for an integer, 64 for a real) must be a well-formed number,
-// else 106 is raised at `where`. The character ending the run stays unread.
+// Number reads: skip characters of code 1 to 32 (not Ctrl-Z); at a Ctrl-Z or
+// the end the value is 0. Otherwise the run of characters above code 32 must
+// be a well-formed number of at most 32 (integer) or 64 (real) characters,
+// else 106 is raised at `where` with the text read; so is a NUL among the
+// skipped characters or ending the run. The character ending the run stays
+// unread.
 std::int16_t readInteger(TextSource& source, Location where);
 Real readReal(TextSource& source, Location where);
 

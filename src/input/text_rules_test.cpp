@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "common/fault_test_support.h"
+
 namespace standwave {
 namespace {
 
@@ -133,21 +135,62 @@ TEST(TextRules, MalformedNumberRaises106AtTheGivenLocation) {
   }
 }
 
-TEST(TextRules, RunLimitsLeaveTheRestUnread) {
-  // 32 characters make an integer run; the 33rd stays for the line skip.
-  const std::string integerRun = std::string(32, '0') + "9\r\n";
-  TextSource integers = sourceFromMemory(integerRun);
-  EXPECT_EQ(readInteger(integers, kHere), 0);
-  EXPECT_EQ(peekByte(integers), '9');
-  // 64 characters make a real run.
-  const std::string realRun = "1." + std::string(62, '0') + "5";
-  TextSource reals = sourceFromMemory(realRun);
-  EXPECT_EQ(readReal(reals, kHere), 1.0);
-  EXPECT_EQ(peekByte(reals), '5');
-  // A run of 33 that is malformed within its first 32 fails.
-  const std::string badRun = std::string(31, '1') + "x1";
-  TextSource bad = sourceFromMemory(badRun);
-  EXPECT_THROW(readInteger(bad, kHere), Fault);
+TEST(TextRules, RunsUpToTheirLimitAreReadAndLongerOnesAreMalformed) {
+  const auto integerFault = [](const std::string& text) {
+    return faultCodeOf([&] {
+      TextSource source = sourceFromMemory(text);
+      readInteger(source, kHere);
+    });
+  };
+  const auto realOf = [](const std::string& text, Real& value) {
+    return faultCodeOf([&] {
+      TextSource source = sourceFromMemory(text);
+      value = readReal(source, kHere);
+    });
+  };
+  EXPECT_EQ(integerFault(std::string(31, '0') + "7 x"), 0);
+  EXPECT_EQ(integerFault(std::string(32, '0') + " x"), 0);
+  EXPECT_EQ(integerFault(std::string(33, '0') + " x"), 106);
+  std::string signed33(33, '0');
+  signed33[0] = '+';
+  EXPECT_EQ(integerFault(signed33), 106);
+  Real value = 0.0;
+  const auto twoTimesTen = [](std::size_t zeros) { return std::string("2.").append(zeros, '0').append("e1"); };
+  EXPECT_EQ(realOf(twoTimesTen(61), value), 106);  // 65 characters
+  EXPECT_EQ(realOf(twoTimesTen(60), value), 0);    // 64
+  EXPECT_EQ(value, 20.0);
+  EXPECT_EQ(realOf(twoTimesTen(59) + "\r", value), 0);  // 63
+  EXPECT_EQ(value, 20.0);
+}
+
+TEST(TextRules, ANulIsNoBlankForNumberReads) {
+  for (const std::string& text : {std::string("\0"
+                                              "5",
+                                              2),
+                                  std::string(" \r\n\0", 4), std::string("5\0", 2), std::string("5\0 ", 3)}) {
+    EXPECT_EQ(faultCodeOf([&] {
+                TextSource source = sourceFromMemory(text);
+                readReal(source, kHere);
+              }),
+              106)
+        << text.size();
+  }
+  // The end-of-data test counts a NUL as data; other control codes stay blanks.
+  const std::string tailBytes(" \r\n\x01\0", 5);
+  TextSource tail = sourceFromMemory(tailBytes);
+  EXPECT_FALSE(endOfData(tail));
+  TextSource blanks = sourceFromMemory("\x01\x1f \t\r\n");
+  EXPECT_TRUE(endOfData(blanks));
+}
+
+TEST(TextRules, AMalformedNumberKeepsItsTextForTheExplanation) {
+  TextSource source = sourceFromMemory(" 12,5 mV");
+  try {
+    readReal(source, kHere);
+    FAIL();
+  } catch (const Fault& fault) {
+    EXPECT_EQ(keptText(fault.numberText), "12,5");
+  }
 }
 
 TEST(TextSource, ReadsFromADescriptorAsDataArrivesAndStaysEnded) {

@@ -29,7 +29,7 @@ bool refill(TextSource& source) {
       source.ended = true;
       return false;
     }
-    if (errno != EINTR) raiseFault(readFailureCode(errno), source.readFault);
+    if (errno != EINTR) raiseSystemFault(readFailureCode(errno), source.readFault, errno, {});
   }
 }
 

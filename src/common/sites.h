@@ -1,0 +1,47 @@
+// Every place a fault can be found, as printed in the termination message.
+// One list, so that the explanation of a fault and its throw site agree.
+#pragma once
+
+#include "common/fault.h"
+
+namespace standwave::site {
+
+// Run control: the dialogue, the console and the output files.
+inline constexpr Location kExtremumDistance{subsystem::kControl, 0x0001};
+inline constexpr Location kGuideLength{subsystem::kControl, 0x0002};
+inline constexpr Location kConsoleRead{subsystem::kControl, 0x0010};
+inline constexpr Location kConsoleWrite{subsystem::kControl, 0x0011};
+inline constexpr Location kReportCreate{subsystem::kControl, 0x0020};
+inline constexpr Location kReportWrite{subsystem::kControl, 0x0021};
+inline constexpr Location kReportClose{subsystem::kControl, 0x0022};
+inline constexpr Location kPlotCreate{subsystem::kControl, 0x0030};
+inline constexpr Location kPlotWrite{subsystem::kControl, 0x0031};
+inline constexpr Location kPlotClose{subsystem::kControl, 0x0032};
+inline constexpr Location kMemory{subsystem::kControl, 0x0040};
+
+// Measurement input.
+inline constexpr Location kMeasurementOpen{subsystem::kInput, 0x0010};
+inline constexpr Location kMeasurementRead{subsystem::kInput, 0x0011};
+inline constexpr Location kMeasurementClose{subsystem::kInput, 0x0012};
+inline constexpr Location kHeaderNumber{subsystem::kInput, 0x0020};
+inline constexpr Location kReading{subsystem::kInput, 0x0021};
+inline constexpr Location kTooManyReadings{subsystem::kInput, 0x0022};
+
+// Standing-wave analysis.
+inline constexpr Location kContrastDifference{subsystem::kAnalysis, 0x0001};
+inline constexpr Location kContrastSum{subsystem::kAnalysis, 0x0002};
+inline constexpr Location kContrastQuotient{subsystem::kAnalysis, 0x0003};
+inline constexpr Location kAttenuationLog{subsystem::kAnalysis, 0x0010};
+inline constexpr Location kAttenuationLogDifference{subsystem::kAnalysis, 0x0011};
+inline constexpr Location kAttenuationFactor{subsystem::kAnalysis, 0x0012};
+inline constexpr Location kAttenuationProduct{subsystem::kAnalysis, 0x0013};
+inline constexpr Location kNeighbourMean{subsystem::kAnalysis, 0x0020};
+inline constexpr Location kAltContrast{subsystem::kAnalysis, 0x0021};
+inline constexpr Location kSums{subsystem::kAnalysis, 0x0022};
+inline constexpr Location kMeans{subsystem::kAnalysis, 0x0023};
+inline constexpr Location kDeviation{subsystem::kAnalysis, 0x0024};
+inline constexpr Location kRelativeDeviation{subsystem::kAnalysis, 0x0025};
+inline constexpr Location kMeanAttenuation{subsystem::kAnalysis, 0x0026};
+inline constexpr Location kTooManyPeriods{subsystem::kAnalysis, 0x0030};
+
+}  // namespace standwave::site

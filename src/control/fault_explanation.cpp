@@ -1,0 +1,253 @@
+// Explaining faults in plain words.
+#include "control/fault_explanation.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/file_system.h"
+#include "common/sites.h"
+#include "input/text_rules.h"
+
+namespace standwave {
+
+namespace {
+
+// Appends to the fixed buffer, dropping what does not fit.
+struct Writer {
+  ExplanationText& out;
+
+  void text(std::string_view part) {
+    for (const char c : part) byte(c);
+  }
+  void byte(char c) {
+    if (out.size < out.bytes.size() - 1) out.bytes[out.size++] = c;  // room kept for the LF
+  }
+  void number(long value) {
+    std::array<char, 24> digits{};
+    const int length = std::snprintf(digits.data(), digits.size(), "%ld", value);
+    text(std::string_view(digits.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
+  }
+  // The text in single quotes, unprintable bytes escaped, "..." where it was cut.
+  void quoted(const FaultText& value) {
+    byte('\'');
+    for (const char c : keptText(value)) {
+      const auto code = static_cast<unsigned char>(c);
+      if (code < 0x20 || code == 0x7F) {
+        std::array<char, 8> escape{};
+        std::snprintf(escape.data(), escape.size(), "\\x%02X", static_cast<unsigned>(code));
+        text(escape.data());
+      } else {
+        byte(c);
+      }
+    }
+    if (value.length > value.kept) text("...");
+    byte('\'');
+  }
+  void systemError(int error) {
+    text(": ");
+    text(error != 0 ? std::strerror(error) : "the device took no more data");
+  }
+};
+
+bool holdsNul(const FaultText& value) { return keptText(value).find('\0') != std::string_view::npos; }
+
+// What is wrong with the text read as a number; `integer` for the whole-number reads.
+void describeNumber(Writer& w, const FaultText& value, bool integer) {
+  const std::size_t limit = integer ? kIntegerRunLimit : kRealRunLimit;
+  if (holdsNul(value)) {
+    w.quoted(value);
+    w.text(" is not a number: a NUL byte stands in it (a UTF-16 or zero-filled file?)");
+  } else if (value.length > limit) {
+    FaultText shown = value;
+    shown.kept = limit;  // what a number may hold, then "..."
+    w.text("the number ");
+    w.quoted(shown);
+    w.text(" is longer than ");
+    w.number(static_cast<long>(limit));
+    w.text(" characters");
+  } else {
+    w.quoted(value);
+    w.text(integer ? " is not a whole number from -32768 to 32767" : " is not a number");
+  }
+}
+
+const char* outputName(Location where) {
+  if (where == site::kReportCreate || where == site::kReportWrite || where == site::kReportClose) return "the report";
+  return "the plot file";
+}
+
+const char* roleName(int role) {
+  switch (static_cast<RunFileRole>(role)) {
+    case RunFileRole::kMeasurement:
+      return "the measurement file";
+    case RunFileRole::kReport:
+      return "the report";
+    case RunFileRole::kPlot:
+      return "the plot file";
+    case RunFileRole::kNone:
+      break;
+  }
+  return "a file of this run";
+}
+
+// Faults of opening or creating a named file that lie in the name itself.
+bool describeNameFault(Writer& w, const Fault& fault, const char* file) {
+  if (fault.fileName.length == 0 && fault.code == ErrorCode::kFileNotFound) {
+    w.text("no name was given for ");
+    w.text(file);
+    return true;
+  }
+  if (fault.fileName.length > kMaxNameBytes) {
+    w.text("the name of ");
+    w.text(file);
+    w.text(" is too long (");
+    w.number(static_cast<long>(fault.fileName.length));
+    w.text(" bytes or more; at most ");
+    w.number(static_cast<long>(kMaxNameBytes));
+    w.text(")");
+    return true;
+  }
+  if (holdsNul(fault.fileName)) {
+    w.text("the name of ");
+    w.text(file);
+    w.text(" holds a NUL byte: ");
+    w.quoted(fault.fileName);
+    return true;
+  }
+  return false;
+}
+
+void describeOutput(Writer& w, const Fault& fault) {
+  const char* file = outputName(fault.where);
+  if (fault.where == site::kReportCreate || fault.where == site::kPlotCreate) {
+    if (fault.item != 0) {
+      w.text(file);
+      w.byte(' ');
+      w.quoted(fault.fileName);
+      w.text(" would replace ");
+      w.text(roleName(fault.item));
+      return;
+    }
+    if (describeNameFault(w, fault, file)) return;
+    if (fault.systemError == ENOENT && fault.code == ErrorCode::kPathNotFound) {
+      w.text("a folder in the path of ");
+      w.text(file);
+      w.byte(' ');
+      w.quoted(fault.fileName);
+      w.text(" does not exist");
+      return;
+    }
+    w.text("cannot create ");
+  } else if (fault.where == site::kReportWrite || fault.where == site::kPlotWrite) {
+    w.text("cannot write ");
+  } else {
+    w.text("cannot save to its device ");
+  }
+  w.text(file);
+  w.byte(' ');
+  w.quoted(fault.fileName);
+  w.systemError(fault.systemError);
+}
+
+void describeMeasurement(Writer& w, const Fault& fault) {
+  const Location where = fault.where;
+  if (where == site::kMeasurementOpen) {
+    if (describeNameFault(w, fault, "the measurement file")) return;
+    if (fault.systemError == ENOENT) {
+      w.text(fault.code == ErrorCode::kPathNotFound ? "a folder in the path of measurement file "
+                                                    : "measurement file ");
+      w.quoted(fault.fileName);
+      w.text(" does not exist");
+      return;
+    }
+    if (fault.systemError == EISDIR) {
+      w.text("measurement file ");
+      w.quoted(fault.fileName);
+      w.text(" is a directory");
+      return;
+    }
+    w.text("cannot open measurement file ");
+    w.quoted(fault.fileName);
+    w.systemError(fault.systemError);
+    return;
+  }
+  w.text("measurement file ");
+  w.quoted(fault.fileName);
+  if (where == site::kMeasurementRead || where == site::kMeasurementClose) {
+    w.text(" cannot be read");
+    w.systemError(fault.systemError);
+  } else if (where == site::kHeaderNumber) {
+    w.text(", line 2: ");
+    describeNumber(w, fault.numberText, true);
+  } else if (where == site::kReading) {
+    w.text(", reading ");
+    w.number(fault.item);
+    w.text(": ");
+    describeNumber(w, fault.numberText, false);
+  } else {
+    w.text(" holds more than 797 readings");
+  }
+}
+
+void describeAnalysis(Writer& w, const Fault& fault) {
+  const Location where = fault.where;
+  switch (fault.code) {
+    case ErrorCode::kDivisionByZero:
+      if (where == site::kAttenuationFactor) {
+        w.text("the guide length is 0 (division by zero)");
+      } else if (where == site::kMeans) {
+        w.text("no period was found in the readings (a smaller extremum distance may find some)");
+      } else if (where == site::kRelativeDeviation) {
+        w.text("the mean attenuation is 0, so its relative deviation divides by zero");
+      } else if (where == site::kContrastQuotient) {
+        w.text("a period's maximum is minus its minimum, so its contrast divides by zero");
+      } else {
+        w.text("a division by zero in the analysis");
+      }
+      return;
+    case ErrorCode::kRangeCheck:
+      w.text("more than 30 periods in the readings (a larger extremum distance finds fewer)");
+      return;
+    case ErrorCode::kRealOverflow:
+      w.text("a result of the analysis lies beyond the real range (about 1.7E+38)");
+      return;
+    default:
+      w.text("an invalid real operation in the analysis (a logarithm or root outside its domain)");
+      return;
+  }
+}
+
+}  // namespace
+
+ExplanationText explainFault(const Fault& fault) {
+  ExplanationText out;
+  Writer w{out};
+  w.text("standwave: ");
+  const Location where = fault.where;
+  if (fault.code == ErrorCode::kHeapOverflow) {
+    w.text("out of memory");
+  } else if (where == site::kExtremumDistance) {
+    describeNumber(w, fault.numberText, true);
+    w.text(" (extremum distance)");
+  } else if (where == site::kGuideLength) {
+    describeNumber(w, fault.numberText, false);
+    w.text(" (guide length)");
+  } else if (where == site::kConsoleRead) {
+    w.text("cannot read standard input");
+    w.systemError(fault.systemError);
+  } else if (where == site::kConsoleWrite) {
+    w.text("cannot write standard output");
+    w.systemError(fault.systemError);
+  } else if (where.subsystem == subsystem::kControl) {
+    describeOutput(w, fault);
+  } else if (where.subsystem == subsystem::kInput) {
+    describeMeasurement(w, fault);
+  } else {
+    describeAnalysis(w, fault);
+  }
+  out.bytes[out.size++] = '\n';
+  return out;
+}
+
+}  // namespace standwave
