@@ -21,7 +21,9 @@ for target in text_rules session; do
     tail -n 40 "fuzz/corpus-work/$target.log"
     status=1
   else
-    grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE|Done [0-9]+ runs' "fuzz/corpus-work/$target.log" | tail -n 1
+    # One process ends with its final stats, fork mode with the jobs' last status line.
+    grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE|Done [0-9]+ runs|^#[0-9]+: cov:' \
+      "fuzz/corpus-work/$target.log" | tail -n 1 || true
   fi
 done
 exit $status

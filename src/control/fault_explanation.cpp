@@ -142,7 +142,12 @@ void describeOutput(Writer& w, const Fault& fault) {
   } else if (fault.where == site::kReportWrite || fault.where == site::kPlotWrite) {
     w.text("cannot write ");
   } else {
-    w.text("cannot save to its device ");
+    w.text(file);
+    w.byte(' ');
+    w.quoted(fault.fileName);
+    w.text(" could not be saved on its device");
+    w.systemError(fault.systemError);
+    return;
   }
   w.text(file);
   w.byte(' ');
