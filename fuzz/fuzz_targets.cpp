@@ -53,7 +53,6 @@ void requireName(const NameField& field) {
 
 void consoleRounds(TextSource& console) {
   NameField field{};
-  std::string prompts;
   try {
     for (;;) {
       const std::size_t before = console.pos;
@@ -63,7 +62,7 @@ void consoleRounds(TextSource& console) {
       readInteger(console, kFuzzSite);
       requireNumberEnded(console);
       skipLine(console);
-      prompts.clear();
+      std::string prompts;
       TextSink sink = sinkToMemory(prompts);
       readFileName(console, sink, field, FileKind::kMeasurement);
       requireName(field);

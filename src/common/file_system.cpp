@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace standwave {
@@ -30,9 +31,9 @@ FileIdentity identityOfOpen(int fd) {
 }
 
 RunFileRole guardedRole(const FileIdentity& identity, std::span<const GuardedFile> guarded) {
-  for (const GuardedFile& file : guarded)
-    if (sameFile(identity, file.identity)) return file.role;
-  return RunFileRole::kNone;
+  const auto found = std::find_if(guarded.begin(), guarded.end(),
+                                  [&](const GuardedFile& file) { return sameFile(identity, file.identity); });
+  return found == guarded.end() ? RunFileRole::kNone : found->role;
 }
 
 [[noreturn]] void refuseReplacing(RunFileRole role, Location where, const std::string& name) {

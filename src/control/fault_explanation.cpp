@@ -35,8 +35,8 @@ struct Writer {
       const auto code = static_cast<unsigned char>(c);
       if (code < 0x20 || code == 0x7F) {
         std::array<char, 8> escape{};
-        std::snprintf(escape.data(), escape.size(), "\\x%02X", static_cast<unsigned>(code));
-        text(escape.data());
+        const int length = std::snprintf(escape.data(), escape.size(), "\\x%02X", static_cast<unsigned>(code));
+        text(std::string_view(escape.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
       } else {
         byte(c);
       }
