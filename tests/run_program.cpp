@@ -24,11 +24,22 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
-void execProgram(const std::string& workDir) {
+void execProgram(const std::string& workDir, const std::vector<std::string>& arguments = {}) {
   if (!workDir.empty() && ::chdir(workDir.c_str()) != 0) ::_exit(121);
   ::signal(SIGPIPE, SIG_DFL);
-  ::execl(STANDWAVE_EXE, "standwave", static_cast<char*>(nullptr));
+  std::vector<char*> argv{const_cast<char*>("standwave")};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ::execv(STANDWAVE_EXE, argv.data());
   ::_exit(127);
+}
+
+// A pseudo-terminal pair: the program writes to the second, the test reads the first.
+void openTerminal(int (&ends)[2]) {
+  ends[0] = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (ends[0] < 0 || ::grantpt(ends[0]) != 0 || ::unlockpt(ends[0]) != 0) fail("posix_openpt");
+  ends[1] = ::open(::ptsname(ends[0]), O_RDWR | O_NOCTTY);
+  if (ends[1] < 0) fail("open pts");
 }
 
 ProgramResult statusOf(int status, std::string output) {
@@ -68,7 +79,11 @@ ProgramResult runProgram(const ProgramRun& run) {
   int inPipe[2] = {-1, -1};
   int outPipe[2] = {-1, -1};
   int errPipe[2] = {-1, -1};
-  if (::pipe(errPipe) != 0) fail("pipe");
+  if (run.errorsToTerminal) {
+    openTerminal(errPipe);
+  } else if (::pipe(errPipe) != 0) {
+    fail("pipe");
+  }
   if (run.stdinPath.empty() && ::pipe(inPipe) != 0) fail("pipe");
   if (run.stdoutPath.empty() && ::pipe(outPipe) != 0) fail("pipe");
   if (run.closedStdout) {
@@ -104,7 +119,7 @@ ProgramResult runProgram(const ProgramRun& run) {
       const rlimit limit{static_cast<rlim_t>(run.addressSpaceLimit), static_cast<rlim_t>(run.addressSpaceLimit)};
       if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
     }
-    execProgram(run.workDir);
+    execProgram(run.workDir, run.arguments);
   }
   std::string output;
   ::close(errPipe[1]);
@@ -129,7 +144,7 @@ ProgramResult runProgram(const ProgramRun& run) {
   }
   // A fault writes one short line here, well within a pipe's buffer.
   std::string errors;
-  readAll(errPipe[0], errors);
+  readAll(errPipe[0], errors);  // a terminal's master side ends with EIO once the program is gone
   ::close(errPipe[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -5,10 +5,13 @@
 #include <csignal>
 #include <exception>
 #include <new>
+#include <span>
 #include <string_view>
 
 #include "common/fault.h"
+#include "common/file_system.h"
 #include "common/sites.h"
+#include "control/command_line.h"
 #include "control/fault_explanation.h"
 #include "control/run.h"
 
@@ -46,16 +49,39 @@ int endWithFault(const standwave::Fault& fault) {
   ::_exit(endWithFault(standwave::Fault(standwave::ErrorCode::kHeapOverflow, standwave::site::kMemory)));
 }
 
+// --help and --version: their text on standard output, exit 0.
+int printText(std::string_view text) {
+  standwave::writeAll(STDOUT_FILENO, text.data(), text.size(), standwave::site::kConsoleWrite);
+  return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   installSignalHandlers();
   std::set_terminate(endOnTerminate);
   try {
+    // A program started with no argument vector at all has argc 0.
+    const std::size_t count = argc > 1 ? static_cast<std::size_t>(argc - 1) : 0;
+    const standwave::CommandLine commandLine =
+        standwave::parseCommandLine(std::span<const char* const>(argc > 0 ? argv + 1 : argv, count));
+    switch (commandLine.action) {
+      case standwave::Action::kHelp:
+        return printText(standwave::usageText());
+      case standwave::Action::kVersion:
+        return printText(standwave::versionText());
+      case standwave::Action::kRefuse:
+        writeOut(STDERR_FILENO, "standwave: " + commandLine.refusal + "\n");
+        return standwave::kUsageExitCode;
+      case standwave::Action::kRun:
+        break;
+    }
     standwave::Console console{standwave::sourceFromFd(STDIN_FILENO, standwave::site::kConsoleRead),
                                standwave::sinkToFd(STDOUT_FILENO, standwave::site::kConsoleWrite)};
     standwave::RunState state;
     standwave::runSession(console, standwave::fileSystemFiles(), state);
+    // A person at a terminal hears how it went; scripts and pipes see nothing new.
+    if (::isatty(STDERR_FILENO) == 1) writeOut(STDERR_FILENO, standwave::completionLine(state));
   } catch (const standwave::Fault& fault) {
     return endWithFault(fault);
   } catch (const std::bad_alloc&) {

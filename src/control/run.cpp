@@ -5,6 +5,7 @@
 #include "common/file_system.h"
 #include "common/sites.h"
 #include "input/text_rules.h"
+#include "output/number_format.h"
 #include "output/plot_writer.h"
 #include "output/report_writer.h"
 
@@ -90,10 +91,19 @@ void runSession(Console& console, const RunFiles& files, RunState& state) {
                       forReport, [&](TextSink& report) {
                         writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
                       });
+  state.reportName = fileNameOf(state.nameField);
   const GuardedFile forPlot[] = {{state.measurementFile, RunFileRole::kMeasurement},
                                  {state.reportFile, RunFileRole::kReport}};
   writeOutputFile(console, files, state, FileKind::kPlot, {kPlotCreateSite, kPlotWriteSite, kPlotCloseSite}, forPlot,
                   [&](TextSink& plot) { writePlotFile(plot, state.table); });
+}
+
+std::string completionLine(const RunState& state) {
+  const int periods = state.table.periodCount;
+  std::string mean = formatReal(state.summary.meanA, 11);  // five significant digits
+  mean.erase(0, mean.find_first_not_of(' '));
+  return "standwave: " + formatInteger(periods) + (periods == 1 ? " period" : " periods") + ", mean attenuation " +
+         mean + " dB/cm; wrote " + state.reportName + " and " + fileNameOf(state.nameField) + "\n";
 }
 
 }  // namespace standwave

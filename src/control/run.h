@@ -30,6 +30,7 @@ struct RunState {
   // The run's own files, which no output may replace.
   FileIdentity measurementFile;
   FileIdentity reportFile;
+  std::string reportName;  // the report as named, once it is complete
   PeriodTable table;
   SeriesSummary summary;
 };
@@ -62,5 +63,9 @@ RunFiles fileSystemFiles();
 // The whole run, from the first prompt to the last file closed. Every fault
 // is raised as a Fault and leaves the files as the phase it struck allows.
 void runSession(Console& console, const RunFiles& files, RunState& state);
+
+// After a complete run, the line a person at a terminal is shown: "standwave: "
+// the period count, the mean attenuation and the files written, then LF.
+std::string completionLine(const RunState& state);
 
 }  // namespace standwave

@@ -1,0 +1,30 @@
+// The command line: without arguments the program is the dialogue; a few
+// options ask for help, the version or a chart instead.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace standwave {
+
+// Exit status of a refused command line: no error number of a run uses it.
+inline constexpr int kUsageExitCode = 64;
+
+enum class Action { kRun, kHelp, kVersion, kRefuse };
+
+struct CommandLine {
+  Action action = Action::kRun;
+  std::string refusal;  // with kRefuse: the one-line message, without "standwave: "
+};
+
+// Reads the arguments after the program's name. "--help" and "--version"
+// win over anything after them; any other argument is refused.
+CommandLine parseCommandLine(std::span<const char* const> arguments);
+
+// The text --help prints on standard output.
+std::string_view usageText();
+// "standwave X.Y.Z" and LF.
+std::string versionText();
+
+}  // namespace standwave

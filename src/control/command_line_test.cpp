@@ -1,0 +1,46 @@
+// The command line: the dialogue without arguments, help and version, refusals.
+#include "control/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace standwave {
+namespace {
+
+CommandLine parsed(const std::vector<const char*>& arguments) { return parseCommandLine(arguments); }
+
+TEST(CommandLine, ReadsItsOptionsAndRefusesEverythingElse) {
+  const struct {
+    std::vector<const char*> arguments;
+    Action action;
+    const char* refusal;
+  } cases[] = {
+      {{}, Action::kRun, ""},
+      {{"--help"}, Action::kHelp, ""},
+      {{"--version"}, Action::kVersion, ""},
+      {{"--bogus", "--help"}, Action::kHelp, ""},
+      {{"--version", "--help"}, Action::kVersion, ""},
+      {{"-h"}, Action::kRefuse, "unrecognized option '-h'; try 'standwave --help'"},
+      {{"data.txt"}, Action::kRefuse, "unexpected argument 'data.txt'; try 'standwave --help'"},
+      {{"--x", "--y"}, Action::kRefuse, "unrecognized option '--x'; try 'standwave --help'"},
+      {{""}, Action::kRefuse, "unexpected argument ''; try 'standwave --help'"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parsed(c.arguments);
+    EXPECT_EQ(line.action, c.action) << c.refusal;
+    EXPECT_EQ(line.refusal, c.refusal);
+  }
+}
+
+TEST(CommandLine, VersionAndHelpTexts) {
+  EXPECT_EQ(versionText(), std::string("standwave ") + STANDWAVE_VERSION + "\n");
+  EXPECT_TRUE(usageText().starts_with("Usage: standwave"));
+  EXPECT_TRUE(usageText().ends_with("\n"));
+  for (const char* prompt : {"valoarea distantei dintre un max si un min consecutiv:", "lungimea ghidului in cm:",
+                             "nome del file da caricare:", "nome del file di uscita:", "nome del file per la grafica:"})
+    EXPECT_NE(usageText().find(prompt), std::string_view::npos) << prompt;
+}
+
+}  // namespace
+}  // namespace standwave
