@@ -14,6 +14,8 @@
 #include "input/measurement_reader.h"
 #include "input/number_text.h"
 #include "input/text_rules.h"
+#include "output/chart_writer.h"
+#include "output/xml_test_support.h"
 
 namespace standwave {
 
@@ -139,6 +141,13 @@ void fuzzSession(const std::uint8_t* data, std::size_t size) {
   require(lines == 19 + 3 * static_cast<std::size_t>(periods), "report line count");
   require(report.ends_with("\r\n"), "report without a final line end");
   require(report.starts_with("r" + std::string(29, ' ').append("\r\n")), "report's first line");
+
+  std::string chart;
+  TextSink chartSink = sinkToMemory(chart);
+  writeChart(chartSink,
+             ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm, state.extremumDistance});
+  flush(chartSink);
+  require(xmlProblem(chart).empty(), "a chart that is not well-formed XML");
 
   const std::string& plot = files.contents.at("p");
   require(plot.size() == 40 * static_cast<std::size_t>(periods), "plot file size");

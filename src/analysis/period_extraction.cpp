@@ -27,12 +27,20 @@ int walk(const SampleSeries& series, int& cursor, bool rising) {
   return steps;
 }
 
+void noteRejected(PeriodTable& table, const PeriodRecord& found) {
+  if (table.rejectedCount == kMaxRejected) return;
+  table.rejected[static_cast<std::size_t>(table.rejectedCount++)] = {found.imax, found.imin, found.maxAt, found.minAt};
+}
+
 // Retains the period just found, or for a 31st: computes its contrast as usual
 // and refuses the run only when the period would be kept.
 void retainPeriod(PeriodTable& table, const PeriodRecord& found, Real guideLengthCm) {
   if (table.periodCount == kMaxPeriods) {
     const std::optional<Real> k = acceptedContrast(found.imax, found.imin);
-    if (!k) return;
+    if (!k) {
+      noteRejected(table, found);
+      return;
+    }
     attenuationFromContrast(*k, guideLengthCm);
     raiseFault(ErrorCode::kRangeCheck, kTooManyPeriodsSite);
   }
@@ -40,7 +48,11 @@ void retainPeriod(PeriodTable& table, const PeriodRecord& found, Real guideLengt
   PeriodRecord& period = slot(table, table.periodCount);
   period.imax = found.imax;
   period.imin = found.imin;
+  period.maxAt = found.maxAt;
+  period.minAt = found.minAt;
+  const int before = table.periodCount;
   computePeriodContrast(table, guideLengthCm);
+  if (table.periodCount < before) noteRejected(table, found);
 }
 
 }  // namespace
@@ -48,36 +60,49 @@ void retainPeriod(PeriodTable& table, const PeriodRecord& found, Real guideLengt
 bool scanPeakThenValley(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found) {
   const int distance = std::max(extremumDistance, 1);
   Real runningMaximum = 0.0;
+  int maximumAt = 0;
   int runLength = 0;
   while (runLength < distance && cursor < series.n) {
     walk(series, cursor, true);
-    if (at(series, cursor) > runningMaximum) runningMaximum = at(series, cursor);
+    if (at(series, cursor) > runningMaximum) {
+      runningMaximum = at(series, cursor);
+      maximumAt = cursor;
+    }
     runLength = walk(series, cursor, false);
   }
   if (cursor >= series.n) return false;
   found.imax = runningMaximum;
   found.imin = at(series, cursor);
+  found.maxAt = maximumAt;
+  found.minAt = cursor;
   return true;
 }
 
 bool scanValleyThenPeak(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found) {
   const int distance = std::max(extremumDistance, 1);
   Real runningMinimum = kValleyStart;
+  int minimumAt = 0;
   int runLength = 0;
   while (runLength < distance && cursor < series.n) {
     walk(series, cursor, false);
-    if (at(series, cursor) < runningMinimum) runningMinimum = at(series, cursor);
+    if (at(series, cursor) < runningMinimum) {
+      runningMinimum = at(series, cursor);
+      minimumAt = cursor;
+    }
     runLength = walk(series, cursor, true);
   }
   if (cursor >= series.n) return false;
   found.imax = at(series, cursor);
   found.imin = runningMinimum;
+  found.maxAt = cursor;
+  found.minAt = minimumAt;
   return true;
 }
 
 void extractPeriods(const SampleSeries& series, int extremumDistance, Real guideLengthCm, PeriodTable& table,
                     SeriesSummary& summary) {
   table.periodCount = 0;
+  table.rejectedCount = 0;
   int cursor = 1;
   while (cursor < series.n && at(series, cursor) == at(series, cursor + 1)) ++cursor;
   if (cursor < series.n) {

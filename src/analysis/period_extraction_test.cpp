@@ -83,6 +83,43 @@ TEST(PeriodExtraction, PeaksAtOrBelowZeroRecordImaxZeroAndAreDropped) {
   EXPECT_EQ(slot(table, 1).k, 0.0);
 }
 
+// Where each retained and each rejected period was read: (maxAt, minAt) pairs.
+using Places = std::vector<std::pair<int, int>>;
+
+void extractInto(const std::vector<double>& readings, int distance, PeriodTable& table) {
+  const SampleSeries series = seriesFrom(readings);
+  SeriesSummary summary;
+  static_cast<void>(faultCodeOf([&] { extractPeriods(series, distance, 10.0, table, summary); }));
+}
+
+TEST(PeriodExtraction, RecordsTheSamplesWherePeriodsWereRead) {
+  const struct {
+    const char* name;
+    std::vector<double> readings;
+    int distance;
+    Places retained;
+    Places rejected;
+  } cases[] = {
+      {"rising, 2", {1, 3, 5, 4, 4.5, 2, 1, 3, 6, 2, 1, 0.5, 2}, 2, {{3, 7}, {9, 12}}, {}},
+      {"falling, 2", {8, 6, 6, 3, 4, 3.5, 2, 5, 9, 7, 4, 6}, 2, {{9, 7}}, {}},
+      {"valley start 10 has no sample", {12, 11, 13, 12, 14}, 1, {{3, 0}}, {}},
+      {"peaks below zero rejected", {-5, -3, -4, -6, -2, -7, -1, -3}, 1, {}, {{0, 4}, {0, 6}}},
+      {"a contrast of 1 rejected", {1, 3, 0, 4, 1, 2}, 1, {{4, 5}}, {{2, 3}}},
+  };
+  for (const auto& c : cases) {
+    PeriodTable table;
+    extractInto(c.readings, c.distance, table);
+    Places retained;
+    for (int i = 1; i <= table.periodCount; ++i) retained.emplace_back(slot(table, i).maxAt, slot(table, i).minAt);
+    Places rejected;
+    for (int i = 0; i < table.rejectedCount; ++i)
+      rejected.emplace_back(table.rejected[static_cast<std::size_t>(i)].maxAt,
+                            table.rejected[static_cast<std::size_t>(i)].minAt);
+    EXPECT_EQ(retained, c.retained) << c.name;
+    EXPECT_EQ(rejected, c.rejected) << c.name;
+  }
+}
+
 TEST(PeriodExtraction, NoScanForEqualOrTooFewReadings) {
   for (const auto& readings : {std::vector<double>{}, {4}, {4, 4}, {4, 4, 4, 4}}) {
     EXPECT_EQ(scanned(readings, 1), Periods{});

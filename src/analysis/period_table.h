@@ -19,12 +19,30 @@ struct PeriodRecord {
   Real kAlt = 0.0;
   Real a = 0.0;     // dB/cm
   Real aAlt = 0.0;  // dB/cm
+  // The sample numbers (1..n) where imax and imin were read; 0 when the value
+  // is the scan's starting value (0.0 or 10.0) and no reading beat it.
+  int maxAt = 0;
+  int minAt = 0;
 };
 
+// A period the scans found but the contrast test dropped, for the chart.
+struct RejectedPeriod {
+  Real imax = 0.0;
+  Real imin = 0.0;
+  int maxAt = 0;
+  int minAt = 0;
+};
+
+// Each scan moves at least one step, so a series has fewer candidates than readings.
+inline constexpr int kMaxRejected = kMaxSamples;
+
 // Slots 1..kMaxPeriods (slot 0 unused); 1..periodCount hold the periods found.
+// The rejected candidates are kept apart, in the order they were found.
 struct PeriodTable {
   std::array<PeriodRecord, kMaxPeriods + 1> slots{};
   int periodCount = 0;
+  std::array<RejectedPeriod, kMaxRejected> rejected{};
+  int rejectedCount = 0;
 };
 
 inline PeriodRecord& slot(PeriodTable& table, int index) { return table.slots[static_cast<std::size_t>(index)]; }

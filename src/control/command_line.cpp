@@ -1,25 +1,48 @@
 // Parsing the command line and the texts of --help and --version.
 #include "control/command_line.h"
 
+#include <utility>
+
 namespace standwave {
+
+namespace {
+
+void refuse(CommandLine& line, std::string message) {
+  if (line.action == Action::kRefuse) return;  // the first fault is the one told
+  line.action = Action::kRefuse;
+  line.refusal = std::move(message) + "; try 'standwave --help'";
+}
+
+}  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
-  for (const char* const argument : arguments) {
-    const std::string_view text(argument);
-    if (text == "--help") return CommandLine{Action::kHelp, {}};
-    if (text == "--version") return CommandLine{Action::kVersion, {}};
-    if (line.action != Action::kRefuse) {
-      line.action = Action::kRefuse;
-      line.refusal = text.starts_with("-") ? "unrecognized option '" : "unexpected argument '";
-      line.refusal.append(text).append("'; try 'standwave --help'");
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view text(arguments[i]);
+    if (text == "--help") return CommandLine{Action::kHelp, {}, {}};
+    if (text == "--version") return CommandLine{Action::kVersion, {}, {}};
+    if (text == "--chart" || text.starts_with("--chart=")) {
+      std::string_view name;
+      if (text == "--chart") {
+        if (i + 1 < arguments.size()) name = arguments[++i];
+      } else {
+        name = text.substr(8);
+      }
+      if (name.empty()) {
+        refuse(line, "option '--chart' needs a file name");
+      } else {
+        line.chartName = name;
+      }
+      continue;
     }
+    refuse(line, (text.starts_with("-") ? "unrecognized option '" : "unexpected argument '") + std::string(text) + "'");
   }
   return line;
 }
 
 std::string_view usageText() {
-  return "Usage: standwave [--help | --version]\n"
+  return "Usage: standwave [--chart FILE]\n"
+         "       standwave --help | --version\n"
          "\n"
          "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
          "of a measurement file into periods, gives each period's contrast k and\n"
@@ -40,8 +63,10 @@ std::string_view usageText() {
          "  the plot file  one line per period: the alternative k and a\n"
          "\n"
          "Options:\n"
-         "  --help     print this help and exit\n"
-         "  --version  print the version and exit\n"
+         "  --chart FILE  after the plot file, also draw the readings and the periods\n"
+         "                cut from them as an SVG chart in FILE\n"
+         "  --help        print this help and exit\n"
+         "  --version     print the version and exit\n"
          "\n"
          "Exit status:\n"
          "  0    a complete run\n"

@@ -15,11 +15,13 @@ enum class Action { kRun, kHelp, kVersion, kRefuse };
 
 struct CommandLine {
   Action action = Action::kRun;
-  std::string refusal;  // with kRefuse: the one-line message, without "standwave: "
+  std::string refusal;    // with kRefuse: the one-line message, without "standwave: "
+  std::string chartName;  // from --chart FILE or --chart=FILE; the last one given counts
 };
 
 // Reads the arguments after the program's name. "--help" and "--version"
-// win over anything after them; any other argument is refused.
+// win over anything after them; "--chart" takes the next argument (which may
+// not be empty) as the chart's file name; any other argument is refused.
 CommandLine parseCommandLine(std::span<const char* const> arguments);
 
 // The text --help prints on standard output.

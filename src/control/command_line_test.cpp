@@ -25,11 +25,31 @@ TEST(CommandLine, ReadsItsOptionsAndRefusesEverythingElse) {
       {{"data.txt"}, Action::kRefuse, "unexpected argument 'data.txt'; try 'standwave --help'"},
       {{"--x", "--y"}, Action::kRefuse, "unrecognized option '--x'; try 'standwave --help'"},
       {{""}, Action::kRefuse, "unexpected argument ''; try 'standwave --help'"},
+      {{"--chart"}, Action::kRefuse, "option '--chart' needs a file name; try 'standwave --help'"},
+      {{"--chart="}, Action::kRefuse, "option '--chart' needs a file name; try 'standwave --help'"},
+      {{"--chart", "c.svg", "x"}, Action::kRefuse, "unexpected argument 'x'; try 'standwave --help'"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parsed(c.arguments);
     EXPECT_EQ(line.action, c.action) << c.refusal;
     EXPECT_EQ(line.refusal, c.refusal);
+  }
+}
+
+TEST(CommandLine, TheChartTakesTheNextArgumentWhateverItLooksLike) {
+  const struct {
+    std::vector<const char*> arguments;
+    const char* chart;
+  } cases[] = {
+      {{"--chart", "c.svg"}, "c.svg"},
+      {{"--chart=c.svg"}, "c.svg"},
+      {{"--chart", "--help"}, "--help"},
+      {{"--chart", "a.svg", "--chart", "b.svg"}, "b.svg"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parsed(c.arguments);
+    EXPECT_EQ(line.action, Action::kRun) << c.chart;
+    EXPECT_EQ(line.chartName, c.chart);
   }
 }
 

@@ -74,6 +74,7 @@ void describeNumber(Writer& w, const FaultText& value, bool integer) {
 
 const char* outputName(Location where) {
   if (where == site::kReportCreate || where == site::kReportWrite || where == site::kReportClose) return "the report";
+  if (where == site::kChartCreate || where == site::kChartWrite || where == site::kChartClose) return "the chart";
   return "the plot file";
 }
 
@@ -120,7 +121,7 @@ bool describeNameFault(Writer& w, const Fault& fault, const char* file) {
 
 void describeOutput(Writer& w, const Fault& fault) {
   const char* file = outputName(fault.where);
-  if (fault.where == site::kReportCreate || fault.where == site::kPlotCreate) {
+  if (fault.where == site::kReportCreate || fault.where == site::kPlotCreate || fault.where == site::kChartCreate) {
     if (fault.item != 0) {
       w.text(file);
       w.byte(' ');
@@ -139,7 +140,7 @@ void describeOutput(Writer& w, const Fault& fault) {
       return;
     }
     w.text("cannot create ");
-  } else if (fault.where == site::kReportWrite || fault.where == site::kPlotWrite) {
+  } else if (fault.where == site::kReportWrite || fault.where == site::kPlotWrite || fault.where == site::kChartWrite) {
     w.text("cannot write ");
   } else {
     w.text(file);

@@ -79,9 +79,10 @@ int main(int argc, char** argv) {
     standwave::Console console{standwave::sourceFromFd(STDIN_FILENO, standwave::site::kConsoleRead),
                                standwave::sinkToFd(STDOUT_FILENO, standwave::site::kConsoleWrite)};
     standwave::RunState state;
-    standwave::runSession(console, standwave::fileSystemFiles(), state);
+    const standwave::RunOptions options{commandLine.chartName};
+    standwave::runSession(console, standwave::fileSystemFiles(), state, options);
     // A person at a terminal hears how it went; scripts and pipes see nothing new.
-    if (::isatty(STDERR_FILENO) == 1) writeOut(STDERR_FILENO, standwave::completionLine(state));
+    if (::isatty(STDERR_FILENO) == 1) writeOut(STDERR_FILENO, standwave::completionLine(state, options));
   } catch (const standwave::Fault& fault) {
     return endWithFault(fault);
   } catch (const std::bad_alloc&) {

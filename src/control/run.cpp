@@ -5,6 +5,7 @@
 #include "common/file_system.h"
 #include "common/sites.h"
 #include "input/text_rules.h"
+#include "output/chart_writer.h"
 #include "output/number_format.h"
 #include "output/plot_writer.h"
 #include "output/report_writer.h"
@@ -51,6 +52,25 @@ FileIdentity writeOutputFile(Console& console, const RunFiles& files, RunState& 
   return created;
 }
 
+// Writes the chart under the name from the command line, never over one of
+// the run's own files; a fault names the chart.
+void writeChartFile(const RunFiles& files, const RunState& state, const std::string& name) {
+  const OutputSites sites{site::kChartCreate, site::kChartWrite, site::kChartClose};
+  const GuardedFile guarded[] = {{state.measurementFile, RunFileRole::kMeasurement},
+                                 {state.reportFile, RunFileRole::kReport},
+                                 {state.plotFile, RunFileRole::kPlot}};
+  FileIdentity created;
+  try {
+    TextSink sink = files.createOutput(name, sites, guarded, created);
+    writeChart(sink,
+               ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm, state.extremumDistance});
+    files.closeOutput(sink, sites);
+  } catch (Fault& fault) {
+    if (isSiteOf(sites, fault.where)) assignText(fault.fileName, name);
+    throw;
+  }
+}
+
 // Asks for the extremum distance and the guide length. A malformed answer
 // raises 106; at the end of input the remaining values are 0.
 void askParameters(Console& console, RunState& state) {
@@ -80,7 +100,7 @@ RunFiles fileSystemFiles() {
   };
 }
 
-void runSession(Console& console, const RunFiles& files, RunState& state) {
+void runSession(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
   askParameters(console, state);
   readFileName(console.input, console.output, state.nameField, FileKind::kMeasurement);
   state.measurementFile = files.loadMeasurement(fileNameOf(state.nameField), state.measurement);
@@ -94,16 +114,22 @@ void runSession(Console& console, const RunFiles& files, RunState& state) {
   state.reportName = fileNameOf(state.nameField);
   const GuardedFile forPlot[] = {{state.measurementFile, RunFileRole::kMeasurement},
                                  {state.reportFile, RunFileRole::kReport}};
-  writeOutputFile(console, files, state, FileKind::kPlot, {kPlotCreateSite, kPlotWriteSite, kPlotCloseSite}, forPlot,
-                  [&](TextSink& plot) { writePlotFile(plot, state.table); });
+  state.plotFile =
+      writeOutputFile(console, files, state, FileKind::kPlot, {kPlotCreateSite, kPlotWriteSite, kPlotCloseSite},
+                      forPlot, [&](TextSink& plot) { writePlotFile(plot, state.table); });
+  state.plotName = fileNameOf(state.nameField);
+  if (!options.chartName.empty()) writeChartFile(files, state, options.chartName);
 }
 
-std::string completionLine(const RunState& state) {
+std::string completionLine(const RunState& state, const RunOptions& options) {
   const int periods = state.table.periodCount;
   std::string mean = formatReal(state.summary.meanA, 11);  // five significant digits
   mean.erase(0, mean.find_first_not_of(' '));
+  const std::string files = options.chartName.empty()
+                                ? state.reportName + " and " + state.plotName
+                                : state.reportName + ", " + state.plotName + " and " + options.chartName;
   return "standwave: " + formatInteger(periods) + (periods == 1 ? " period" : " periods") + ", mean attenuation " +
-         mean + " dB/cm; wrote " + state.reportName + " and " + fileNameOf(state.nameField) + "\n";
+         mean + " dB/cm; wrote " + files + "\n";
 }
 
 }  // namespace standwave

@@ -30,7 +30,9 @@ struct RunState {
   // The run's own files, which no output may replace.
   FileIdentity measurementFile;
   FileIdentity reportFile;
+  FileIdentity plotFile;
   std::string reportName;  // the report as named, once it is complete
+  std::string plotName;    // the plot file as named, once it is complete
   PeriodTable table;
   SeriesSummary summary;
 };
@@ -60,12 +62,18 @@ struct RunFiles {
 // The files of the file system, by name.
 RunFiles fileSystemFiles();
 
+// What the command line adds to the dialogue.
+struct RunOptions {
+  std::string chartName;  // when not empty, the chart is written there after the plot file
+};
+
 // The whole run, from the first prompt to the last file closed. Every fault
-// is raised as a Fault and leaves the files as the phase it struck allows.
-void runSession(Console& console, const RunFiles& files, RunState& state);
+// is raised as a Fault and leaves the files as the phase it struck allows; the
+// chart, when asked for, is written only once the report and plot are complete.
+void runSession(Console& console, const RunFiles& files, RunState& state, const RunOptions& options = {});
 
 // After a complete run, the line a person at a terminal is shown: "standwave: "
 // the period count, the mean attenuation and the files written, then LF.
-std::string completionLine(const RunState& state);
+std::string completionLine(const RunState& state, const RunOptions& options);
 
 }  // namespace standwave

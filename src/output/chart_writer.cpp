@@ -1,0 +1,384 @@
+// Drawing the chart as SVG text.
+#include "output/chart_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "output/number_format.h"
+
+namespace standwave {
+
+namespace {
+
+// The plot area inside the canvas.
+constexpr double kLeft = 80.0;
+constexpr double kRight = 690.0;
+constexpr double kTop = 100.0;
+constexpr double kBottom = 525.0;
+constexpr double kPanelX = 715.0;
+
+// A coordinate with two decimals, from integer arithmetic so every platform
+// prints the same digits.
+std::string coordinate(double value) {
+  const long long hundredths = std::llround(value * 100.0);
+  const long long whole = (hundredths < 0 ? -hundredths : hundredths) / 100;
+  const long long part = (hundredths < 0 ? -hundredths : hundredths) % 100;
+  std::string text = hundredths < 0 ? "-" : "";
+  text += std::to_string(whole);
+  if (part != 0) {
+    text += '.';
+    text += static_cast<char>('0' + part / 10);
+    if (part % 10 != 0) text += static_cast<char>('0' + part % 10);
+  }
+  return text;
+}
+
+// `scaled` x 10^exponent in plain decimals: 25 and -1 give "2.5".
+std::string scaledDecimal(long long scaled, int exponent) {
+  std::string digits = std::to_string(scaled < 0 ? -scaled : scaled);
+  if (exponent >= 0) {
+    if (scaled != 0) digits.append(static_cast<std::size_t>(exponent), '0');
+  } else {
+    const auto places = static_cast<std::size_t>(-exponent);
+    std::string padded(digits.size() <= places ? places + 1 - digits.size() : 0, '0');
+    padded.append(digits);
+    const std::size_t wholeDigits = padded.size() - places;
+    digits.assign(padded, 0, wholeDigits);
+    digits.push_back('.');
+    digits.append(padded, wholeDigits, places);
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+  }
+  if (scaled < 0) digits.insert(0, 1, '-');
+  return digits;
+}
+
+// A readable short number (at most six significant digits) for the subtitle.
+std::string shortNumber(double value) {
+  const double magnitude = std::fabs(value);
+  if (magnitude != 0.0 && (magnitude < 1e-3 || magnitude >= 1e6)) {
+    std::string text = formatReal(value, 12);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+  }
+  int exponent = -5;
+  double scale = 1e5;
+  for (double limit = 1.0; magnitude >= limit && exponent < 0; limit *= 10.0) {
+    ++exponent;
+    scale /= 10.0;
+  }
+  return scaledDecimal(std::llround(value * scale), exponent);
+}
+
+// Ticks at m x 10^e apart, m one of 1, 2, 5: about `wanted` of them over the range.
+struct Ticks {
+  double step = 1.0;
+  long long mantissa = 1;
+  int exponent = 0;
+  long long first = 0;  // tick numbers: value = number x step
+  long long last = -1;
+};
+
+Ticks ticksFor(double low, double high, int wanted, bool wholeNumbers) {
+  Ticks ticks;
+  const double rough = (high - low) / wanted;
+  double power = 1.0;
+  int exponent = 0;
+  if (rough > 0.0) {
+    while (rough >= power * 10.0) {
+      power *= 10.0;
+      ++exponent;
+    }
+    while (rough < power && !(wholeNumbers && exponent == 0)) {
+      power /= 10.0;
+      --exponent;
+    }
+  }
+  const double fraction = rough / power;
+  ticks.mantissa = fraction < 1.5 ? 1 : fraction < 3.5 ? 2 : fraction < 7.5 ? 5 : 10;
+  if (ticks.mantissa == 10) {
+    ticks.mantissa = 1;
+    power *= 10.0;
+    ++exponent;
+  }
+  ticks.exponent = exponent;
+  ticks.step = static_cast<double>(ticks.mantissa) * power;
+  ticks.first = static_cast<long long>(std::ceil(low / ticks.step - 1e-9));
+  ticks.last = static_cast<long long>(std::floor(high / ticks.step + 1e-9));
+  return ticks;
+}
+
+std::string tickLabel(const Ticks& ticks, long long number) {
+  return scaledDecimal(number * ticks.mantissa, ticks.exponent);
+}
+
+// XML text from the header's single-byte characters: valid UTF-8 passes, other
+// bytes above 127 are taken as Latin-1, control codes become "?".
+std::string xmlText(std::string_view bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == '<') {
+      text += "&lt;";
+    } else if (c == '>') {
+      text += "&gt;";
+    } else if (c == '&') {
+      text += "&amp;";
+    } else if (c < 0x20 || c == 0x7F) {
+      text += '?';
+    } else if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else {
+      std::size_t length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+      bool valid = length != 0 && i + length <= bytes.size();
+      for (std::size_t k = 1; valid && k < length; ++k)
+        valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+      if (valid) {
+        text.append(bytes.substr(i, length));
+        i += length - 1;
+      } else {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+  }
+  return text;
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// Six significant digits, in the report's form.
+std::string number(Real value) { return formatReal(value, 12); }
+
+// Places readings on the canvas.
+struct Scale {
+  int n = 0;
+  double low = 0.0;
+  double high = 1.0;
+  double x(double sample) const {
+    return n < 2 ? kLeft : kLeft + (kRight - kLeft) * (sample - 1.0) / static_cast<double>(n - 1);
+  }
+  double x(int sample) const { return x(static_cast<double>(sample)); }
+  double y(double value) const { return kBottom - (kBottom - kTop) * (value - low) / (high - low); }
+};
+
+Scale scaleFor(const SampleSeries& series) {
+  Scale scale;
+  scale.n = series.n;
+  if (series.n == 0) return scale;
+  const auto first = series.x.begin() + 1;
+  const auto [least, most] = std::minmax_element(first, first + series.n);
+  const double spread = *most - *least;
+  const double margin = spread > 0.0 ? spread * 0.05 : 1.0;
+  scale.low = *least - margin;
+  scale.high = *most + margin;
+  return scale;
+}
+
+// The SVG text, written piece by piece straight into the sink.
+struct Svg {
+  TextSink& sink;
+  template <typename... Parts>
+  void emit(const Parts&... parts) {
+    (put(sink, std::string_view(parts)), ...);
+  }
+  void text(double x, double y, std::string_view attributes, std::string_view content) {
+    emit("<text x=\"", coordinate(x), "\" y=\"", coordinate(y), "\" ", attributes, ">", content, "</text>\n");
+  }
+  void line(double x1, double y1, double x2, double y2, std::string_view attributes) {
+    emit("<line x1=\"", coordinate(x1), "\" y1=\"", coordinate(y1), "\" x2=\"", coordinate(x2), "\" y2=\"",
+         coordinate(y2), "\" ", attributes, "/>\n");
+  }
+  void circle(double x, double y, std::string_view attributes) {
+    emit("<circle cx=\"", coordinate(x), "\" cy=\"", coordinate(y), "\" r=\"4\" ", attributes, "/>\n");
+  }
+  void rect(double x, double y, double width, double height, std::string_view attributes) {
+    emit("<rect x=\"", coordinate(x), "\" y=\"", coordinate(y), "\" width=\"", coordinate(width), "\" height=\"",
+         coordinate(height), "\" ", attributes, "/>\n");
+  }
+};
+
+void drawAxes(Svg& svg, const Scale& scale) {
+  svg.emit("<g class=\"axes\" font-size=\"11\" fill=\"#333\">\n");
+  const Ticks yTicks = ticksFor(scale.low, scale.high, 6, false);
+  for (long long t = yTicks.first; t <= yTicks.last; ++t) {
+    const double y = scale.y(static_cast<double>(t) * yTicks.step);
+    svg.line(kLeft, y, kRight, y, "stroke=\"#e4e4e4\"");
+    svg.line(kLeft - 5, y, kLeft, y, "stroke=\"#333\"");
+    svg.text(kLeft - 8, y + 4, "text-anchor=\"end\"", tickLabel(yTicks, t));
+  }
+  if (scale.n >= 2) {
+    const Ticks xTicks = ticksFor(1.0, static_cast<double>(scale.n), 8, true);
+    for (long long t = std::max(xTicks.first, 1LL); t <= xTicks.last; ++t) {
+      const double x = scale.x(static_cast<double>(t) * xTicks.step);
+      svg.line(x, kBottom, x, kBottom + 5, "stroke=\"#333\"");
+      svg.text(x, kBottom + 18, "text-anchor=\"middle\"", tickLabel(xTicks, t));
+    }
+  }
+  svg.line(kLeft, kTop, kLeft, kBottom, "stroke=\"#333\"");
+  svg.line(kLeft, kBottom, kRight, kBottom, "stroke=\"#333\"");
+  svg.text((kLeft + kRight) / 2, kBottom + 38, "text-anchor=\"middle\" font-size=\"12\"", "sample number");
+  svg.emit("<text transform=\"translate(22 ", coordinate((kTop + kBottom) / 2),
+           ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">reading</text>\n");
+  svg.emit("</g>\n");
+}
+
+void drawPeriods(Svg& svg, const Scale& scale, const PeriodTable& table) {
+  svg.emit("<g class=\"periods\">\n");
+  for (int i = 1; i <= table.periodCount; ++i) {
+    const PeriodRecord& period = slot(table, i);
+    if (period.maxAt == 0 || period.minAt == 0) continue;
+    const double from = scale.x(std::min(period.maxAt, period.minAt));
+    const double to = scale.x(std::max(period.maxAt, period.minAt));
+    svg.rect(from, kTop, to - from, kBottom - kTop,
+             i % 2 == 1 ? "fill=\"#4e79a7\" fill-opacity=\"0.14\"" : "fill=\"#59a14f\" fill-opacity=\"0.14\"");
+  }
+  for (int i = 0; i < table.rejectedCount; ++i) {
+    const RejectedPeriod& rejected = table.rejected[static_cast<std::size_t>(i)];
+    if (rejected.maxAt == 0 || rejected.minAt == 0) continue;
+    const double from = scale.x(std::min(rejected.maxAt, rejected.minAt));
+    const double to = scale.x(std::max(rejected.maxAt, rejected.minAt));
+    svg.rect(from, kTop, to - from, kBottom - kTop, "fill=\"none\" stroke=\"#999\" stroke-dasharray=\"4 3\"");
+  }
+  svg.emit("</g>\n");
+}
+
+void drawReadings(Svg& svg, const Scale& scale, const SampleSeries& series) {
+  if (series.n == 0) return;
+  svg.emit("<polyline class=\"readings\" fill=\"none\" stroke=\"#222\" stroke-width=\"1.2\" points=\"");
+  for (int i = 1; i <= series.n; ++i) {
+    svg.emit(i > 1 ? " " : "", coordinate(scale.x(i)), ",", coordinate(scale.y(series.x[static_cast<std::size_t>(i)])));
+  }
+  svg.emit("\"/>\n");
+}
+
+void drawMarks(Svg& svg, const Scale& scale, const PeriodTable& table, const SampleSeries& series) {
+  const auto at = [&](int sample) { return series.x[static_cast<std::size_t>(sample)]; };
+  svg.emit("<g class=\"marks\">\n");
+  for (int i = 0; i < table.rejectedCount; ++i) {
+    const RejectedPeriod& rejected = table.rejected[static_cast<std::size_t>(i)];
+    for (const int sample : {rejected.maxAt, rejected.minAt})
+      if (sample != 0)
+        svg.circle(scale.x(sample), scale.y(at(sample)), "fill=\"#fff\" stroke=\"#888\" stroke-width=\"1.5\"");
+  }
+  for (int i = 1; i <= table.periodCount; ++i) {
+    const PeriodRecord& period = slot(table, i);
+    if (period.maxAt != 0) svg.circle(scale.x(period.maxAt), scale.y(period.imax), "fill=\"#d62728\"");
+    if (period.minAt != 0) svg.circle(scale.x(period.minAt), scale.y(period.imin), "fill=\"#1f77b4\"");
+  }
+  svg.emit("</g>\n");
+}
+
+// The period numbers above the plot, each over its band, in up to three rows
+// so that no two overlap; where all rows are taken near a band, its number
+// moves right along the least crowded row.
+void drawPeriodNumbers(Svg& svg, const Scale& scale, const PeriodTable& table) {
+  constexpr std::array<double, 3> kRows = {kTop - 6, kTop - 18, kTop - 30};
+  constexpr double kDigitWidth = 7.5;
+  std::array<double, kRows.size()> taken{};  // right edge of the last number in each row
+  taken.fill(0.0);
+  svg.emit("<g class=\"period-numbers\" font-size=\"12\" font-weight=\"bold\" fill=\"#333\" text-anchor=\"middle\">\n");
+  for (int i = 1; i <= table.periodCount; ++i) {
+    const PeriodRecord& period = slot(table, i);
+    const int left = period.maxAt != 0 && period.minAt != 0 ? std::min(period.maxAt, period.minAt)
+                                                            : std::max(period.maxAt, period.minAt);
+    const int right = std::max(period.maxAt, period.minAt);
+    const std::string label = formatInteger(i);
+    const double halfWidth = kDigitWidth * static_cast<double>(label.size()) / 2 + 1.5;
+    double centre = (scale.x(left) + scale.x(right)) / 2;
+    std::size_t row = 0;
+    while (row < kRows.size() && taken[row] > centre - halfWidth) ++row;
+    if (row == kRows.size()) {
+      row = static_cast<std::size_t>(std::min_element(taken.begin(), taken.end()) - taken.begin());
+      centre = taken[row] + halfWidth;
+    }
+    taken[row] = centre + halfWidth;
+    svg.text(centre, kRows[row], "", label);
+  }
+  svg.emit("</g>\n");
+}
+
+void drawPanel(Svg& svg, const PeriodTable& table, const SeriesSummary& summary) {
+  svg.emit("<g class=\"table\" font-family=\"monospace\" font-size=\"11\" fill=\"#222\" xml:space=\"preserve\">\n");
+  double y = 113.0;
+  svg.text(kPanelX, y, "font-weight=\"bold\"", "period       k       a (dB/cm)");
+  y += 16.0;
+  for (int i = 1; i <= table.periodCount; ++i) {
+    std::string index = formatInteger(i);
+    index.insert(0, 6 - std::min<std::size_t>(6, index.size()), ' ');
+    index.append(" ").append(number(slot(table, i).k)).append(" ").append(number(slot(table, i).a));
+    svg.text(kPanelX, y, "", index);
+    y += 13.0;
+  }
+  y += 10.0;
+  svg.text(kPanelX, y, "", std::string("mean k          ").append(number(summary.meanK)));
+  svg.text(kPanelX, y + 14, "", std::string("mean a          ").append(number(summary.meanA)).append(" dB/cm"));
+  svg.text(kPanelX, y + 28, "", std::string("deviation of a  ").append(number(summary.devA)));
+  svg.text(kPanelX, y + 42, "",
+           summary.altAbandoned ? "alternative k: abandoned, k used" : "alternative k: from neighbours");
+  svg.emit("</g>\n");
+}
+
+void drawLegend(Svg& svg, int rejectedCount) {
+  const double y = 580.0;
+  svg.emit("<g class=\"legend\" font-size=\"11\" fill=\"#333\">\n");
+  svg.circle(kLeft, y - 4, "fill=\"#d62728\"");
+  svg.text(kLeft + 8, y, "", "maximum");
+  svg.circle(kLeft + 80, y - 4, "fill=\"#1f77b4\"");
+  svg.text(kLeft + 88, y, "", "minimum");
+  svg.rect(kLeft + 155, y - 10, 12, 12, "fill=\"#4e79a7\" fill-opacity=\"0.3\"");
+  svg.text(kLeft + 172, y, "", "period, maximum to minimum");
+  if (rejectedCount > 0) {
+    svg.circle(kLeft + 375, y - 4, "fill=\"#fff\" stroke=\"#888\" stroke-width=\"1.5\"");
+    svg.text(kLeft + 383, y, "", "rejected: contrast outside (0, 1)");
+  }
+  svg.emit("</g>\n");
+}
+
+}  // namespace
+
+void writeChart(TextSink& chart, const ChartInput& input) {
+  Svg svg{chart};
+  const SampleSeries& series = input.measurement.series;
+  const Scale scale = scaleFor(series);
+  svg.emit("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  const std::string width = formatInteger(kChartWidth);
+  const std::string height = formatInteger(kChartHeight);
+  svg.emit("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"", width, "\" height=\"", height,
+           "\" viewBox=\"0 0 ", width, " ", height, "\" font-family=\"sans-serif\">\n");
+  svg.emit("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n");
+  const std::string header =
+      trimmed(std::string_view(input.measurement.headerLine.data(), input.measurement.headerLine.size()));
+  svg.text(20, 30, "font-size=\"18\" font-weight=\"bold\" fill=\"#111\"",
+           header.empty() ? "standwave" : xmlText(header));
+  std::string subtitle("guide length ");
+  subtitle.append(shortNumber(input.guideLengthCm))
+      .append(" cm, extremum distance ")
+      .append(formatInteger(input.extremumDistance))
+      .append(", ")
+      .append(formatInteger(series.n))
+      .append(" readings, ")
+      .append(formatInteger(input.table.periodCount))
+      .append(input.table.periodCount == 1 ? " period" : " periods");
+  if (input.table.rejectedCount > 0)
+    subtitle.append(", ").append(formatInteger(input.table.rejectedCount)).append(" rejected");
+  svg.text(20, 52, "font-size=\"13\" fill=\"#444\"", subtitle);
+  drawPeriods(svg, scale, input.table);
+  drawAxes(svg, scale);
+  drawReadings(svg, scale, series);
+  drawMarks(svg, scale, input.table, series);
+  drawPeriodNumbers(svg, scale, input.table);
+  drawPanel(svg, input.table, input.summary);
+  drawLegend(svg, input.table.rejectedCount);
+  svg.emit("</svg>\n");
+}
+
+}  // namespace standwave

@@ -1,0 +1,85 @@
+// The chart: well-formed SVG that shows every reading, period and rejected
+// candidate, with its texts escaped.
+#include "output/chart_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_test_support.h"
+#include "analysis/period_extraction.h"
+#include "output/xml_test_support.h"
+
+namespace standwave {
+namespace {
+
+struct Charted {
+  Measurement measurement;
+  PeriodTable table;
+  SeriesSummary summary;
+  std::string svg;
+};
+
+Charted chartOf(const std::vector<double>& readings, int distance, double guideLengthCm, const std::string& header) {
+  Charted charted;
+  charted.measurement.headerLine.fill(' ');
+  header.copy(charted.measurement.headerLine.data(), std::min(header.size(), charted.measurement.headerLine.size()));
+  charted.measurement.series = seriesFrom(readings);
+  static_cast<void>(faultCodeOf(
+      [&] { extractPeriods(charted.measurement.series, distance, guideLengthCm, charted.table, charted.summary); }));
+  TextSink sink = sinkToMemory(charted.svg);
+  writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, guideLengthCm, distance});
+  flush(sink);
+  return charted;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+  return found;
+}
+
+TEST(ChartWriter, ShowsEveryReadingPeriodAndRejectedCandidate) {
+  // Rising start: (3, 0) has contrast 1 and is rejected; (4, 1) and (5, 1) are kept.
+  const Charted charted = chartOf({1, 3, 0, 4, 1, 5, 1, 2}, 1, 12.5, "Probe 7");
+  EXPECT_EQ(xmlProblem(charted.svg), "") << charted.svg;
+  EXPECT_TRUE(charted.svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
+  EXPECT_NE(charted.svg.find("width=\"1000\" height=\"600\""), std::string::npos);
+  EXPECT_EQ(charted.table.periodCount, 2);
+  EXPECT_EQ(charted.table.rejectedCount, 1);
+  const std::size_t polyline = charted.svg.find("<polyline");
+  ASSERT_NE(polyline, std::string::npos);
+  const std::size_t pointsEnd = charted.svg.find("\"/>", polyline);
+  EXPECT_EQ(count(charted.svg.substr(polyline, pointsEnd - polyline), ","), 8U);  // one point per reading
+  EXPECT_EQ(count(charted.svg, "fill=\"#d62728\"/>"), 3U);                        // two maxima and the legend's
+  EXPECT_EQ(count(charted.svg, "stroke-dasharray"), 1U);                          // the rejected band
+  EXPECT_EQ(count(charted.svg, "stroke=\"#888\""), 3U);                           // its two marks and the legend's
+  EXPECT_NE(charted.svg.find(">Probe 7</text>"), std::string::npos);
+  EXPECT_NE(charted.svg.find("guide length 12.5 cm, extremum distance 1, 8 readings, 2 periods, 1 rejected"),
+            std::string::npos);
+  EXPECT_NE(charted.svg.find(">alternative k: abandoned, k used</text>"), std::string::npos);
+}
+
+TEST(ChartWriter, TextsAreEscapedAndAlwaysValidUtf8) {
+  const Charted charted = chartOf({1, 3, 1, 3, 1, 3, 1, 2}, 1, 20, "a<b & c> \xE9t\xC3\xA9 \x01");
+  EXPECT_EQ(xmlProblem(charted.svg), "");
+  EXPECT_NE(charted.svg.find(">a&lt;b &amp; c&gt; \xC3\xA9t\xC3\xA9 ?</text>"), std::string::npos);
+}
+
+TEST(ChartWriter, FewOrEqualReadingsStillGiveAWellFormedPicture) {
+  for (const std::vector<double>& readings : {std::vector<double>{}, {4}, {4, 4, 4}}) {
+    const Charted charted = chartOf(readings, 1, 20, "");
+    EXPECT_EQ(xmlProblem(charted.svg), "") << readings.size();
+    EXPECT_NE(charted.svg.find(">standwave</text>"), std::string::npos);
+  }
+}
+
+TEST(ChartWriter, XmlCheckCatchesWhatBreaksAParser) {
+  EXPECT_EQ(xmlProblem("<a><b x=\"1\"/>t &amp; u</a>"), "");
+  for (const char* bad : {"<a><b></a>", "<a x=1/>", "<a>&</a>", "<a/><b/>", "<a>", "text"})
+    EXPECT_NE(xmlProblem(bad), "") << bad;
+}
+
+}  // namespace
+}  // namespace standwave
