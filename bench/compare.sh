@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Times standwave against the floor program (bench/floor.c, built static) on
+# the example, the largest valid input and a fault run, and against `wc -l` on
+# a file with a 100 MB header line; prints the median ratio of each, from
+# alternating pairs. Ratios, not times: the machines are shared and noisy.
+# Usage: bench/compare.sh [PAIRS] [STANDWAVE]   (defaults: 200, build/default/standwave)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+pairs=${1:-200}
+program=$(realpath "${2:-build/default/standwave}")
+work=build/bench-work
+mkdir -p "$work"
+cc -O2 -static -o "$work/floor" bench/floor.c
+c++ -O2 -std=c++20 -o "$work/pair_timer" bench/pair_timer.cpp
+cd "$work"
+
+cp ../../examples/waveguide.txt waveguide.txt
+# 797 readings, one period every 26 samples: exactly 30 periods, the most a run may have.
+awk 'BEGIN { printf "largest valid input\r\n0\r\n";
+             for (i = 0; i < 797; i++) printf "%.6f\r\n", 100 - 30 * cos(2 * 3.14159265358979 * i / 26) }' > largest.txt
+# A header line of 100 MB, then the example's readings.
+{ head -c 100000000 /dev/zero | tr '\0' 'h'; printf '\r\n'; tail -n +2 waveguide.txt; } > long_header.txt
+
+printf '10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n' > example.answers
+printf '5\n20\nlargest.txt\nreport.txt\nplot.txt\n' > largest.answers
+printf '10\n20\nmissing.txt\nreport.txt\nplot.txt\n' > fault.answers
+printf '10\n20\nlong_header.txt\nreport.txt\nplot.txt\n' > long_header.answers
+
+"$program" < largest.answers > /dev/null
+grep -q '^numere periodice: 30' report.txt || { echo "largest.txt does not give 30 periods" >&2; exit 1; }
+
+echo "standwave / floor, $pairs alternating pairs each"
+for run in example largest fault; do
+  printf '%-12s ' "$run"
+  ./pair_timer "$pairs" "$run.answers" -- "$program" -- ./floor
+done
+printf '%-12s ' "long header"
+echo -n "(against wc -l) "
+./pair_timer "$(( pairs / 10 > 3 ? pairs / 10 : 3 ))" long_header.answers -- "$program" -- /usr/bin/wc -l long_header.txt
