@@ -1,8 +1,11 @@
 // Number text grammar and conversion.
 #include "input/number_text.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace standwave {
@@ -83,17 +86,26 @@ std::optional<Real> parseRealText(std::string_view text) {
   }
   if (!text.empty()) return std::nullopt;
 
-  std::string normal;
-  normal.reserve(whole.size() + fraction.size() + 8);
-  normal.append(whole.empty() ? std::string_view("0") : whole);
-  normal.push_back('.');
-  normal.append(fraction.empty() ? std::string_view("0") : fraction);
-  normal.push_back('e');
-  normal.append(std::to_string(exponent));
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+  // A number's run is at most 64 characters, so its normal form fits a fixed
+  // buffer: no allocation per reading. strtod is correctly rounded in the C locale.
+  if (whole.size() + fraction.size() > kLongestRealText) return std::nullopt;
+  std::array<char, kLongestRealText + 16> normal{};
+  std::size_t used = 0;
+  const auto append = [&](std::string_view part) {
+    part.copy(normal.data() + used, part.size());
+    used += part.size();
+  };
+  append(whole.empty() ? std::string_view("0") : whole);
+  append(".");
+  append(fraction.empty() ? std::string_view("0") : fraction);
+  std::array<char, 8> exponentText{};
+  const int exponentLength = std::snprintf(exponentText.data(), exponentText.size(), "e%d", exponent);
+  append(std::string_view(exponentText.data(), static_cast<std::size_t>(std::max(exponentLength, 0))));
+  normal[used] = '\0';
+  char* end = nullptr;
+  const double value = std::strtod(normal.data(), &end);
   // A value beyond a double is as much out of range as one beyond 2^127.
-  if (error != std::errc() || end != normal.data() + normal.size()) return std::nullopt;
+  if (end != normal.data() + used || !std::isfinite(value)) return std::nullopt;
   if (value >= kRealLimit) return std::nullopt;
   if (value < kRealTiny) return 0.0;
   return negative ? -value : value;

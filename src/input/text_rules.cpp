@@ -68,7 +68,7 @@ bool endOfData(TextSource& source) {
 }
 
 void readTextField(TextSource& source, std::span<char> field) {
-  std::ranges::fill(field, ' ');
+  std::fill(field.begin(), field.end(), ' ');
   for (char& position : field) {
     if (lineTest(source)) return;
     position = readChar(source);

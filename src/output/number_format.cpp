@@ -3,17 +3,57 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace standwave {
 
 namespace {
 
-// Enough fractional digits that to_chars prints a double's exact decimal
-// expansion (at most 767 significant digits), so no digit is pre-rounded.
+// 17 significant digits, correctly rounded by printf, settle the rounding to
+// at most 11 digits except when the digits after the rounding place lie at a
+// tie or next to one; then the exact expansion decides. 770 fractional digits
+// hold a double's whole decimal expansion (at most 767 significant digits).
+constexpr int kShortPrecision = 16;
 constexpr int kExactPrecision = 770;
+
+// The significant digits and decimal exponent of a positive value, as printf
+// writes them in the %.*e form: d.ddd...e±XX.
+struct Expansion {
+  std::array<char, kExactPrecision + 16> text;  // filled by expand, never read beyond what it wrote
+  int digitCount = 0;                           // significant digits, at text[0] and text[2...]
+  int exponent = 0;
+  char digit(int index) const { return text[static_cast<std::size_t>(index == 0 ? 0 : index + 1)]; }
+};
+
+void expand(double magnitude, int precision, Expansion& out) {
+  const int length = std::snprintf(out.text.data(), out.text.size(), "%.*e", precision, magnitude);
+  out.digitCount = precision + 1;
+  // The exponent follows the 'e' that stands right after the last digit.
+  const char* exponentText = out.text.data() + precision + 3;
+  const bool negative = *exponentText == '-';
+  int exponent = 0;
+  for (const char* c = exponentText + 1; c < out.text.data() + length; ++c) exponent = exponent * 10 + (*c - '0');
+  out.exponent = negative ? -exponent : exponent;
+}
+
+// Whether the digits after the first `kept` lie within one unit of the last
+// digit of a tie (4999...9, 5000...0 or 5000...1), where a 17-digit rounding
+// cannot tell which side of the tie the exact value is on.
+bool nearATie(const Expansion& expansion, int kept) {
+  const int last = expansion.digitCount - 1;
+  const char first = expansion.digit(kept);
+  if (first == '4') {
+    for (int i = kept + 1; i <= last; ++i)
+      if (expansion.digit(i) != '9') return false;
+    return true;
+  }
+  if (first != '5') return false;
+  for (int i = kept + 1; i < last; ++i)
+    if (expansion.digit(i) != '0') return false;
+  return expansion.digit(last) <= '1';
+}
 
 }  // namespace
 
@@ -23,17 +63,12 @@ std::string formatReal(Real value, int width) {
   int exponent = 0;
   const bool negative = value < 0.0;
   if (value != 0.0) {
-    std::array<char, kExactPrecision + 32> exact{};
-    const auto result = std::to_chars(exact.data(), exact.data() + exact.size(), std::fabs(value),
-                                      std::chars_format::scientific, kExactPrecision);
-    // exact holds d.ddd...de±XX: first digit, point, then the fractional digits.
-    const char* const mark = std::find(exact.data(), result.ptr, 'e');
-    const char* exponentText = mark + 1;
-    if (*exponentText == '+') ++exponentText;
-    std::from_chars(exponentText, result.ptr, exponent);
-    digits[0] = exact[0];
-    for (int i = 1; i < digitCount; ++i) digits[static_cast<std::size_t>(i)] = exact[static_cast<std::size_t>(i) + 1];
-    if (exact[static_cast<std::size_t>(digitCount) + 1] >= '5') {
+    Expansion expansion;
+    expand(std::fabs(value), kShortPrecision, expansion);
+    if (nearATie(expansion, digitCount)) expand(std::fabs(value), kExactPrecision, expansion);
+    exponent = expansion.exponent;
+    for (int i = 0; i < digitCount; ++i) digits[static_cast<std::size_t>(i)] = expansion.digit(i);
+    if (expansion.digit(digitCount) >= '5') {
       int i = digitCount - 1;
       while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
       if (i >= 0) {

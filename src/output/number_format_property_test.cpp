@@ -59,5 +59,27 @@ TEST(FormatRealProperty, AgreesOnExactTies) {
   }
 }
 
+TEST(FormatRealProperty, AgreesNextToTiesWhereSeventeenDigitsCannotDecide) {
+  // The neighbours of an exact tie and of a decimal tie that binary cannot hold
+  // have 17-digit forms ending in 5000...0, 4999...9 or 5000...1 after the
+  // eleventh digit; only the exact expansion tells which way they round.
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<std::int64_t> mantissa(10'000'000'000LL, 99'999'999'999LL);
+  std::uniform_int_distribution<int> power(-30, 30);
+  for (int i = 0; i < 40'000; ++i) {
+    const double exactTie = static_cast<double>(mantissa(random)) + 0.5;
+    const double decimalTie = (static_cast<double>(mantissa(random)) + 0.5) * std::pow(10.0, power(random));
+    for (const double tie : {exactTie, decimalTie, exactTie / 4096.0}) {
+      double value = tie;
+      for (int step = 0; step < 3; ++step) value = std::nextafter(value, 0.0);
+      for (int step = 0; step < 7; ++step, value = std::nextafter(value, INFINITY)) {
+        if (!(std::fabs(value) >= kRealTiny && std::fabs(value) < kRealLimit)) continue;
+        ASSERT_EQ(formatReal(value, 17), reference(value)) << std::hexfloat << value;
+        ASSERT_EQ(formatReal(-value, 17), reference(-value)) << std::hexfloat << value;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace standwave
