@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -98,9 +97,12 @@ std::optional<Real> parseRealText(std::string_view text) {
   append(whole.empty() ? std::string_view("0") : whole);
   append(".");
   append(fraction.empty() ? std::string_view("0") : fraction);
-  std::array<char, 8> exponentText{};
-  const int exponentLength = std::snprintf(exponentText.data(), exponentText.size(), "e%d", exponent);
-  append(std::string_view(exponentText.data(), static_cast<std::size_t>(std::max(exponentLength, 0))));
+  // The exponent lies in -63..63: a sign and at most two digits.
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  normal[used++] = 'e';
+  if (exponent < 0) normal[used++] = '-';
+  if (magnitude >= 10) normal[used++] = static_cast<char>('0' + magnitude / 10);
+  normal[used++] = static_cast<char>('0' + magnitude % 10);
   normal[used] = '\0';
   char* end = nullptr;
   const double value = std::strtod(normal.data(), &end);

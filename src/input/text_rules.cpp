@@ -49,16 +49,11 @@ char readChar(TextSource& source) {
 }
 
 void skipLine(TextSource& source) {
-  for (;;) {
-    const int c = peekByte(source);
-    if (c == kEndOfInput || c == kCtrlZ) return;
-    consumeByte(source);
-    if (c == '\r') {
-      source.dropLfAfterCr = true;
-      return;
-    }
-    if (c == '\n') return;
-  }
+  skipToLineEnd(source);
+  const int c = peekByte(source);
+  if (c == kEndOfInput || c == kCtrlZ) return;
+  consumeByte(source);
+  if (c == '\r') source.dropLfAfterCr = true;
 }
 
 bool endOfData(TextSource& source) {

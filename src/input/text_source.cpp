@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "common/file_system.h"
+#include "input/text_rules.h"
 
 namespace standwave {
 
@@ -19,7 +21,7 @@ bool refill(TextSource& source) {
     return false;
   }
   for (;;) {
-    const ssize_t got = ::read(source.fd, source.buffer.data(), source.buffer.size());
+    const ssize_t got = ::read(source.fd, source.buffer.get(), kReadBlock);
     if (got > 0) {
       source.pos = 0;
       source.len = static_cast<std::size_t>(got);
@@ -33,28 +35,28 @@ bool refill(TextSource& source) {
   }
 }
 
-const unsigned char* bytesOf(const TextSource& source) { return source.fd < 0 ? source.memory : source.buffer.data(); }
-
 }  // namespace
 
 TextSource sourceFromFd(int fd, Location readFault) {
   TextSource source;
   source.fd = fd;
   source.readFault = readFault;
+  source.buffer.reset(new unsigned char[kReadBlock]);
+  source.bytes = source.buffer.get();
   return source;
 }
 
 TextSource sourceFromMemory(std::string_view bytes) {
   TextSource source;
-  source.memory = reinterpret_cast<const unsigned char*>(bytes.data());
+  source.bytes = reinterpret_cast<const unsigned char*>(bytes.data());
   source.len = bytes.size();
   return source;
 }
 
-int peekByte(TextSource& source) {
+int peekSlow(TextSource& source) {
   for (;;) {
     if (source.pos < source.len) {
-      const unsigned char next = bytesOf(source)[source.pos];
+      const unsigned char next = source.bytes[source.pos];
       if (source.dropLfAfterCr) {
         source.dropLfAfterCr = false;
         if (next == '\n') {
@@ -68,6 +70,20 @@ int peekByte(TextSource& source) {
   }
 }
 
-void consumeByte(TextSource& source) { ++source.pos; }
+void skipToLineEnd(TextSource& source) {
+  for (;;) {
+    if (peekByte(source) == kEndOfInput) return;  // also settles a pending LF
+    const unsigned char* const start = source.bytes + source.pos;
+    std::size_t stop = source.len - source.pos;
+    // memchr scans a buffer many bytes at a time; each search stops where an
+    // earlier one already found a line end.
+    for (const int mark : {int{'\r'}, int{'\n'}, kCtrlZ}) {
+      if (const void* found = std::memchr(start, mark, stop); found != nullptr)
+        stop = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - start);
+    }
+    source.pos += stop;
+    if (source.pos < source.len) return;
+  }
+}
 
 }  // namespace standwave

@@ -2,8 +2,8 @@
 // one byte of look-ahead and the pending-LF rule of CR LF line ends.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,17 +13,21 @@ namespace standwave {
 
 inline constexpr int kEndOfInput = -1;
 
+// Bytes asked of the system per read(); a console delivers less, as it arrives.
+inline constexpr std::size_t kReadBlock = 64 * 1024;
+
 struct TextSource {
-  int fd = -1;                            // -1: only the bytes of `memory`
-  const unsigned char* memory = nullptr;  // used when fd is -1
+  int fd = -1;                           // -1: only the bytes of `memory`
+  const unsigned char* bytes = nullptr;  // the buffer, or the memory read from
   std::size_t pos = 0;
   std::size_t len = 0;
-  bool ended = false;          // once the source reported its end it stays ended
-  bool dropLfAfterCr = false;  // a line skip consumed a CR; an LF right after it is dropped
-  Location readFault{};        // the location a failed read is reported at
-  std::array<unsigned char, 4096> buffer{};
+  bool ended = false;                       // once the source reported its end it stays ended
+  bool dropLfAfterCr = false;               // a line skip consumed a CR; an LF right after it is dropped
+  Location readFault{};                     // the location a failed read is reported at
+  std::unique_ptr<unsigned char[]> buffer;  // kReadBlock bytes for a descriptor, never zero-filled
 };
 
+// Allocates the read buffer (a failed allocation raises std::bad_alloc).
 TextSource sourceFromFd(int fd, Location readFault);
 // The bytes must outlive the source.
 TextSource sourceFromMemory(std::string_view bytes);
@@ -31,11 +35,22 @@ TextSource sourceFromMemory(std::string_view bytes);
 TextSource sourceFromMemory(std::string&& bytes) = delete;
 inline TextSource sourceFromMemory(const char* text) { return sourceFromMemory(std::string_view(text)); }
 
+// Refills an empty buffer with what one read() returns and drops a pending LF;
+// returns the next byte or kEndOfInput. A failed read raises the read error
+// number at the source's location.
+int peekSlow(TextSource& source);
+
 // The next byte without consuming it, or kEndOfInput. Reads at most what one
 // read() returns, so an interactive answer is seen as soon as it arrives.
-// A failed read raises the read error number at the source's location.
-int peekByte(TextSource& source);
+inline int peekByte(TextSource& source) {
+  if (source.pos < source.len && !source.dropLfAfterCr) return source.bytes[source.pos];
+  return peekSlow(source);
+}
 // Consumes the byte that peekByte returned; only after a peek that was not the end.
-void consumeByte(TextSource& source);
+inline void consumeByte(TextSource& source) { ++source.pos; }
+
+// Consumes every byte up to the next CR, LF or Ctrl-Z (which stays unread) or
+// the end of input, a buffer at a time.
+void skipToLineEnd(TextSource& source);
 
 }  // namespace standwave
