@@ -2,6 +2,7 @@
 #include "analysis/period_extraction.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "analysis/contrast.h"
 #include "analysis/series_summary.h"
@@ -29,7 +30,8 @@ int walk(const SampleSeries& series, int& cursor, bool rising) {
 
 void noteRejected(PeriodTable& table, const PeriodRecord& found) {
   if (table.rejectedCount == kMaxRejected) return;
-  table.rejected[static_cast<std::size_t>(table.rejectedCount++)] = {found.imax, found.imin, found.maxAt, found.minAt};
+  table.rejected[static_cast<std::size_t>(table.rejectedCount++)] = {static_cast<std::int16_t>(found.maxAt),
+                                                                     static_cast<std::int16_t>(found.minAt)};
 }
 
 // Retains the period just found, or for a 31st: computes its contrast as usual

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "common/constants.h"
 #include "common/real.h"
@@ -25,12 +26,11 @@ struct PeriodRecord {
   int minAt = 0;
 };
 
-// A period the scans found but the contrast test dropped, for the chart.
+// Where a period the scans found but the contrast test dropped was read, for
+// the chart (sample numbers as in PeriodRecord; 797 fits 16 bits).
 struct RejectedPeriod {
-  Real imax = 0.0;
-  Real imin = 0.0;
-  int maxAt = 0;
-  int minAt = 0;
+  std::int16_t maxAt = 0;
+  std::int16_t minAt = 0;
 };
 
 // Each scan moves at least one step, so a series has fewer candidates than readings.

@@ -36,6 +36,32 @@ std::string_view takeDigits(std::string_view& text) {
   return digits;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of whole.fraction x 10^exponent when its digits form an integer
+// below 2^53 and the remaining power of ten is exact: then one multiplication
+// or division of two exact doubles, rounded once, is the correctly rounded
+// value. Nothing for other texts, which strtod converts.
+std::optional<double> exactlyRepresentedQuotient(std::string_view whole, std::string_view fraction, int exponent) {
+  std::uint64_t significand = 0;
+  int digits = 0;
+  for (const std::string_view part : {whole, fraction}) {
+    for (const char c : part) {
+      if (significand == 0 && c == '0') continue;  // leading zeros add nothing
+      if (++digits > 15) return std::nullopt;      // 10^15 < 2^53
+      significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+  }
+  const int power = exponent - static_cast<int>(fraction.size());
+  if (power < -22 || power > 22) return std::nullopt;
+  const auto value = static_cast<double>(significand);
+  const double scale = kExactPowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)];
+  return power < 0 ? value / scale : value * scale;
+}
+
 }  // namespace
 
 std::optional<std::int16_t> parseIntegerText(std::string_view text) {
@@ -84,6 +110,13 @@ std::optional<Real> parseRealText(std::string_view text) {
     if (negativeExponent) exponent = -exponent;
   }
   if (!text.empty()) return std::nullopt;
+
+  if (const std::optional<double> quick = exactlyRepresentedQuotient(whole, fraction, exponent)) {
+    const double value = *quick;
+    if (value >= kRealLimit) return std::nullopt;
+    if (value < kRealTiny) return 0.0;
+    return negative ? -value : value;
+  }
 
   // A number's run is at most 64 characters, so its normal form fits a fixed
   // buffer: no allocation per reading. strtod is correctly rounded in the C locale.

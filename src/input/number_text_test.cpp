@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 namespace standwave {
@@ -127,6 +129,31 @@ TEST(ParseRealText, ConvertsWithCorrectRounding) {
   // 64 characters of digits stay exact to the last one read.
   const std::string sixtyFour = "1." + std::string(61, '0') + "1";
   EXPECT_EQ(*parseRealText(sixtyFour), 1.0);
+}
+
+TEST(ParseRealText, AgreesWithStrtodOnRandomTexts) {
+  // Short texts take the exact quotient of two doubles, longer ones strtod:
+  // both must give the correctly rounded value, on either side of the border.
+  std::mt19937_64 random(97);
+  std::uniform_int_distribution<int> digitCount(1, 19);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> exponent(-40, 38);
+  for (int i = 0; i < 300'000; ++i) {
+    std::string whole;
+    std::string fraction;
+    for (int d = digitCount(random); d > 0; --d) whole.push_back(static_cast<char>('0' + digit(random)));
+    for (int d = digitCount(random) - 5; d > 0; --d) fraction.push_back(static_cast<char>('0' + digit(random)));
+    const std::string text = whole + "." + fraction + "e" + std::to_string(exponent(random));
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const auto parsed = parseRealText(text);
+    if (!(expected < kRealLimit)) {
+      EXPECT_FALSE(parsed.has_value()) << text;
+    } else if (expected < kRealTiny) {
+      EXPECT_EQ(parsed, 0.0) << text;
+    } else {
+      ASSERT_EQ(parsed, expected) << text;
+    }
+  }
 }
 
 }  // namespace

@@ -96,10 +96,20 @@ struct DigitStream {
   int integerAt = 0;
   BigUnsigned fraction;
   int fractionBits = 0;
+  // Most values have a fraction of at most 59 bits: ten times it still fits
+  // 64 bits, so no big integer is needed.
+  bool small = false;
+  std::uint64_t smallFraction = 0;
 
   bool integerLeft() const { return integerAt < integerCount; }
   char next() {
     if (integerLeft()) return integerDigits[static_cast<std::size_t>(integerAt++)];
+    if (small) {
+      smallFraction *= 10;
+      const auto digit = static_cast<char>('0' + (smallFraction >> fractionBits));
+      smallFraction &= (std::uint64_t{1} << fractionBits) - 1;
+      return digit;
+    }
     multiplySmall(fraction, 10);
     return static_cast<char>('0' + takeBitsFrom(fraction, fractionBits));
   }
@@ -107,7 +117,9 @@ struct DigitStream {
   // last digit's unit.
   bool restAtLeastHalf() const {
     if (integerLeft()) return integerDigits[static_cast<std::size_t>(integerAt)] >= '5';
-    return fractionBits > 0 && bitSet(fraction, fractionBits - 1);
+    if (fractionBits == 0) return false;
+    if (small) return ((smallFraction >> (fractionBits - 1)) & 1U) != 0;
+    return bitSet(fraction, fractionBits - 1);
   }
 };
 
@@ -149,8 +161,14 @@ RoundedDigits roundedDecimal(double magnitude, int count) {
     const int fractionBits = -binaryExponent;
     const std::uint64_t whole = fractionBits >= 64 ? 0 : mantissa >> fractionBits;
     setInteger(stream, fromU64(whole));
-    stream.fraction = fromU64(fractionBits >= 64 ? mantissa : mantissa & ((1ULL << fractionBits) - 1));
+    const std::uint64_t fraction = fractionBits >= 64 ? mantissa : mantissa & ((1ULL << fractionBits) - 1);
     stream.fractionBits = fractionBits;
+    stream.small = fractionBits <= 59;
+    if (stream.small) {
+      stream.smallFraction = fraction;
+    } else {
+      stream.fraction = fromU64(fraction);
+    }
   }
 
   RoundedDigits rounded;

@@ -1,0 +1,74 @@
+// Google Benchmark cases for the program's own work: the number form, the
+// number read, the line skip and a whole run in memory.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "control/memory_files.h"
+#include "control/run.h"
+#include "input/text_rules.h"
+#include "output/number_format.h"
+
+namespace standwave {
+namespace {
+
+void FormatReal(benchmark::State& state) {
+  double value = 0.17889941268;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(formatReal(value, 18));
+    value = std::nextafter(value, 1.0);
+  }
+}
+BENCHMARK(FormatReal);
+
+void ReadReal(benchmark::State& state) {
+  const std::string text = "117.123456\r\n";
+  for (auto _ : state) {
+    TextSource source = sourceFromMemory(text);
+    benchmark::DoNotOptimize(readReal(source, {0, 0}));
+  }
+}
+BENCHMARK(ReadReal);
+
+void SkipLongLine(benchmark::State& state) {
+  const std::string line = std::string(1 << 20, 'h') + "\r\n";
+  for (auto _ : state) {
+    TextSource source = sourceFromMemory(line);
+    skipLine(source);
+    benchmark::DoNotOptimize(source.pos);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(line.size()));
+}
+BENCHMARK(SkipLongLine);
+
+// 797 readings with a period of 26 samples: 30 periods, the largest valid input.
+std::string largestMeasurement() {
+  std::string text = "largest valid input\r\n0\r\n";
+  for (int i = 0; i < 797; ++i) {
+    text += std::to_string(100 - 30 * std::cos(2 * 3.14159265358979 * i / 26));
+    text += "\r\n";
+  }
+  return text;
+}
+
+void WholeRunInMemory(benchmark::State& state) {
+  const std::string measurement = largestMeasurement();
+  const std::string answers = "5\r\n20\r\nm\r\nr\r\np\r\n";
+  for (auto _ : state) {
+    MemoryFiles files;
+    files.contents["m"] = measurement;
+    std::string prompts;
+    Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
+    RunState run;
+    runSession(console, memoryFiles(files), run);
+    if (run.table.periodCount != 30) state.SkipWithError("the input no longer gives 30 periods");
+    benchmark::DoNotOptimize(files.contents.at("r").size());
+  }
+}
+BENCHMARK(WholeRunInMemory);
+
+}  // namespace
+}  // namespace standwave
+
+BENCHMARK_MAIN();
