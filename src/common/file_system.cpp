@@ -30,18 +30,22 @@ FileIdentity identityOfOpen(int fd) {
   return identityFrom(info);
 }
 
+}  // namespace
+
 RunFileRole guardedRole(const FileIdentity& identity, std::span<const GuardedFile> guarded) {
   const auto found = std::find_if(guarded.begin(), guarded.end(),
                                   [&](const GuardedFile& file) { return sameFile(identity, file.identity); });
   return found == guarded.end() ? RunFileRole::kNone : found->role;
 }
 
-[[noreturn]] void refuseReplacing(RunFileRole role, Location where, const std::string& name) {
+void refuseReplacing(RunFileRole role, Location where, const std::string& name) {
   Fault fault(ErrorCode::kAccessDenied, where);
   fault.item = static_cast<int>(role);
   assignText(fault.fileName, name);
   throw fault;
 }
+
+namespace {
 
 [[noreturn]] void raiseOpenFailure(int error, Location where, const std::string& name) {
   raiseSystemFault(openFailureCode(error, name), where, error, name);

@@ -35,6 +35,11 @@ struct GuardedFile {
   RunFileRole role = RunFileRole::kNone;
 };
 
+// The role of the first of `guarded` that `identity` is, or kNone.
+RunFileRole guardedRole(const FileIdentity& identity, std::span<const GuardedFile> guarded);
+// Raises 5 at `where`: the output `name` would replace the run's file of `role`.
+[[noreturn]] void refuseReplacing(RunFileRole role, Location where, const std::string& name);
+
 // Error number for a failed open or create of `name` with errno `error`.
 // ENOENT gives 3 when the directory part of the name does not exist, else 2.
 ErrorCode openFailureCode(int error, const std::string& name);

@@ -1,6 +1,8 @@
 // In-memory files for in-process runs.
 #include "control/memory_files.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 #include "common/fault.h"
@@ -23,10 +25,17 @@ RunFiles memoryFiles(MemoryFiles& files) {
       .loadMeasurement =
           [&files](const std::string& name, Measurement& measurement) {
             checkFileName(name, site::kMeasurementOpen);
+            // As the file loader does, every fault of the reading names the file.
             const auto found = files.contents.find(name);
-            if (found == files.contents.end()) raiseFault(ErrorCode::kFileNotFound, site::kMeasurementOpen);
-            TextSource source = sourceFromMemory(found->second);
-            readMeasurement(source, measurement);
+            if (found == files.contents.end())
+              raiseSystemFault(ErrorCode::kFileNotFound, site::kMeasurementOpen, ENOENT, name);
+            try {
+              TextSource source = sourceFromMemory(found->second);
+              readMeasurement(source, measurement);
+            } catch (Fault& fault) {
+              assignText(fault.fileName, name);
+              throw;
+            }
             return identityOf(found->second);
           },
       .createOutput =
@@ -34,10 +43,11 @@ RunFiles memoryFiles(MemoryFiles& files) {
                    FileIdentity& created) {
             checkFileName(name, sites.create);
             if (const auto existing = files.contents.find(name); existing != files.contents.end()) {
-              for (const GuardedFile& file : guarded)
-                if (sameFile(identityOf(existing->second), file.identity))
-                  raiseFault(ErrorCode::kAccessDenied, sites.create);
+              const RunFileRole role = guardedRole(identityOf(existing->second), guarded);
+              if (role != RunFileRole::kNone) refuseReplacing(role, sites.create, name);
             }
+            if (std::find(files.created.begin(), files.created.end(), name) == files.created.end())
+              files.created.push_back(name);
             std::string& text = files.contents[name];
             text.clear();
             created = identityOf(text);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "control/run.h"
 
@@ -11,6 +12,7 @@ namespace standwave {
 
 struct MemoryFiles {
   std::map<std::string, std::string> contents;  // by name; std::map keeps each text in place
+  std::vector<std::string> created;             // the names created, in order, each once
 };
 
 // Names are checked as the file system checks them. Loading a name that is not

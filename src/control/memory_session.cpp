@@ -1,0 +1,38 @@
+// The in-memory run behind the web page.
+#include "control/memory_session.h"
+
+#include <new>
+
+#include "common/fault.h"
+#include "common/sites.h"
+#include "control/fault_explanation.h"
+#include "control/memory_files.h"
+#include "control/run.h"
+
+namespace standwave {
+
+MemoryResult runInMemory(const MemoryRequest& request) {
+  MemoryResult result;
+  MemoryFiles files;
+  files.contents[request.measurementName] = request.measurement;
+  RunState state;
+  const auto endWith = [&](const Fault& fault) {
+    result.exitCode = static_cast<int>(fault.code);
+    result.console.append(terminationMessage(fault).view());
+    result.explanation = std::string(explainFault(fault).view());
+  };
+  try {
+    Console console{sourceFromMemory(request.answers), sinkToMemory(result.console)};
+    // Every prompt is flushed as it is written, so the console holds them all at a fault too.
+    runSession(console, memoryFiles(files), state, RunOptions{request.chartName});
+  } catch (const Fault& fault) {
+    endWith(fault);
+  } catch (const std::bad_alloc&) {
+    endWith(Fault(ErrorCode::kHeapOverflow, site::kMemory));
+  }
+  for (const std::string& name : files.created) result.files.push_back({name, files.contents.at(name)});
+  result.periodCount = state.table.periodCount;
+  return result;
+}
+
+}  // namespace standwave

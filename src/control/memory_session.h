@@ -1,0 +1,34 @@
+// A whole run in memory, as the web page drives it: the answers and the
+// measurement file in, the console's bytes, the explanation and the files
+// written out, exactly as the console program would give them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace standwave {
+
+struct MemoryRequest {
+  std::string answers;          // the bytes typed at the five prompts, line ends included
+  std::string measurementName;  // the one file there is; any other name is not found
+  std::string measurement;      // its bytes
+  std::string chartName;        // where the chart goes (as with --chart); empty for none
+};
+
+struct WrittenFile {
+  std::string name;
+  std::string bytes;
+};
+
+struct MemoryResult {
+  int exitCode = 0;
+  std::string console;             // standard output: the prompts, then any termination message
+  std::string explanation;         // the line standard error gets at a fault, else empty
+  std::vector<WrittenFile> files;  // the output files created, in the order written
+  int periodCount = 0;
+};
+
+// Runs the dialogue on the request; never throws (a failed allocation gives 203).
+MemoryResult runInMemory(const MemoryRequest& request);
+
+}  // namespace standwave

@@ -1,0 +1,56 @@
+// The in-memory run gives what the console program gives: the golden files,
+// the prompts, the termination message and its explanation.
+#include "control/memory_session.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace standwave {
+namespace {
+
+std::string sourceFile(const std::string& path) {
+  std::ifstream in(std::string(STANDWAVE_SOURCE_DIR) + "/" + path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+const std::string kPrompts =
+    "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:nome del file da caricare:"
+    "nome del file di uscita:nome del file per la grafica:";
+
+TEST(MemorySession, TheExampleGivesTheGoldenFilesInTheOrderWritten) {
+  const MemoryResult result = runInMemory({"10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", "waveguide.txt",
+                                           sourceFile("examples/waveguide.txt"), "chart.svg"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.console, kPrompts);
+  EXPECT_EQ(result.explanation, "");
+  EXPECT_EQ(result.periodCount, 7);
+  ASSERT_EQ(result.files.size(), 3U);
+  EXPECT_EQ(result.files[0].name, "report.txt");
+  EXPECT_EQ(result.files[0].bytes, sourceFile("tests/golden/waveguide.report"));
+  EXPECT_EQ(result.files[1].bytes, sourceFile("tests/golden/waveguide.plot"));
+  EXPECT_EQ(result.files[2].name, "chart.svg");
+  EXPECT_EQ(result.files[2].bytes, sourceFile("tests/golden/waveguide.svg"));
+}
+
+TEST(MemorySession, AFaultLeavesOnlyWhatTheConsoleProgramWouldHaveWritten) {
+  const std::string measurement = sourceFile("examples/waveguide.txt");
+  const MemoryResult missing = runInMemory({"10\n20\nwavegide.txt\n", "waveguide.txt", measurement, ""});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.console, kPrompts.substr(0, 104) + "Runtime error 002 at 0002:0010.\r\n");
+  EXPECT_EQ(missing.explanation, "standwave: measurement file 'wavegide.txt' does not exist\n");
+  EXPECT_TRUE(missing.files.empty());
+  const MemoryResult replacing =
+      runInMemory({"10\n20\nwaveguide.txt\nr.txt\nwaveguide.txt\n", "waveguide.txt", measurement, ""});
+  EXPECT_EQ(replacing.exitCode, 5);
+  EXPECT_EQ(replacing.explanation, "standwave: the plot file 'waveguide.txt' would replace the measurement file\n");
+  ASSERT_EQ(replacing.files.size(), 1U);
+  EXPECT_EQ(replacing.files[0].name, "r.txt");
+}
+
+}  // namespace
+}  // namespace standwave
