@@ -306,23 +306,28 @@ void drawPeriodNumbers(Svg& svg, const Scale& scale, const PeriodTable& table) {
   svg.emit("</g>\n");
 }
 
+// The table's columns are aligned with blanks, which every text element must
+// keep: browsers showing the chart inside a page do not inherit xml:space.
+constexpr std::string_view kKeepBlanks = "xml:space=\"preserve\"";
+
 void drawPanel(Svg& svg, const PeriodTable& table, const SeriesSummary& summary) {
-  svg.emit("<g class=\"table\" font-family=\"monospace\" font-size=\"11\" fill=\"#222\" xml:space=\"preserve\">\n");
+  svg.emit("<g class=\"table\" font-family=\"monospace\" font-size=\"11\" fill=\"#222\">\n");
   double y = 113.0;
-  svg.text(kPanelX, y, "font-weight=\"bold\"", "period       k       a (dB/cm)");
+  svg.text(kPanelX, y, "font-weight=\"bold\" xml:space=\"preserve\"", "period       k       a (dB/cm)");
   y += 16.0;
   for (int i = 1; i <= table.periodCount; ++i) {
     std::string index = formatInteger(i);
     index.insert(0, 6 - std::min<std::size_t>(6, index.size()), ' ');
     index.append(" ").append(number(slot(table, i).k)).append(" ").append(number(slot(table, i).a));
-    svg.text(kPanelX, y, "", index);
+    svg.text(kPanelX, y, kKeepBlanks, index);
     y += 13.0;
   }
   y += 10.0;
-  svg.text(kPanelX, y, "", std::string("mean k          ").append(number(summary.meanK)));
-  svg.text(kPanelX, y + 14, "", std::string("mean a          ").append(number(summary.meanA)).append(" dB/cm"));
-  svg.text(kPanelX, y + 28, "", std::string("deviation of a  ").append(number(summary.devA)));
-  svg.text(kPanelX, y + 42, "",
+  svg.text(kPanelX, y, kKeepBlanks, std::string("mean k          ").append(number(summary.meanK)));
+  svg.text(kPanelX, y + 14, kKeepBlanks,
+           std::string("mean a          ").append(number(summary.meanA)).append(" dB/cm"));
+  svg.text(kPanelX, y + 28, kKeepBlanks, std::string("deviation of a  ").append(number(summary.devA)));
+  svg.text(kPanelX, y + 42, kKeepBlanks,
            summary.altAbandoned ? "alternative k: abandoned, k used" : "alternative k: from neighbours");
   svg.emit("</g>\n");
 }
