@@ -3,11 +3,9 @@
 
 #include <cstring>
 
-#include "common/file_system.h"
-
 namespace standwave {
 
-TextSink sinkToFd(int fd, Location writeFault) {
+TextSink sinkToFd(FileHandle fd, Location writeFault) {
   TextSink sink;
   sink.fd = fd;
   sink.writeFault = writeFault;
@@ -24,7 +22,7 @@ void flush(TextSink& sink) {
   const std::size_t pending = sink.used;
   sink.used = 0;
   if (pending == 0) return;
-  if (sink.fd < 0) {
+  if (sink.fd == kNoFile) {
     sink.memory->append(sink.buffer.data(), pending);
     return;
   }

@@ -7,18 +7,19 @@
 #include <string_view>
 
 #include "common/fault.h"
+#include "platform/platform.h"
 
 namespace standwave {
 
 struct TextSink {
-  int fd = -1;                    // the file written, or -1 when writing to memory
-  std::string* memory = nullptr;  // used when fd is -1
+  FileHandle fd = kNoFile;        // the file written, or kNoFile when writing to memory
+  std::string* memory = nullptr;  // used when fd is kNoFile
   Location writeFault{};          // the location a failed write is reported at
   std::array<char, 4096> buffer{};
   std::size_t used = 0;
 };
 
-TextSink sinkToFd(int fd, Location writeFault);
+TextSink sinkToFd(FileHandle fd, Location writeFault);
 TextSink sinkToMemory(std::string& memory);
 
 // Appends text; a write that fails while emptying the buffer raises the write

@@ -9,6 +9,7 @@
 #include "output/number_format.h"
 #include "output/plot_writer.h"
 #include "output/report_writer.h"
+#include "platform/platform.h"
 
 namespace standwave {
 

@@ -1,13 +1,11 @@
 // Loading the measurement file.
 #include "input/measurement_reader.h"
 
-#include <unistd.h>
-
 #include <utility>
 
-#include "common/file_system.h"
 #include "common/sites.h"
 #include "input/text_rules.h"
+#include "platform/platform.h"
 
 namespace standwave {
 
@@ -23,11 +21,11 @@ constexpr Location kTooManyReadingsSite = site::kTooManyReadings;
 // Closes the file when a fault ends the reading; after a complete reading
 // the descriptor is released and closed with its outcome tested.
 struct FileCloser {
-  int fd;
+  FileHandle fd;
   ~FileCloser() {
-    if (fd >= 0) ::close(fd);
+    if (fd != kNoFile) closeQuietly(fd);
   }
-  int release() { return std::exchange(fd, -1); }
+  FileHandle release() { return std::exchange(fd, kNoFile); }
 };
 
 }  // namespace

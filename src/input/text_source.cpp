@@ -1,12 +1,8 @@
 // Buffered byte source.
 #include "input/text_source.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
-#include "common/file_system.h"
 #include "input/text_rules.h"
 
 namespace standwave {
@@ -16,28 +12,23 @@ namespace {
 // Fills the buffer with whatever one read() delivers; false at the end.
 bool refill(TextSource& source) {
   if (source.ended) return false;
-  if (source.fd < 0) {
+  if (source.fd == kNoFile) {
     source.ended = true;
     return false;
   }
-  for (;;) {
-    const ssize_t got = ::read(source.fd, source.buffer.get(), kReadBlock);
-    if (got > 0) {
-      source.pos = 0;
-      source.len = static_cast<std::size_t>(got);
-      return true;
-    }
-    if (got == 0) {
-      source.ended = true;
-      return false;
-    }
-    if (errno != EINTR) raiseSystemFault(readFailureCode(errno), source.readFault, errno, {});
+  const std::size_t got = readSome(source.fd, source.buffer.get(), kReadBlock, source.readFault);
+  if (got == 0) {
+    source.ended = true;
+    return false;
   }
+  source.pos = 0;
+  source.len = got;
+  return true;
 }
 
 }  // namespace
 
-TextSource sourceFromFd(int fd, Location readFault) {
+TextSource sourceFromFd(FileHandle fd, Location readFault) {
   TextSource source;
   source.fd = fd;
   source.readFault = readFault;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/fault.h"
+#include "platform/platform.h"
 
 namespace standwave {
 
@@ -17,7 +18,7 @@ inline constexpr int kEndOfInput = -1;
 inline constexpr std::size_t kReadBlock = 64 * 1024;
 
 struct TextSource {
-  int fd = -1;                           // -1: only the bytes of `memory`
+  FileHandle fd = kNoFile;               // kNoFile: only the bytes in memory
   const unsigned char* bytes = nullptr;  // the buffer, or the memory read from
   std::size_t pos = 0;
   std::size_t len = 0;
@@ -28,7 +29,7 @@ struct TextSource {
 };
 
 // Allocates the read buffer (a failed allocation raises std::bad_alloc).
-TextSource sourceFromFd(int fd, Location readFault);
+TextSource sourceFromFd(FileHandle fd, Location readFault);
 // The bytes must outlive the source.
 TextSource sourceFromMemory(std::string_view bytes);
 // A temporary string would be gone before the source is read.

@@ -1,6 +1,5 @@
-// Failures of the file system mapped to the run's error numbers.
-#include "common/file_system.h"
-
+// The POSIX platform: errno values mapped to the run's error numbers, names
+// refused, the run's own files guarded.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +11,8 @@
 #include <string>
 
 #include "common/fault_test_support.h"
+#include "platform/platform.h"
+#include "platform/posix_errors.h"
 
 namespace standwave {
 namespace {
@@ -63,7 +64,7 @@ int openFaultOf(const std::string& name) {
 int createFaultOf(const std::string& name, std::span<const GuardedFile> guarded = {}) {
   return faultCodeOf([&] {
     FileIdentity identity;
-    ::close(createForWriting(name, {1, 1}, guarded, identity));
+    closeQuietly(createForWriting(name, {1, 1}, guarded, identity));
   });
 }
 
@@ -89,7 +90,8 @@ class Guarded : public ::testing::Test {
     ASSERT_EQ(::mkdir((dir + "/d").c_str(), 0755), 0);
     const int fd = ::open((dir + "/m.txt").c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_EQ(::write(fd, "data", 4), 4);
-    ::close(openForReading(dir + "/m.txt", {1, 1}, guarded[0].identity));
+    ::close(fd);
+    closeQuietly(openForReading(dir + "/m.txt", {1, 1}, guarded[0].identity));
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string contents() {
@@ -118,7 +120,7 @@ TEST_F(Guarded, ANameLeadingToAGuardedFileIsRefusedAndTheFileKept) {
 TEST_F(Guarded, SpecialFilesAreNeverTheRunsOwnAndTakeNoSync) {
   const GuardedFile devNull[] = {{{}, RunFileRole::kReport}};
   FileIdentity identity;
-  const int fd = createForWriting("/dev/null", {1, 1}, devNull, identity);
+  const FileHandle fd = createForWriting("/dev/null", {1, 1}, devNull, identity);
   EXPECT_FALSE(identity.regular);
   EXPECT_EQ(faultCodeOf([&] { syncAndClose(fd, {1, 1}); }), 0);
 }

@@ -1,0 +1,66 @@
+// Everything that touches the operating system: the standard streams, the
+// keyboard interrupt, and opening, reading, writing, syncing and closing files,
+// with the system's failures turned into the run's error numbers. One
+// implementation per system: posix.cpp, windows.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/fault.h"
+#include "common/file_system.h"
+
+namespace standwave {
+
+// A file descriptor (POSIX) or a HANDLE (Windows).
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kNoFile = -1;
+
+FileHandle standardInput();
+FileHandle standardOutput();
+FileHandle standardError();
+
+// Readies the process for a run: the standard streams carry bytes as they are
+// (the program writes its own CR LF), a keyboard interrupt ends the run with
+// 255 and no message, and a closed output or a file-size limit comes back as a
+// write error instead of ending the process.
+void prepareConsole();
+
+// Whether the handle is a terminal (a console) a person reads.
+bool isTerminal(FileHandle handle);
+
+// Reads what one read of the system delivers, at most `size` bytes; 0 at the
+// end of input. A failed read raises the read error number at `where`.
+std::size_t readSome(FileHandle handle, unsigned char* into, std::size_t size, Location where);
+
+// Writes all of `size` bytes; any failure raises the write error number.
+void writeAll(FileHandle handle, const char* data, std::size_t size, Location where);
+// Writes what it can and ignores failure: for the termination message, whose
+// own console may be what failed.
+void writeBestEffort(FileHandle handle, std::string_view text);
+
+// Opens an existing file for reading; `identity` receives the file opened.
+// Names are checked as by checkFileName; a directory is refused with 5.
+FileHandle openForReading(const std::string& name, Location where, FileIdentity& identity);
+
+// Creates `name` empty for writing, emptying a regular file that exists, and
+// returns its handle; `identity` receives the file created. When the name
+// leads to one of `guarded`, 5 is raised before anything is opened for writing
+// (and again after opening, should the name have changed in between), and the
+// file stays as it was. Names are checked as by checkFileName.
+FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                            FileIdentity& identity);
+
+// Syncs a handle opened for writing to its device, then closes it. A file that
+// cannot be synced by its nature (a pipe, a terminal, the null device) is just
+// closed; any other failure raises the write error number.
+void syncAndClose(FileHandle handle, Location where);
+// Closes a handle opened for reading; a failure raises the read error number.
+void closeRead(FileHandle handle, Location where);
+// Closes a handle whose run has already failed.
+void closeQuietly(FileHandle handle);
+
+}  // namespace standwave

@@ -1,0 +1,197 @@
+// The POSIX implementation of the platform layer.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/platform.h"
+#include "platform/posix_errors.h"
+
+namespace standwave {
+
+namespace {
+
+bool directoryPartMissing(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  struct stat info {};
+  return ::stat(name.substr(0, slash).c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
+}
+
+FileIdentity identityFrom(const struct stat& info) {
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                      S_ISREG(info.st_mode)};
+}
+
+FileIdentity identityOfOpen(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return {};
+  return identityFrom(info);
+}
+
+[[noreturn]] void raiseOpenFailure(int error, Location where, const std::string& name) {
+  raiseSystemFault(openFailureCode(error, name), where, error, name);
+}
+
+int descriptor(FileHandle handle) { return static_cast<int>(handle); }
+
+extern "C" void endOnInterrupt(int) { ::_exit(kInterruptExitCode); }
+
+}  // namespace
+
+ErrorCode openFailureCode(int error, const std::string& name) {
+  switch (error) {
+    case ENOENT:
+      return directoryPartMissing(name) ? ErrorCode::kPathNotFound : ErrorCode::kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return ErrorCode::kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return ErrorCode::kTooManyOpenFiles;
+    case EROFS:
+      return ErrorCode::kWriteProtected;
+    case ENXIO:
+    case ENODEV:
+      return ErrorCode::kDriveNotReady;
+    case ENOSPC:
+    case EDQUOT:
+      return ErrorCode::kDiskWriteError;
+    default:  // EACCES, EPERM, EISDIR, ETXTBSY and anything unforeseen
+      return ErrorCode::kAccessDenied;
+  }
+}
+
+ErrorCode readFailureCode(int error) {
+  switch (error) {
+    case EISDIR:
+      return ErrorCode::kAccessDenied;
+    case EIO:
+      return ErrorCode::kDeviceReadFault;
+    default:
+      return ErrorCode::kDiskReadError;
+  }
+}
+
+ErrorCode writeFailureCode(int error) {
+  switch (error) {
+    case EROFS:
+      return ErrorCode::kWriteProtected;
+    case EIO:
+    case EPIPE:
+      return ErrorCode::kDeviceWriteFault;
+    default:  // ENOSPC, EDQUOT, EFBIG and anything unforeseen
+      return ErrorCode::kDiskWriteError;
+  }
+}
+
+FileHandle standardInput() { return STDIN_FILENO; }
+FileHandle standardOutput() { return STDOUT_FILENO; }
+FileHandle standardError() { return STDERR_FILENO; }
+
+void prepareConsole() {
+  struct sigaction interrupt {};
+  interrupt.sa_handler = endOnInterrupt;
+  sigemptyset(&interrupt.sa_mask);
+  static_cast<void>(::sigaction(SIGINT, &interrupt, nullptr));
+  // A closed output or a file-size limit must surface as a write error
+  // (160, 101) with its message, not end the process unannounced.
+  static_cast<void>(::signal(SIGPIPE, SIG_IGN));
+  static_cast<void>(::signal(SIGXFSZ, SIG_IGN));
+}
+
+bool isTerminal(FileHandle handle) { return ::isatty(descriptor(handle)) == 1; }
+
+std::size_t readSome(FileHandle handle, unsigned char* into, std::size_t size, Location where) {
+  for (;;) {
+    const ssize_t got = ::read(descriptor(handle), into, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) raiseSystemFault(readFailureCode(errno), where, errno, {});
+  }
+}
+
+void writeAll(FileHandle handle, const char* data, std::size_t size, Location where) {
+  while (size > 0) {
+    const ssize_t written = ::write(descriptor(handle), data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      raiseSystemFault(writeFailureCode(errno), where, errno, {});
+    }
+    if (written == 0) raiseFault(ErrorCode::kDiskWriteError, where);
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void writeBestEffort(FileHandle handle, std::string_view text) {
+  [[maybe_unused]] const ssize_t ignored = ::write(descriptor(handle), text.data(), text.size());
+}
+
+FileHandle openForReading(const std::string& name, Location where, FileIdentity& identity) {
+  checkFileName(name, where);
+  int fd = -1;
+  do {
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) raiseOpenFailure(errno, where, name);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    raiseSystemFault(ErrorCode::kAccessDenied, where, EISDIR, name);
+  }
+  identity = identityFrom(info);
+  return fd;
+}
+
+FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                            FileIdentity& identity) {
+  checkFileName(name, where);
+  struct stat existing {};
+  if (::stat(name.c_str(), &existing) == 0) {
+    const RunFileRole role = guardedRole(identityFrom(existing), guarded);
+    if (role != RunFileRole::kNone) refuseReplacing(role, where, name);
+  }
+  // Opened without O_TRUNC: the file is emptied only once it is known not to
+  // be one of the run's own files.
+  int fd = -1;
+  do {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) raiseOpenFailure(errno, where, name);
+  identity = identityOfOpen(fd);
+  const RunFileRole role = guardedRole(identity, guarded);
+  if (role != RunFileRole::kNone) {
+    ::close(fd);
+    refuseReplacing(role, where, name);
+  }
+  if (identity.regular && ::ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    ::close(fd);
+    raiseOpenFailure(error, where, name);
+  }
+  return fd;
+}
+
+void syncAndClose(FileHandle handle, Location where) {
+  const int fd = descriptor(handle);
+  int syncError = 0;
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // Pipes, terminals and character devices take no sync; nothing waits there.
+    if (errno != EINVAL && errno != EROFS && errno != ENOTSUP) syncError = errno;
+    break;
+  }
+  if (::close(fd) != 0 && errno != EINTR && syncError == 0) syncError = errno;
+  if (syncError != 0) raiseSystemFault(writeFailureCode(syncError), where, syncError, {});
+}
+
+void closeRead(FileHandle handle, Location where) {
+  if (::close(descriptor(handle)) != 0 && errno != EINTR) raiseSystemFault(readFailureCode(errno), where, errno, {});
+}
+
+void closeQuietly(FileHandle handle) { ::close(descriptor(handle)); }
+
+}  // namespace standwave
