@@ -2,6 +2,21 @@
 # with CPack as a .deb and a .tar.gz.
 include(GNUInstallDirs)
 
+if(WIN32)
+  # The release archive for Windows: the program, the README and the examples
+  # side by side in standwave-<version>-win64.zip.
+  install(TARGETS standwave RUNTIME DESTINATION .)
+  install(FILES README.md DESTINATION .)
+  install(DIRECTORY examples/ DESTINATION examples)
+  set(CPACK_PACKAGE_NAME standwave)
+  set(CPACK_PACKAGE_FILE_NAME "standwave-${PROJECT_VERSION}-win64")
+  set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
+endif()
+
 install(TARGETS standwave RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

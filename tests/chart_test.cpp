@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <iostream>
 #include <string>
 
 #include "output/xml_test_support.h"
@@ -64,6 +65,10 @@ TEST_F(Chart, FaultsOfTheChartComeAfterACompleteReportAndPlot) {
       {"plot.txt", "Runtime error 005 at 0001:0050.\r\n", "the chart 'plot.txt' would replace the plot file"},
   };
   for (const auto& c : cases) {
+    if (testingWindowsBuild() && std::string(c.chart) == "/dev/full") {
+      std::cout << "[ SKIPPED  ] the chart on /dev/full: not on Windows: no /dev/full\n";
+      continue;
+    }
     const ProgramResult result = run(c.chart, answers);
     EXPECT_EQ(result.output, promptsUpTo(5) + c.message) << c.chart;
     EXPECT_EQ(result.errors, std::string("standwave: ") + c.explanation + "\n");

@@ -50,6 +50,7 @@ TEST_F(Options, AnythingElseIsRefusedBeforeAnyPrompt) {
 }
 
 TEST_F(Options, ACompleteRunSpeaksOnlyToATerminal) {
+  SKIP_ON_WINDOWS("a pseudo-terminal under wine is no Windows console");
   writeFile(dir.file("waveguide.txt"), readFile(kSource + "/examples/waveguide.txt"));
   const std::string answers = "10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n";
   const ProgramResult atTerminal = runProgram({.input = answers, .workDir = dir.path(), .errorsToTerminal = true});

@@ -22,6 +22,7 @@ bool shell(const std::string& command) { return std::system((command + " >/dev/n
 class FullBackingDevice : public ::testing::Test {
  protected:
   void SetUp() override {
+    SKIP_ON_WINDOWS("no loop device; syncing is FlushFileBuffers, tested in-process");
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a loop device";
     back = dir.file("back");
     mnt = dir.file("mnt");

@@ -70,6 +70,7 @@ TEST_F(Dialogue, TooManyReadingsEndWith201) {
 }
 
 TEST_F(Dialogue, StandardOutputOnDevFullEndsWith101) {
+  SKIP_ON_WINDOWS("no /dev/full");
   const ProgramResult result = runProgram({.input = "2\n", .workDir = dir.path(), .stdoutPath = "/dev/full"});
   EXPECT_EQ(result.exitCode, 101);
 }

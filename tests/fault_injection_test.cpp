@@ -174,8 +174,16 @@ void expectLeft(const std::string& path, Left left, const std::string& goldenTex
   }
 }
 
+// The rows whose fault Windows cannot have, with the reason.
+const std::map<std::string, std::string> kNotOnWindows = {
+    {"StandardOutputFull", "no /dev/full"}, {"ReportOnAFullDevice", "no /dev/full"},
+    {"PlotOnAFullDevice", "no /dev/full"},  {"ReportOverTheFileSizeLimit", "no RLIMIT_FSIZE"},
+    {"ReportImmutable", "no chattr +i"},    {"PlotImmutable", "no chattr +i"},
+};
+
 TEST_P(FaultInjection, EndsWithItsNumberAndLeavesWhatThePhaseAllows) {
   const FaultRow& row = GetParam();
+  if (kNotOnWindows.contains(row.name)) SKIP_ON_WINDOWS(kNotOnWindows.at(row.name));
   if (row.immutable != nullptr) {
     immutablePath = dir.file(row.immutable);
     writeFile(immutablePath, kOld);

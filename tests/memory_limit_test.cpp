@@ -12,6 +12,7 @@ namespace {
 const std::string kSource = STANDWAVE_SOURCE_DIR;
 
 TEST(MemoryLimit, EveryRunThatStartsEndsWithZeroOrAnErrorNumber) {
+  SKIP_ON_WINDOWS("no RLIMIT_AS for a program under wine");
 #ifdef STANDWAVE_SANITIZED
   GTEST_SKIP() << "sanitizers reserve terabytes of address space; a limit cannot apply";
 #endif

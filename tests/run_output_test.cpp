@@ -65,6 +65,7 @@ TEST_F(CompleteRun, ExistingOutputFilesAreEmptiedFirst) {
 }
 
 TEST_F(CompleteRun, ReportOnAFullDiskEndsWith101AndNoPlotFile) {
+  SKIP_ON_WINDOWS("no /dev/full");
   const ProgramResult result = run("10\n20\nwaveguide.txt\n/dev/full\nplot.txt\n");
   EXPECT_EQ(result.exitCode, 101);
   EXPECT_EQ(result.output, kPromptsToReport + "Runtime error 101 at 0001:0021.\r\n");
@@ -72,6 +73,7 @@ TEST_F(CompleteRun, ReportOnAFullDiskEndsWith101AndNoPlotFile) {
 }
 
 TEST_F(CompleteRun, PlotOnAFullDiskEndsWith101AndTheReportIsComplete) {
+  SKIP_ON_WINDOWS("no /dev/full");
   const ProgramResult result = run("10\n20\nwaveguide.txt\nreport.txt\n/dev/full\n");
   EXPECT_EQ(result.exitCode, 101);
   EXPECT_EQ(result.output, kPrompts + "Runtime error 101 at 0001:0031.\r\n");

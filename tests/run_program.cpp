@@ -24,13 +24,19 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
+// The program under test: the one this build made, or another build of it
+// named in STANDWAVE_PROGRAM and started through STANDWAVE_EMULATOR (wine).
 void execProgram(const std::string& workDir, const std::vector<std::string>& arguments = {}) {
   if (!workDir.empty() && ::chdir(workDir.c_str()) != 0) ::_exit(121);
   ::signal(SIGPIPE, SIG_DFL);
-  std::vector<char*> argv{const_cast<char*>("standwave")};
+  const char* program = std::getenv("STANDWAVE_PROGRAM");
+  const char* emulator = std::getenv("STANDWAVE_EMULATOR");
+  std::vector<char*> argv;
+  if (emulator != nullptr && *emulator != '\0') argv.push_back(const_cast<char*>(emulator));
+  argv.push_back(const_cast<char*>(program != nullptr && *program != '\0' ? program : STANDWAVE_EXE));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  ::execv(STANDWAVE_EXE, argv.data());
+  ::execvp(argv[0], argv.data());
   ::_exit(127);
 }
 
@@ -206,6 +212,11 @@ ProgramResult finishProgram(RunningProgram& program, std::string outputSoFar) {
   ProgramResult result = statusOf(status, std::move(outputSoFar));
   result.errors = std::move(errors);
   return result;
+}
+
+bool testingWindowsBuild() {
+  const char* target = std::getenv("STANDWAVE_TARGET");
+  return target != nullptr && std::string(target) == "windows";
 }
 
 std::string readFile(const std::string& path) {

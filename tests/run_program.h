@@ -72,6 +72,12 @@ void sendInput(RunningProgram& program, const std::string& text);
 // Waits for the end and collects the rest of standard output.
 ProgramResult finishProgram(RunningProgram& program, std::string outputSoFar);
 
+// Whether the program under test is the Windows build (run under wine).
+bool testingWindowsBuild();
+// Skips the current test, with the reason, when the program is the Windows build.
+#define SKIP_ON_WINDOWS(reason) \
+  if (::standwave_test::testingWindowsBuild()) GTEST_SKIP() << "not on Windows: " << (reason)
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);

@@ -13,6 +13,57 @@ namespace standwave {
 
 namespace {
 
+// The system's words for an errno value, spelled here so that every system
+// (and C library) explains the same fault in the same words.
+const char* systemErrorText(int error) {
+  switch (error) {
+    case ENOENT:
+      return "No such file or directory";
+    case EACCES:
+      return "Permission denied";
+    case EPERM:
+      return "Operation not permitted";
+    case EISDIR:
+      return "Is a directory";
+    case ENOTDIR:
+      return "Not a directory";
+    case ENAMETOOLONG:
+      return "File name too long";
+    case EMFILE:
+      return "Too many open files";
+    case ENFILE:
+      return "Too many open files in system";
+    case EROFS:
+      return "Read-only file system";
+    case ENXIO:
+      return "No such device or address";
+    case ENODEV:
+      return "No such device";
+    case ENOSPC:
+      return "No space left on device";
+    case EFBIG:
+      return "File too large";
+    case EIO:
+      return "Input/output error";
+    case EPIPE:
+      return "Broken pipe";
+    case EBADF:
+      return "Bad file descriptor";
+    case EINVAL:
+      return "Invalid argument";
+#ifdef EDQUOT
+    case EDQUOT:
+      return "Disk quota exceeded";
+#endif
+#ifdef ELOOP
+    case ELOOP:
+      return "Too many levels of symbolic links";
+#endif
+    default:
+      return std::strerror(error);
+  }
+}
+
 // Appends to the fixed buffer, dropping what does not fit.
 struct Writer {
   ExplanationText& out;
@@ -46,7 +97,7 @@ struct Writer {
   }
   void systemError(int error) {
     text(": ");
-    text(error != 0 ? std::strerror(error) : "the device took no more data");
+    text(error != 0 ? systemErrorText(error) : "the device took no more data");
   }
 };
 

@@ -2,10 +2,10 @@
 #include "input/measurement_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -157,10 +157,7 @@ namespace {
 
 // A CR LF that straddles the reader's 4096-byte buffer must still be one line end.
 TEST(MeasurementReader, LineEndsAcrossTheBufferBoundaryOfARealFile) {
-  char path[] = "/tmp/standwave-reader-XXXXXX";
-  const int fd = ::mkstemp(path);
-  ASSERT_GE(fd, 0);
-  ::close(fd);
+  const std::string path = (std::filesystem::temp_directory_path() / "standwave-reader-boundary.txt").string();
   for (const std::size_t crAt : {4094U, 4095U, 4096U, 4097U, 8191U, 8192U}) {
     const std::string bytes = std::string(crAt, 'h') + "\r\n5\r\n1.5\r\n\r\n2\r\n";
     {
@@ -174,7 +171,7 @@ TEST(MeasurementReader, LineEndsAcrossTheBufferBoundaryOfARealFile) {
     EXPECT_EQ(measurement.series.x[1], 1.5) << crAt;
     EXPECT_EQ(measurement.series.x[2], 2.0) << crAt;
   }
-  ::unlink(path);
+  std::filesystem::remove(path);
 }
 
 TEST(MeasurementReader, HeaderWidthBoundary) {

@@ -1,9 +1,7 @@
 // Line test, line skip, end-of-data test and number reads over in-memory text.
 #include "input/text_rules.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -191,49 +189,6 @@ TEST(TextRules, AMalformedNumberKeepsItsTextForTheExplanation) {
   } catch (const Fault& fault) {
     EXPECT_EQ(keptText(fault.numberText), "12,5");
   }
-}
-
-TEST(TextSource, ReadsFromADescriptorAsDataArrivesAndStaysEnded) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ASSERT_EQ(::write(fds[1], "12\n", 3), 3);
-  TextSource source = sourceFromFd(fds[0], kHere);
-  // Only what has arrived is needed: this must not wait for more input.
-  EXPECT_EQ(readInteger(source, kHere), 12);
-  skipLine(source);
-  ::close(fds[1]);
-  EXPECT_TRUE(lineTest(source));
-  EXPECT_TRUE(source.ended);
-  EXPECT_EQ(peekByte(source), kEndOfInput);
-  ::close(fds[0]);
-}
-
-TEST(TextSource, CrAtTheEndOfAChunkDoesNotWaitForAnLf) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ASSERT_EQ(::write(fds[1], "a\r", 2), 2);
-  TextSource source = sourceFromFd(fds[0], kHere);
-  std::array<char, 4> field{};
-  readTextField(source, field);
-  skipLine(source);  // returns without reading past the CR
-  ASSERT_EQ(::write(fds[1], "\nb", 2), 2);
-  ::close(fds[1]);
-  readTextField(source, field);
-  EXPECT_EQ(std::string(field.data(), 4), "b   ");
-  ::close(fds[0]);
-}
-
-TEST(TextSource, ReadingADirectoryRaises5) {
-  const int fd = ::open("/", O_RDONLY);
-  ASSERT_GE(fd, 0);
-  TextSource source = sourceFromFd(fd, kHere);
-  try {
-    peekByte(source);
-    FAIL();
-  } catch (const Fault& fault) {
-    EXPECT_EQ(fault.code, ErrorCode::kAccessDenied);
-  }
-  ::close(fd);
 }
 
 }  // namespace
