@@ -50,6 +50,15 @@ TEST_F(Safety, LongNamesAreUsedWhole) {
   EXPECT_EQ(readFile(dir.file(name31)), reportNamed(name31.substr(0, 30)));
 }
 
+TEST_F(Safety, AUtf8NameOpensTheFileOfThatName) {
+  const std::string name = "m\xC4\x83sur\xC4\x83tori \xC3\xAEn ghid.txt";  // "măsurători în ghid.txt"
+  writeFile(dir.file(name), measurement);
+  const ProgramResult result = run("10\n20\n" + name + "\nraport \xC8\x99i.txt\nplot.txt\n");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(fileExists(dir.file("raport \xC8\x99i.txt")));
+  EXPECT_EQ(readFile(dir.file("plot.txt")), golden("waveguide.plot"));
+}
+
 TEST_F(Safety, ANameLongerThan4095BytesIsRefusedBeforeAnythingIsOpened) {
   const struct {
     std::string input;
