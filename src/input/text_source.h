@@ -15,7 +15,7 @@ namespace standwave {
 inline constexpr int kEndOfInput = -1;
 
 // Bytes asked of the system per read(); a console delivers less, as it arrives.
-inline constexpr std::size_t kReadBlock = 64 * 1024;
+inline constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
 
 struct TextSource {
   FileHandle fd = kNoFile;               // kNoFile: only the bytes in memory

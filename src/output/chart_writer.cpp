@@ -65,13 +65,11 @@ std::string shortNumber(double value) {
     text.erase(0, text.find_first_not_of(' '));
     return text;
   }
-  int exponent = -5;
-  double scale = 1e5;
-  for (double limit = 1.0; magnitude >= limit && exponent < 0; limit *= 10.0) {
-    ++exponent;
-    scale /= 10.0;
-  }
-  return scaledDecimal(std::llround(value * scale), exponent);
+  // Six significant digits: as many decimals as the whole part leaves, at most five.
+  constexpr std::array<double, 6> kPowers = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
+  int wholeDigits = 0;
+  while (wholeDigits < 5 && magnitude >= kPowers[static_cast<std::size_t>(wholeDigits)]) ++wholeDigits;
+  return scaledDecimal(std::llround(value * kPowers[static_cast<std::size_t>(5 - wholeDigits)]), wholeDigits - 5);
 }
 
 // Ticks at m x 10^e apart, m one of 1, 2, 5: about `wanted` of them over the range.

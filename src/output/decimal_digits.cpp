@@ -35,8 +35,9 @@ void shiftLeft(BigUnsigned& number, int bits) {
   for (int i = number.size - 1; i >= 0; --i) {
     const std::uint64_t limb = number.limbs[static_cast<std::size_t>(i)];
     const std::uint64_t moved = limb << part;
-    number.limbs[static_cast<std::size_t>(i + whole + 1)] |= static_cast<std::uint32_t>(moved >> 32);
-    number.limbs[static_cast<std::size_t>(i + whole)] = static_cast<std::uint32_t>(moved);
+    const auto target = static_cast<std::size_t>(i) + static_cast<std::size_t>(whole);
+    number.limbs[target + 1] |= static_cast<std::uint32_t>(moved >> 32);
+    number.limbs[target] = static_cast<std::uint32_t>(moved);
   }
   for (int i = 0; i < whole; ++i) number.limbs[static_cast<std::size_t>(i)] = 0;
   number.size += whole + 1;
