@@ -5,32 +5,22 @@
 
 namespace standwave {
 
-namespace {
-
-constexpr Location kDifferenceSite = site::kContrastDifference;
-constexpr Location kSumSite = site::kContrastSum;
-constexpr Location kQuotientSite = site::kContrastQuotient;
-constexpr Location kLogSite = site::kAttenuationLog;
-constexpr Location kLogDifferenceSite = site::kAttenuationLogDifference;
-constexpr Location kFactorSite = site::kAttenuationFactor;
-constexpr Location kProductSite = site::kAttenuationProduct;
-
-}  // namespace
-
 std::optional<Real> acceptedContrast(Real imax, Real imin) {
-  const Real difference = realSubtract(imax, imin, kDifferenceSite);
-  const Real sum = realAdd(imax, imin, kSumSite);
-  const Real q = realDivide(difference, sum, kQuotientSite);
+  const Real difference = realSubtract(imax, imin, site::kContrastDifference);
+  const Real sum = realAdd(imax, imin, site::kContrastSum);
+  const Real q = realDivide(difference, sum, site::kContrastQuotient);
   if (q > 0.0 && q < 1.0) return q;
   return std::nullopt;
 }
 
-Real logOfReflection() { return realAdd(realLn(0.142, kLogSite), realLn(2.0, kLogSite), kLogSite); }
+Real logOfReflection() {
+  return realAdd(realLn(0.142, site::kAttenuationLog), realLn(2.0, site::kAttenuationLog), site::kAttenuationLog);
+}
 
 Real attenuationFromContrast(Real k, Real guideLengthCm) {
-  const Real t = realSubtract(logOfReflection(), realLn(k, kLogSite), kLogDifferenceSite);
-  const Real f = realDivide(kAttenuationFactor, guideLengthCm, kFactorSite);
-  return realMultiply(f, t, kProductSite);
+  const Real t = realSubtract(logOfReflection(), realLn(k, site::kAttenuationLog), site::kAttenuationLogDifference);
+  const Real f = realDivide(kAttenuationFactor, guideLengthCm, site::kAttenuationFactor);
+  return realMultiply(f, t, site::kAttenuationProduct);
 }
 
 void computePeriodContrast(PeriodTable& table, Real guideLengthCm) {

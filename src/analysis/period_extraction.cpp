@@ -12,8 +12,6 @@ namespace standwave {
 
 namespace {
 
-constexpr Location kTooManyPeriodsSite = site::kTooManyPeriods;
-
 Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
 
 // Walks while the next reading is not lower (rising) or not higher (falling),
@@ -44,7 +42,7 @@ void retainPeriod(PeriodTable& table, const PeriodRecord& found, Real guideLengt
       return;
     }
     attenuationFromContrast(*k, guideLengthCm);
-    raiseFault(ErrorCode::kRangeCheck, kTooManyPeriodsSite);
+    raiseFault(ErrorCode::kRangeCheck, site::kTooManyPeriods);
   }
   ++table.periodCount;
   PeriodRecord& period = slot(table, table.periodCount);

@@ -8,23 +8,15 @@ namespace standwave {
 
 namespace {
 
-constexpr Location kNeighbourMeanSite = site::kNeighbourMean;
-constexpr Location kAltContrastSite = site::kAltContrast;
-constexpr Location kSumsSite = site::kSums;
-constexpr Location kMeansSite = site::kMeans;
-constexpr Location kDeviationSite = site::kDeviation;
-constexpr Location kRelativeDeviationSite = site::kRelativeDeviation;
-constexpr Location kMeanAttenuationSite = site::kMeanAttenuation;
-
 // (top - bottom) / (top + bottom), the contrast of a pair of readings.
 Real pairContrast(Real top, Real bottom) {
-  const Real difference = realSubtract(top, bottom, kAltContrastSite);
-  const Real sum = realAdd(top, bottom, kAltContrastSite);
-  return realDivide(difference, sum, kAltContrastSite);
+  const Real difference = realSubtract(top, bottom, site::kAltContrast);
+  const Real sum = realAdd(top, bottom, site::kAltContrast);
+  return realDivide(difference, sum, site::kAltContrast);
 }
 
 Real halfSum(Real first, Real second) {
-  return realDivide(realAdd(first, second, kNeighbourMeanSite), 2.0, kNeighbourMeanSite);
+  return realDivide(realAdd(first, second, site::kNeighbourMean), 2.0, site::kNeighbourMean);
 }
 
 // Whether every kAlt lies inside (0, 1); with fewer than three periods the
@@ -50,16 +42,16 @@ template <typename Field>
 Real populationDeviation(const PeriodTable& table, Real mean, Real count, Field value) {
   Real squares = 0.0;
   for (int i = 1; i <= table.periodCount; ++i) {
-    const Real deviation = realSubtract(mean, value(slot(table, i)), kDeviationSite);
-    squares = realAdd(squares, realMultiply(deviation, deviation, kDeviationSite), kDeviationSite);
+    const Real deviation = realSubtract(mean, value(slot(table, i)), site::kDeviation);
+    squares = realAdd(squares, realMultiply(deviation, deviation, site::kDeviation), site::kDeviation);
   }
-  return realSqrt(realDivide(squares, count, kDeviationSite), kDeviationSite);
+  return realSqrt(realDivide(squares, count, site::kDeviation), site::kDeviation);
 }
 
 // (((ln 0.142 + ln 2.0) - ln meanK) * 4.34) / L: the factor first, L last.
 Real attenuationOfMean(Real meanContrast, Real guideLengthCm) {
-  const Real t = realSubtract(logOfReflection(), realLn(meanContrast, kMeanAttenuationSite), kMeanAttenuationSite);
-  return realDivide(realMultiply(t, kAttenuationFactor, kMeanAttenuationSite), guideLengthCm, kMeanAttenuationSite);
+  const Real t = realSubtract(logOfReflection(), realLn(meanContrast, site::kMeanAttenuation), site::kMeanAttenuation);
+  return realDivide(realMultiply(t, kAttenuationFactor, site::kMeanAttenuation), guideLengthCm, site::kMeanAttenuation);
 }
 
 }  // namespace
@@ -79,21 +71,21 @@ void summarizeSeries(PeriodTable& table, Real guideLengthCm, SeriesSummary& summ
   Real sumAAlt = 0.0;
   for (int i = 1; i <= n; ++i) {
     const PeriodRecord& period = slot(table, i);
-    sumK = realAdd(sumK, period.k, kSumsSite);
-    sumA = realAdd(sumA, period.a, kSumsSite);
-    sumKAlt = realAdd(sumKAlt, period.kAlt, kSumsSite);
-    sumAAlt = realAdd(sumAAlt, period.aAlt, kSumsSite);
+    sumK = realAdd(sumK, period.k, site::kSums);
+    sumA = realAdd(sumA, period.a, site::kSums);
+    sumKAlt = realAdd(sumKAlt, period.kAlt, site::kSums);
+    sumAAlt = realAdd(sumAAlt, period.aAlt, site::kSums);
   }
   const Real count = static_cast<Real>(n);
-  summary.meanK = realDivide(sumK, count, kMeansSite);
-  summary.meanA = realDivide(sumA, count, kMeansSite);
-  summary.meanKAlt = realDivide(sumKAlt, count, kMeansSite);
-  summary.meanAAlt = realDivide(sumAAlt, count, kMeansSite);
+  summary.meanK = realDivide(sumK, count, site::kMeans);
+  summary.meanA = realDivide(sumA, count, site::kMeans);
+  summary.meanKAlt = realDivide(sumKAlt, count, site::kMeans);
+  summary.meanAAlt = realDivide(sumAAlt, count, site::kMeans);
 
   const Real sdA = populationDeviation(table, summary.meanA, count, [](const PeriodRecord& p) { return p.a; });
   const Real sdAAlt = populationDeviation(table, summary.meanAAlt, count, [](const PeriodRecord& p) { return p.aAlt; });
-  summary.devA = realDivide(sdA, summary.meanA, kRelativeDeviationSite);
-  summary.devAAlt = realDivide(sdAAlt, summary.meanAAlt, kRelativeDeviationSite);
+  summary.devA = realDivide(sdA, summary.meanA, site::kRelativeDeviation);
+  summary.devAAlt = realDivide(sdAAlt, summary.meanAAlt, site::kRelativeDeviation);
 
   summary.aOfMeanK = attenuationOfMean(summary.meanK, guideLengthCm);
   summary.aOfMeanKAlt = attenuationOfMean(summary.meanKAlt, guideLengthCm);

@@ -15,15 +15,6 @@ namespace standwave {
 
 namespace {
 
-constexpr Location kExtremumDistanceSite = site::kExtremumDistance;
-constexpr Location kGuideLengthSite = site::kGuideLength;
-constexpr Location kReportCreateSite = site::kReportCreate;
-constexpr Location kReportWriteSite = site::kReportWrite;
-constexpr Location kReportCloseSite = site::kReportClose;
-constexpr Location kPlotCreateSite = site::kPlotCreate;
-constexpr Location kPlotWriteSite = site::kPlotWrite;
-constexpr Location kPlotCloseSite = site::kPlotClose;
-
 void prompt(Console& console, const char* text) {
   put(console.output, text);
   flush(console.output);
@@ -76,10 +67,10 @@ void writeChartFile(const RunFiles& files, const RunState& state, const std::str
 // raises 106; at the end of input the remaining values are 0.
 void askParameters(Console& console, RunState& state) {
   prompt(console, "valoarea distantei dintre un max si un min consecutiv:");
-  state.extremumDistance = readInteger(console.input, kExtremumDistanceSite);
+  state.extremumDistance = readInteger(console.input, site::kExtremumDistance);
   skipLine(console.input);
   prompt(console, "lungimea ghidului in cm:");
-  state.guideLengthCm = readReal(console.input, kGuideLengthSite);
+  state.guideLengthCm = readReal(console.input, site::kGuideLength);
   skipLine(console.input);
 }
 
@@ -108,15 +99,15 @@ void runSession(Console& console, const RunFiles& files, RunState& state, const 
   extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table, state.summary);
   const GuardedFile forReport[] = {{state.measurementFile, RunFileRole::kMeasurement}};
   state.reportFile =
-      writeOutputFile(console, files, state, FileKind::kReport, {kReportCreateSite, kReportWriteSite, kReportCloseSite},
-                      forReport, [&](TextSink& report) {
+      writeOutputFile(console, files, state, FileKind::kReport,
+                      {site::kReportCreate, site::kReportWrite, site::kReportClose}, forReport, [&](TextSink& report) {
                         writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
                       });
   state.reportName = fileNameOf(state.nameField);
   const GuardedFile forPlot[] = {{state.measurementFile, RunFileRole::kMeasurement},
                                  {state.reportFile, RunFileRole::kReport}};
   state.plotFile =
-      writeOutputFile(console, files, state, FileKind::kPlot, {kPlotCreateSite, kPlotWriteSite, kPlotCloseSite},
+      writeOutputFile(console, files, state, FileKind::kPlot, {site::kPlotCreate, site::kPlotWrite, site::kPlotClose},
                       forPlot, [&](TextSink& plot) { writePlotFile(plot, state.table); });
   state.plotName = fileNameOf(state.nameField);
   if (!options.chartName.empty()) writeChartFile(files, state, options.chartName);

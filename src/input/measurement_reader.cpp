@@ -11,13 +11,6 @@ namespace standwave {
 
 namespace {
 
-constexpr Location kOpenSite = site::kMeasurementOpen;
-constexpr Location kReadSite = site::kMeasurementRead;
-constexpr Location kCloseSite = site::kMeasurementClose;
-constexpr Location kHeaderNumberSite = site::kHeaderNumber;
-constexpr Location kReadingSite = site::kReading;
-constexpr Location kTooManyReadingsSite = site::kTooManyReadings;
-
 // Closes the file when a fault ends the reading; after a complete reading
 // the descriptor is released and closed with its outcome tested.
 struct FileCloser {
@@ -33,14 +26,14 @@ struct FileCloser {
 void readMeasurement(TextSource& source, Measurement& measurement) {
   readTextField(source, measurement.headerLine);
   skipLine(source);
-  measurement.headerNumber = readInteger(source, kHeaderNumberSite);
+  measurement.headerNumber = readInteger(source, site::kHeaderNumber);
   skipLine(source);
   SampleSeries& series = measurement.series;
   series.n = 0;
   try {
     while (!endOfData(source)) {
-      if (series.n == kMaxSamples) raiseFault(ErrorCode::kRangeCheck, kTooManyReadingsSite);
-      series.x[static_cast<std::size_t>(series.n) + 1] = readReal(source, kReadingSite);
+      if (series.n == kMaxSamples) raiseFault(ErrorCode::kRangeCheck, site::kTooManyReadings);
+      series.x[static_cast<std::size_t>(series.n) + 1] = readReal(source, site::kReading);
       ++series.n;
       skipLine(source);
     }
@@ -52,11 +45,11 @@ void readMeasurement(TextSource& source, Measurement& measurement) {
 
 FileIdentity loadMeasurementFile(const std::string& name, Measurement& measurement) {
   FileIdentity identity;
-  FileCloser file{openForReading(name, kOpenSite, identity)};
+  FileCloser file{openForReading(name, site::kMeasurementOpen, identity)};
   try {
-    TextSource source = sourceFromFd(file.fd, kReadSite);
+    TextSource source = sourceFromFd(file.fd, site::kMeasurementRead);
     readMeasurement(source, measurement);
-    closeRead(file.release(), kCloseSite);
+    closeRead(file.release(), site::kMeasurementClose);
   } catch (Fault& fault) {
     assignText(fault.fileName, name);
     throw;
