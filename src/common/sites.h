@@ -22,6 +22,21 @@ inline constexpr Location kChartCreate{subsystem::kControl, 0x0050};
 inline constexpr Location kChartWrite{subsystem::kControl, 0x0051};
 inline constexpr Location kChartClose{subsystem::kControl, 0x0052};
 
+// The three sites of an output file's faults.
+struct OutputSites {
+  Location create;
+  Location write;  // also a failed flush of what is buffered
+  Location close;  // syncing to the device and closing
+};
+
+inline constexpr OutputSites kReportSites{kReportCreate, kReportWrite, kReportClose};
+inline constexpr OutputSites kPlotSites{kPlotCreate, kPlotWrite, kPlotClose};
+inline constexpr OutputSites kChartSites{kChartCreate, kChartWrite, kChartClose};
+
+inline constexpr bool isSiteOf(const OutputSites& sites, Location where) {
+  return where == sites.create || where == sites.write || where == sites.close;
+}
+
 // Measurement input.
 inline constexpr Location kMeasurementOpen{subsystem::kInput, 0x0010};
 inline constexpr Location kMeasurementRead{subsystem::kInput, 0x0011};

@@ -123,10 +123,26 @@ void describeNumber(Writer& w, const FaultText& value, bool integer) {
   }
 }
 
-const char* outputName(Location where) {
-  if (where == site::kReportCreate || where == site::kReportWrite || where == site::kReportClose) return "the report";
-  if (where == site::kChartCreate || where == site::kChartWrite || where == site::kChartClose) return "the chart";
-  return "the plot file";
+struct OutputFile {
+  const char* name;
+  site::OutputSites sites;
+};
+
+constexpr OutputFile kOutputFiles[] = {
+    {"the report", site::kReportSites}, {"the plot file", site::kPlotSites}, {"the chart", site::kChartSites}};
+
+// The output file whose create, write or close site `where` is, if any.
+const OutputFile* outputAt(Location where) {
+  for (const OutputFile& file : kOutputFiles)
+    if (site::isSiteOf(file.sites, where)) return &file;
+  return nullptr;
+}
+
+// "the report 'r.txt'", as an explanation names the file.
+void namedFile(Writer& w, const char* file, const Fault& fault) {
+  w.text(file);
+  w.byte(' ');
+  w.quoted(fault.fileName);
 }
 
 const char* roleName(int role) {
@@ -170,13 +186,11 @@ bool describeNameFault(Writer& w, const Fault& fault, const char* file) {
   return false;
 }
 
-void describeOutput(Writer& w, const Fault& fault) {
-  const char* file = outputName(fault.where);
-  if (fault.where == site::kReportCreate || fault.where == site::kPlotCreate || fault.where == site::kChartCreate) {
+void describeOutput(Writer& w, const Fault& fault, const OutputFile& output) {
+  const char* file = output.name;
+  if (fault.where == output.sites.create) {
     if (fault.item != 0) {
-      w.text(file);
-      w.byte(' ');
-      w.quoted(fault.fileName);
+      namedFile(w, file, fault);
       w.text(" would replace ");
       w.text(roleName(fault.item));
       return;
@@ -184,26 +198,19 @@ void describeOutput(Writer& w, const Fault& fault) {
     if (describeNameFault(w, fault, file)) return;
     if (fault.systemError == ENOENT && fault.code == ErrorCode::kPathNotFound) {
       w.text("a folder in the path of ");
-      w.text(file);
-      w.byte(' ');
-      w.quoted(fault.fileName);
+      namedFile(w, file, fault);
       w.text(" does not exist");
       return;
     }
     w.text("cannot create ");
-  } else if (fault.where == site::kReportWrite || fault.where == site::kPlotWrite || fault.where == site::kChartWrite) {
+    namedFile(w, file, fault);
+  } else if (fault.where == output.sites.write) {
     w.text("cannot write ");
+    namedFile(w, file, fault);
   } else {
-    w.text(file);
-    w.byte(' ');
-    w.quoted(fault.fileName);
+    namedFile(w, file, fault);
     w.text(" could not be saved on its device");
-    w.systemError(fault.systemError);
-    return;
   }
-  w.text(file);
-  w.byte(' ');
-  w.quoted(fault.fileName);
   w.systemError(fault.systemError);
 }
 
@@ -296,8 +303,8 @@ ExplanationText explainFault(const Fault& fault) {
   } else if (where == site::kConsoleWrite) {
     w.text("cannot write standard output");
     w.systemError(fault.systemError);
-  } else if (where.subsystem == subsystem::kControl) {
-    describeOutput(w, fault);
+  } else if (const OutputFile* output = outputAt(where)) {
+    describeOutput(w, fault, *output);
   } else if (where.subsystem == subsystem::kInput) {
     describeMeasurement(w, fault);
   } else {

@@ -39,7 +39,7 @@ RunFiles memoryFiles(MemoryFiles& files) {
             return identityOf(found->second);
           },
       .createOutput =
-          [&files](const std::string& name, const OutputSites& sites, std::span<const GuardedFile> guarded,
+          [&files](const std::string& name, const site::OutputSites& sites, std::span<const GuardedFile> guarded,
                    FileIdentity& created) {
             checkFileName(name, sites.create);
             if (const auto existing = files.contents.find(name); existing != files.contents.end()) {
@@ -53,7 +53,7 @@ RunFiles memoryFiles(MemoryFiles& files) {
             created = identityOf(text);
             return sinkToMemory(text);
           },
-      .closeOutput = [](TextSink& sink, const OutputSites&) { flush(sink); },
+      .closeOutput = [](TextSink& sink, const site::OutputSites&) { flush(sink); },
   };
 }
 

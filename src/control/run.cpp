@@ -20,47 +20,22 @@ void prompt(Console& console, const char* text) {
   flush(console.output);
 }
 
-bool isSiteOf(const OutputSites& sites, Location where) {
-  return where == sites.create || where == sites.write || where == sites.close;
-}
-
-// Asks for the file's name, creates it empty (unless it would replace one of
-// `guarded`), lets `write` fill it and closes it; returns which file it was.
-// On a fault the file stays as far as it was written, and the fault names it.
+// Creates the output `name` empty (unless it would replace one of `guarded`),
+// lets `write` fill it and closes it; returns which file it was. On a fault
+// the file stays as far as it was written, and the fault names it.
 template <typename Writer>
-FileIdentity writeOutputFile(Console& console, const RunFiles& files, RunState& state, FileKind kind,
-                             const OutputSites& sites, std::span<const GuardedFile> guarded, Writer write) {
-  readFileName(console.input, console.output, state.nameField, kind);
-  const std::string& name = fileNameOf(state.nameField);
+FileIdentity writeOutput(const RunFiles& files, const std::string& name, const site::OutputSites& sites,
+                         std::span<const GuardedFile> guarded, Writer write) {
   FileIdentity created;
   try {
     TextSink sink = files.createOutput(name, sites, guarded, created);
     write(sink);
     files.closeOutput(sink, sites);
   } catch (Fault& fault) {
-    if (isSiteOf(sites, fault.where)) assignText(fault.fileName, name);
+    if (site::isSiteOf(sites, fault.where)) assignText(fault.fileName, name);
     throw;
   }
   return created;
-}
-
-// Writes the chart under the name from the command line, never over one of
-// the run's own files; a fault names the chart.
-void writeChartFile(const RunFiles& files, const RunState& state, const std::string& name) {
-  const OutputSites sites{site::kChartCreate, site::kChartWrite, site::kChartClose};
-  const GuardedFile guarded[] = {{state.measurementFile, RunFileRole::kMeasurement},
-                                 {state.reportFile, RunFileRole::kReport},
-                                 {state.plotFile, RunFileRole::kPlot}};
-  FileIdentity created;
-  try {
-    TextSink sink = files.createOutput(name, sites, guarded, created);
-    writeChart(sink,
-               ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm, state.extremumDistance});
-    files.closeOutput(sink, sites);
-  } catch (Fault& fault) {
-    if (isSiteOf(sites, fault.where)) assignText(fault.fileName, name);
-    throw;
-  }
 }
 
 // Asks for the extremum distance and the guide length. A malformed answer
@@ -80,12 +55,12 @@ RunFiles fileSystemFiles() {
   return RunFiles{
       .loadMeasurement = loadMeasurementFile,
       .createOutput =
-          [](const std::string& name, const OutputSites& sites, std::span<const GuardedFile> guarded,
+          [](const std::string& name, const site::OutputSites& sites, std::span<const GuardedFile> guarded,
              FileIdentity& created) {
             return sinkToFd(createForWriting(name, sites.create, guarded, created), sites.write);
           },
       .closeOutput =
-          [](TextSink& sink, const OutputSites& sites) {
+          [](TextSink& sink, const site::OutputSites& sites) {
             flush(sink);
             syncAndClose(sink.fd, sites.close);
           },
@@ -97,20 +72,28 @@ void runSession(Console& console, const RunFiles& files, RunState& state, const 
   readFileName(console.input, console.output, state.nameField, FileKind::kMeasurement);
   state.measurementFile = files.loadMeasurement(fileNameOf(state.nameField), state.measurement);
   extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table, state.summary);
-  const GuardedFile forReport[] = {{state.measurementFile, RunFileRole::kMeasurement}};
-  state.reportFile =
-      writeOutputFile(console, files, state, FileKind::kReport,
-                      {site::kReportCreate, site::kReportWrite, site::kReportClose}, forReport, [&](TextSink& report) {
-                        writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
-                      });
+  readFileName(console.input, console.output, state.nameField, FileKind::kReport);
   state.reportName = fileNameOf(state.nameField);
+  const GuardedFile forReport[] = {{state.measurementFile, RunFileRole::kMeasurement}};
+  state.reportFile = writeOutput(files, state.reportName, site::kReportSites, forReport, [&](TextSink& report) {
+    writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
+  });
+
+  readFileName(console.input, console.output, state.nameField, FileKind::kPlot);
+  state.plotName = fileNameOf(state.nameField);
   const GuardedFile forPlot[] = {{state.measurementFile, RunFileRole::kMeasurement},
                                  {state.reportFile, RunFileRole::kReport}};
-  state.plotFile =
-      writeOutputFile(console, files, state, FileKind::kPlot, {site::kPlotCreate, site::kPlotWrite, site::kPlotClose},
-                      forPlot, [&](TextSink& plot) { writePlotFile(plot, state.table); });
-  state.plotName = fileNameOf(state.nameField);
-  if (!options.chartName.empty()) writeChartFile(files, state, options.chartName);
+  state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, forPlot,
+                               [&](TextSink& plot) { writePlotFile(plot, state.table); });
+
+  if (options.chartName.empty()) return;
+  const GuardedFile forChart[] = {{state.measurementFile, RunFileRole::kMeasurement},
+                                  {state.reportFile, RunFileRole::kReport},
+                                  {state.plotFile, RunFileRole::kPlot}};
+  writeOutput(files, options.chartName, site::kChartSites, forChart, [&](TextSink& chart) {
+    writeChart(chart,
+               ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm, state.extremumDistance});
+  });
 }
 
 std::string completionLine(const RunState& state, const RunOptions& options) {

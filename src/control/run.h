@@ -9,6 +9,7 @@
 #include "analysis/period_table.h"
 #include "common/file_system.h"
 #include "common/real.h"
+#include "common/sites.h"
 #include "common/text_sink.h"
 #include "control/name_field.h"
 #include "input/measurement_reader.h"
@@ -31,17 +32,10 @@ struct RunState {
   FileIdentity measurementFile;
   FileIdentity reportFile;
   FileIdentity plotFile;
-  std::string reportName;  // the report as named, once it is complete
-  std::string plotName;    // the plot file as named, once it is complete
+  std::string reportName;  // the report as named at its prompt
+  std::string plotName;    // the plot file as named at its prompt
   PeriodTable table;
   SeriesSummary summary;
-};
-
-// Where the sites of an output file's faults are reported.
-struct OutputSites {
-  Location create;
-  Location write;
-  Location close;
 };
 
 // How the run reaches its files: the file system in the program, memory in
@@ -52,11 +46,11 @@ struct RunFiles {
   // Creates an output file empty, emptying one that exists, and tells which
   // file it created; a name that leads to one of `guarded` raises 5 at the
   // create site and leaves that file as it was.
-  std::function<TextSink(const std::string& name, const OutputSites& sites, std::span<const GuardedFile> guarded,
+  std::function<TextSink(const std::string& name, const site::OutputSites& sites, std::span<const GuardedFile> guarded,
                          FileIdentity& created)>
       createOutput;
   // Hands what is buffered to the file, syncs it to its device and closes it.
-  std::function<void(TextSink& sink, const OutputSites& sites)> closeOutput;
+  std::function<void(TextSink& sink, const site::OutputSites& sites)> closeOutput;
 };
 
 // The files of the file system, by name.
