@@ -1,9 +1,11 @@
 // Explaining faults in plain words.
 #include "control/fault_explanation.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "common/file_system.h"
 #include "common/sites.h"
@@ -133,9 +135,9 @@ constexpr OutputFile kOutputFiles[] = {
 
 // The output file whose create, write or close site `where` is, if any.
 const OutputFile* outputAt(Location where) {
-  for (const OutputFile& file : kOutputFiles)
-    if (site::isSiteOf(file.sites, where)) return &file;
-  return nullptr;
+  const auto* const found = std::find_if(std::begin(kOutputFiles), std::end(kOutputFiles),
+                                         [&](const OutputFile& file) { return site::isSiteOf(file.sites, where); });
+  return found == std::end(kOutputFiles) ? nullptr : found;
 }
 
 // "the report 'r.txt'", as an explanation names the file.
