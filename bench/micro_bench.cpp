@@ -61,7 +61,7 @@ void WholeRunInMemory(benchmark::State& state) {
     std::string prompts;
     Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
     RunState run;
-    runSession(console, memoryFiles(files), run);
+    runDialogue(console, memoryFiles(files), run);
     if (run.table.periodCount != 30) state.SkipWithError("the input no longer gives 30 periods");
     benchmark::DoNotOptimize(files.contents.at("r").size());
   }

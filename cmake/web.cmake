@@ -14,16 +14,16 @@ file(READ ${PROJECT_SOURCE_DIR}/examples/waveguide.txt STANDWAVE_EXAMPLE_HEX HEX
 set(STANDWAVE_EXAMPLE_NAME waveguide.txt)
 configure_file(${PROJECT_SOURCE_DIR}/web/page.html ${CMAKE_CURRENT_BINARY_DIR}/page_shell.html @ONLY)
 
-add_executable(standwave_web src/platform/wasm_exports.cpp)
-target_link_libraries(standwave_web PRIVATE standwave_core)
+add_executable(standwave_web src/control/wasm_exports.cpp)
+target_link_libraries(standwave_web PRIVATE standwave_core standwave_flags)
 set_target_properties(standwave_web PROPERTIES OUTPUT_NAME standwave SUFFIX ".html"
                       LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/page_shell.html)
 # Debian's emscripten 3.1.6 fails in its HTML minifier; the page is small without it.
 target_link_options(standwave_web PRIVATE ${web_link_options} -sENVIRONMENT=web -sMINIFY_HTML=0
                     "SHELL:--shell-file ${CMAKE_CURRENT_BINARY_DIR}/page_shell.html")
 
-add_executable(standwave_node src/platform/wasm_exports.cpp)
-target_link_libraries(standwave_node PRIVATE standwave_core)
+add_executable(standwave_node src/control/wasm_exports.cpp)
+target_link_libraries(standwave_node PRIVATE standwave_core standwave_flags)
 set_target_properties(standwave_node PROPERTIES SUFFIX ".js")
 target_link_options(standwave_node PRIVATE ${web_link_options} -sENVIRONMENT=node -sMODULARIZE=1
                     -sEXPORT_NAME=createStandwave)

@@ -30,11 +30,10 @@ TEST(CorpusReplay, TextRules) {
     fuzzTextRules(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
-TEST(CorpusReplay, Session) {
-  const auto inputs = corpus("session");
+TEST(CorpusReplay, Run) {
+  const auto inputs = corpus("run");
   ASSERT_FALSE(inputs.empty());
-  for (const std::string& input : inputs)
-    fuzzSession(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+  for (const std::string& input : inputs) fuzzRun(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "input/number_text.h"
 #include "input/text_rules.h"
 #include "output/chart_writer.h"
-#include "output/xml_test_support.h"
+#include "support/xml_test_support.h"
 
 namespace standwave {
 
@@ -47,14 +47,14 @@ void requireNumberEnded(TextSource& console) {
   require(next == kEndOfInput || (next != 0 && next <= ' '), "a number read stopped inside a run or at a NUL");
 }
 
-void requireName(const NameField& field) {
-  const std::string& name = field.name;
+void requireName(const std::string& field) {
+  const std::string& name = field;
   require(name.size() <= kMaxNameBytes + 1, "a name stored beyond its bound");
   require(name.empty() || name.back() != ' ' || name.size() > kMaxNameBytes, "a name kept a trailing blank");
 }
 
 void consoleRounds(TextSource& console) {
-  NameField field{};
+  std::string field;
   try {
     for (;;) {
       const std::size_t before = console.pos;
@@ -99,7 +99,7 @@ void fuzzTextRules(const std::uint8_t* data, std::size_t size) {
   parseIntegerText(bytes.substr(0, 40));
 }
 
-void fuzzSession(const std::uint8_t* data, std::size_t size) {
+void fuzzRun(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::size_t firstEnd = std::min(bytes.find('\n'), bytes.size());
   const std::string_view distance = bytes.substr(0, firstEnd);
@@ -120,7 +120,7 @@ void fuzzSession(const std::uint8_t* data, std::size_t size) {
   Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
   RunState state;
   try {
-    runSession(console, memoryFiles(files), state);
+    runDialogue(console, memoryFiles(files), state);
   } catch (const Fault& fault) {
     const ErrorCode code = fault.code;
     require(code == ErrorCode::kFileNotFound || code == ErrorCode::kInvalidNumericFormat ||

@@ -13,6 +13,6 @@ void fuzzTextRules(const std::uint8_t* data, std::size_t size);
 
 // A whole run in memory: the first line of the bytes answers the extremum
 // distance, the second the guide length, the rest is the measurement file.
-void fuzzSession(const std::uint8_t* data, std::size_t size);
+void fuzzRun(const std::uint8_t* data, std::size_t size);
 
 }  // namespace standwave

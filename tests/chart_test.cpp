@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "output/xml_test_support.h"
-#include "run_program.h"
+#include "support/run_program.h"
+#include "support/xml_test_support.h"
 
 namespace standwave_test {
 namespace {

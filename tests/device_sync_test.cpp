@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "run_program.h"
+#include "support/run_program.h"
 
 namespace standwave_test {
 namespace {

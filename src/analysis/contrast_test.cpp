@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "analysis/analysis_test_support.h"
+#include "support/analysis_test_support.h"
 
 namespace standwave {
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "analysis/contrast.h"
-#include "analysis/series_summary.h"
 #include "common/sites.h"
 
 namespace standwave {
@@ -99,8 +98,7 @@ bool scanValleyThenPeak(const SampleSeries& series, int& cursor, int extremumDis
   return true;
 }
 
-void extractPeriods(const SampleSeries& series, int extremumDistance, Real guideLengthCm, PeriodTable& table,
-                    SeriesSummary& summary) {
+void extractPeriods(const SampleSeries& series, int extremumDistance, Real guideLengthCm, PeriodTable& table) {
   table.periodCount = 0;
   table.rejectedCount = 0;
   int cursor = 1;
@@ -114,7 +112,6 @@ void extractPeriods(const SampleSeries& series, int extremumDistance, Real guide
       if (recorded) retainPeriod(table, found, guideLengthCm);
     }
   }
-  summarizeSeries(table, guideLengthCm, summary);
 }
 
 }  // namespace standwave

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "analysis/period_table.h"
-#include "input/measurement_reader.h"
+#include "common/measurement.h"
 
 namespace standwave {
 
@@ -18,12 +18,11 @@ inline constexpr Real kValleyStart = 10.0;
 bool scanPeakThenValley(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found);
 bool scanValleyThenPeak(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found);
 
-// Fills the table with the periods of the series, each with k and a, then the
-// alternative contrasts and the summary; the candidates that the contrast test
-// dropped are listed in the table's rejected entries. A 31st period that would be retained
-// raises 201; arithmetic faults of the contrast and summary are raised as they
-// occur (no period at all ends in 200).
-void extractPeriods(const SampleSeries& series, int extremumDistance, Real guideLengthCm, PeriodTable& table,
-                    SeriesSummary& summary);
+// Fills the table with the periods of the series, each with k and a; the
+// candidates that the contrast test dropped are listed in the table's rejected
+// entries. A 31st period that would be retained raises 201; arithmetic faults
+// of the contrast are raised as they occur. The alternative contrasts and the
+// summary are summarizeSeries' work, which the caller runs next.
+void extractPeriods(const SampleSeries& series, int extremumDistance, Real guideLengthCm, PeriodTable& table);
 
 }  // namespace standwave

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "analysis/analysis_test_support.h"
+#include "support/analysis_test_support.h"
 
 namespace standwave {
 namespace {
@@ -31,12 +31,11 @@ Periods scanned(const std::vector<double>& readings, int distance) {
   return periods;
 }
 
-// The periods retained in the table after extraction (and the summary).
+// The periods retained in the table after extraction.
 Periods extracted(const std::vector<double>& readings, int distance, int& faultCode) {
   const SampleSeries series = seriesFrom(readings);
   PeriodTable table;
-  SeriesSummary summary;
-  faultCode = faultCodeOf([&] { extractPeriods(series, distance, 10.0, table, summary); });
+  faultCode = faultCodeOf([&] { extractPeriods(series, distance, 10.0, table); });
   Periods periods;
   for (int i = 1; i <= table.periodCount; ++i) periods.emplace_back(slot(table, i).imax, slot(table, i).imin);
   return periods;
@@ -67,7 +66,7 @@ TEST(PeriodExtraction, KnownSeries) {
     EXPECT_EQ(scanned(c.readings, c.distance), c.periods) << c.name;
     const Periods retained = extracted(c.readings, c.distance, faultCode);
     EXPECT_EQ(retained, c.periods) << c.name;
-    EXPECT_EQ(faultCode, c.periods.empty() ? 200 : 0) << c.name;  // no period: the first mean divides by 0
+    EXPECT_EQ(faultCode, 0) << c.name;
   }
 }
 
@@ -76,8 +75,7 @@ TEST(PeriodExtraction, PeaksAtOrBelowZeroRecordImaxZeroAndAreDropped) {
   EXPECT_EQ(scanned(readings, 1), (Periods{{0.0, -6}, {0.0, -7}}));
   const SampleSeries series = seriesFrom(readings);
   PeriodTable table;
-  SeriesSummary summary;
-  EXPECT_EQ(faultCodeOf([&] { extractPeriods(series, 1, 10.0, table, summary); }), 200);
+  EXPECT_EQ(faultCodeOf([&] { extractPeriods(series, 1, 10.0, table); }), 0);
   EXPECT_EQ(table.periodCount, 0);
   EXPECT_EQ(slot(table, 1).imin, -7);  // the second rejected period reused slot 1
   EXPECT_EQ(slot(table, 1).k, 0.0);
@@ -88,8 +86,7 @@ using Places = std::vector<std::pair<int, int>>;
 
 void extractInto(const std::vector<double>& readings, int distance, PeriodTable& table) {
   const SampleSeries series = seriesFrom(readings);
-  SeriesSummary summary;
-  static_cast<void>(faultCodeOf([&] { extractPeriods(series, distance, 10.0, table, summary); }));
+  static_cast<void>(faultCodeOf([&] { extractPeriods(series, distance, 10.0, table); }));
 }
 
 TEST(PeriodExtraction, RecordsTheSamplesWherePeriodsWereRead) {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "analysis/analysis_test_support.h"
 #include "analysis/contrast.h"
+#include "support/analysis_test_support.h"
 
 namespace standwave {
 namespace {

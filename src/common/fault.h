@@ -8,6 +8,8 @@
 #include <exception>
 #include <string_view>
 
+#include "common/file_kind.h"
+
 namespace standwave {
 
 // Error numbers the run can end with; each is also the process exit code.
@@ -70,10 +72,11 @@ struct Fault : std::exception {
   ErrorCode code;
   Location where;
   // What the explanation names; each is empty or 0 where it does not apply.
-  int systemError = 0;   // the errno of a failed system call
-  int item = 0;          // the number of the reading that failed
-  FaultText fileName;    // the file involved
-  FaultText numberText;  // the text that was read as a number
+  int systemError = 0;                     // the errno of a failed system call
+  int readingNumber = 0;                   // the reading (1..) that failed; 0 for the header number
+  FileKind guardedFile = FileKind::kNone;  // the run's own file an output would have replaced
+  FaultText fileName;                      // the file involved
+  FaultText numberText;                    // the text that was read as a number
 };
 
 // Throws the Fault; never returns.

@@ -10,15 +10,15 @@ bool sameFile(const FileIdentity& left, const FileIdentity& right) {
   return left.regular && right.regular && left.device == right.device && left.inode == right.inode;
 }
 
-RunFileRole guardedRole(const FileIdentity& identity, std::span<const GuardedFile> guarded) {
+FileKind guardedKind(const FileIdentity& identity, std::span<const GuardedFile> guarded) {
   const auto found = std::find_if(guarded.begin(), guarded.end(),
                                   [&](const GuardedFile& file) { return sameFile(identity, file.identity); });
-  return found == guarded.end() ? RunFileRole::kNone : found->role;
+  return found == guarded.end() ? FileKind::kNone : found->kind;
 }
 
-void refuseReplacing(RunFileRole role, Location where, const std::string& name) {
+void refuseReplacing(FileKind kind, Location where, const std::string& name) {
   Fault fault(ErrorCode::kAccessDenied, where);
-  fault.item = static_cast<int>(role);
+  fault.guardedFile = kind;
   assignText(fault.fileName, name);
   throw fault;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/fault.h"
+#include "common/file_kind.h"
 
 namespace standwave {
 
@@ -16,9 +17,6 @@ namespace standwave {
 inline constexpr std::size_t kMaxNameBytes = 4095;
 // The longest folder or file name within it, in bytes, as Linux allows.
 inline constexpr std::size_t kMaxNamePartBytes = 255;
-
-// Which of the run's own files a fault names, for its explanation.
-enum class RunFileRole : int { kNone = 0, kMeasurement = 1, kReport = 2, kPlot = 3 };
 
 // Which file a handle or name leads to, whatever path or link led there.
 // Only regular files have an identity worth comparing.
@@ -34,13 +32,13 @@ bool sameFile(const FileIdentity& left, const FileIdentity& right);
 // A file of the run that an output must not replace.
 struct GuardedFile {
   FileIdentity identity;
-  RunFileRole role = RunFileRole::kNone;
+  FileKind kind = FileKind::kNone;
 };
 
-// The role of the first of `guarded` that `identity` is, or kNone.
-RunFileRole guardedRole(const FileIdentity& identity, std::span<const GuardedFile> guarded);
-// Raises 5 at `where`: the output `name` would replace the run's file of `role`.
-[[noreturn]] void refuseReplacing(RunFileRole role, Location where, const std::string& name);
+// The kind of the first of `guarded` that `identity` is, or kNone.
+FileKind guardedKind(const FileIdentity& identity, std::span<const GuardedFile> guarded);
+// Raises 5 at `where`: the output `name` would replace the run's file of `kind`.
+[[noreturn]] void refuseReplacing(FileKind kind, Location where, const std::string& name);
 
 // Refuses a name that would not open the file typed: longer than kMaxNameBytes
 // raises 3, a NUL byte (which the system would take as the name's end) raises 2.

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "common/fault_test_support.h"
+#include "support/fault_test_support.h"
 
 namespace standwave {
 namespace {

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "control/prompts.h"
+
 namespace standwave {
 
 namespace {
@@ -40,48 +42,56 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
   return line;
 }
 
-std::string_view usageText() {
-  return "Usage: standwave [--chart FILE]\n"
-         "       standwave --help | --version\n"
-         "\n"
-         "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
-         "of a measurement file into periods, gives each period's contrast k and\n"
-         "attenuation a in dB/cm, an alternative contrast from neighbouring periods, the\n"
-         "means and the relative deviations, and writes a report and a plot file.\n"
-         "\n"
-         "The program asks five questions on standard input:\n"
-         "  valoarea distantei dintre un max si un min consecutiv:  the extremum distance,\n"
-         "      the least number of steps a fall must take to end a period (an integer)\n"
-         "  lungimea ghidului in cm:        the guide length in cm\n"
-         "  nome del file da caricare:      the measurement file to read\n"
-         "  nome del file di uscita:        the report file to write\n"
-         "  nome del file per la grafica:   the plot file to write\n"
-         "\n"
-         "Files written (an existing file is replaced, never the measurement file):\n"
-         "  the report     19 + 3 x periods lines: the periods' maxima and minima, k and a,\n"
-         "                 the alternative k and a, and the means, CR LF line ends\n"
-         "  the plot file  one line per period: the alternative k and a\n"
-         "\n"
-         "Options:\n"
-         "  --chart FILE  after the plot file, also draw the readings and the periods\n"
-         "                cut from them as an SVG chart in FILE\n"
-         "  --help        print this help and exit\n"
-         "  --version     print the version and exit\n"
-         "\n"
-         "Exit status:\n"
-         "  0    a complete run\n"
-         "  2-5  a file could not be opened or created (2 not found, 3 path not found\n"
-         "       or name too long, 4 too many open files, 5 access denied)\n"
-         "  100-161  a read, write or device fault (101 disk full)\n"
-         "  106  a malformed number     200  division by zero (no period, length 0)\n"
-         "  201  over 797 readings or 30 periods   203  out of memory\n"
-         "  205, 207  a result out of range, an invalid real operation\n"
-         "  255  interrupted (Ctrl-C)   64  a command line not understood\n"
-         "A fault prints \"Runtime error NNN at SSSS:TTTT.\" on standard output and one line\n"
-         "on standard error that explains it.\n"
-         "\n"
-         "The manual: man standwave (or doc/standwave.1 in the sources); examples and the\n"
-         "README in /usr/share/doc/standwave.\n";
+std::string usageText() {
+  // Each prompt as the program writes it, then what it asks for.
+  const std::string_view meanings[] = {
+      "the extremum distance,\n"
+      "      the least number of steps a fall must take to end a period (an integer)",
+      "the guide length in cm", "the measurement file to read", "the report file to write", "the plot file to write"};
+  std::string questions;
+  for (std::size_t i = 0; i < kPrompts.size(); ++i) {
+    questions.append("  ").append(kPrompts[i]);
+    questions.append(kPrompts[i].size() < 32 ? 32 - kPrompts[i].size() : 2, ' ');
+    questions.append(meanings[i]).append("\n");
+  }
+  return std::string(
+             "Usage: standwave [--chart FILE]\n"
+             "       standwave --help | --version\n"
+             "\n"
+             "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
+             "of a measurement file into periods, gives each period's contrast k and\n"
+             "attenuation a in dB/cm, an alternative contrast from neighbouring periods, the\n"
+             "means and the relative deviations, and writes a report and a plot file.\n"
+             "\n"
+             "The program asks five questions on standard input:\n") +
+         questions +
+         std::string(
+             "\n"
+             "Files written (an existing file is replaced, never the measurement file):\n"
+             "  the report     19 + 3 x periods lines: the periods' maxima and minima, k and a,\n"
+             "                 the alternative k and a, and the means, CR LF line ends\n"
+             "  the plot file  one line per period: the alternative k and a\n"
+             "\n"
+             "Options:\n"
+             "  --chart FILE  after the plot file, also draw the readings and the periods\n"
+             "                cut from them as an SVG chart in FILE\n"
+             "  --help        print this help and exit\n"
+             "  --version     print the version and exit\n"
+             "\n"
+             "Exit status:\n"
+             "  0    a complete run\n"
+             "  2-5  a file could not be opened or created (2 not found, 3 path not found\n"
+             "       or name too long, 4 too many open files, 5 access denied)\n"
+             "  100-161  a read, write or device fault (101 disk full)\n"
+             "  106  a malformed number     200  division by zero (no period, length 0)\n"
+             "  201  over 797 readings or 30 periods   203  out of memory\n"
+             "  205, 207  a result out of range, an invalid real operation\n"
+             "  255  interrupted (Ctrl-C)   64  a command line not understood\n"
+             "A fault prints \"Runtime error NNN at SSSS:TTTT.\" on standard output and one line\n"
+             "on standard error that explains it.\n"
+             "\n"
+             "The manual: man standwave (or doc/standwave.1 in the sources); examples and the\n"
+             "README in /usr/share/doc/standwave.\n");
 }
 
 std::string versionText() { return std::string("standwave ") + STANDWAVE_VERSION + "\n"; }

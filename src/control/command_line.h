@@ -25,7 +25,7 @@ struct CommandLine {
 CommandLine parseCommandLine(std::span<const char* const> arguments);
 
 // The text --help prints on standard output.
-std::string_view usageText();
+std::string usageText();
 // "standwave X.Y.Z" and LF.
 std::string versionText();
 

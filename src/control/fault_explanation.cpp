@@ -147,15 +147,17 @@ void namedFile(Writer& w, const char* file, const Fault& fault) {
   w.quoted(fault.fileName);
 }
 
-const char* roleName(int role) {
-  switch (static_cast<RunFileRole>(role)) {
-    case RunFileRole::kMeasurement:
+const char* kindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::kMeasurement:
       return "the measurement file";
-    case RunFileRole::kReport:
+    case FileKind::kReport:
       return "the report";
-    case RunFileRole::kPlot:
+    case FileKind::kPlot:
       return "the plot file";
-    case RunFileRole::kNone:
+    case FileKind::kChart:
+      return "the chart";
+    case FileKind::kNone:
       break;
   }
   return "a file of this run";
@@ -191,10 +193,10 @@ bool describeNameFault(Writer& w, const Fault& fault, const char* file) {
 void describeOutput(Writer& w, const Fault& fault, const OutputFile& output) {
   const char* file = output.name;
   if (fault.where == output.sites.create) {
-    if (fault.item != 0) {
+    if (fault.guardedFile != FileKind::kNone) {
       namedFile(w, file, fault);
       w.text(" would replace ");
-      w.text(roleName(fault.item));
+      w.text(kindName(fault.guardedFile));
       return;
     }
     if (describeNameFault(w, fault, file)) return;
@@ -248,7 +250,7 @@ void describeMeasurement(Writer& w, const Fault& fault) {
     describeNumber(w, fault.numberText, true);
   } else if (where == site::kReading) {
     w.text(", reading ");
-    w.number(fault.item);
+    w.number(fault.readingNumber);
     w.text(": ");
     describeNumber(w, fault.numberText, false);
   } else {

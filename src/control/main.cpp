@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
     standwave::RunState state;
     const standwave::RunOptions options{commandLine.chartName};
-    standwave::runSession(console, standwave::fileSystemFiles(), state, options);
+    standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
     // A person at a terminal hears how it went; scripts and pipes see nothing new.
     if (standwave::isTerminal(standwave::standardError()))
       standwave::writeBestEffort(standwave::standardError(), standwave::completionLine(state, options));

@@ -43,8 +43,8 @@ RunFiles memoryFiles(MemoryFiles& files) {
                    FileIdentity& created) {
             checkFileName(name, sites.create);
             if (const auto existing = files.contents.find(name); existing != files.contents.end()) {
-              const RunFileRole role = guardedRole(identityOf(existing->second), guarded);
-              if (role != RunFileRole::kNone) refuseReplacing(role, sites.create, name);
+              const FileKind role = guardedKind(identityOf(existing->second), guarded);
+              if (role != FileKind::kNone) refuseReplacing(role, sites.create, name);
             }
             if (std::find(files.created.begin(), files.created.end(), name) == files.created.end())
               files.created.push_back(name);

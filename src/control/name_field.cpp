@@ -4,26 +4,15 @@
 #include <algorithm>
 
 #include "common/file_system.h"
+#include "control/prompts.h"
 #include "input/text_rules.h"
 
 namespace standwave {
 
-const char* filePrompt(FileKind kind) {
-  switch (kind) {
-    case FileKind::kMeasurement:
-      return "nome del file da caricare:";
-    case FileKind::kReport:
-      return "nome del file di uscita:";
-    case FileKind::kPlot:
-      return "nome del file per la grafica:";
-  }
-  return "";
-}
-
-void readFileName(TextSource& console, TextSink& prompts, NameField& nameField, FileKind kind) {
+void readFileName(TextSource& console, TextSink& prompts, std::string& nameField, FileKind kind) {
   put(prompts, filePrompt(kind));
   flush(prompts);
-  std::string& name = nameField.name;
+  std::string& name = nameField;
   name.clear();
   name.reserve(kMaxNameBytes + 1);
   // Blanks are held back as a count until something follows them, so that
@@ -48,10 +37,10 @@ void readFileName(TextSource& console, TextSink& prompts, NameField& nameField, 
   skipLine(console);
 }
 
-std::array<char, kNameWidth> nameRow(const NameField& nameField) {
+std::array<char, kNameWidth> nameRow(const std::string& nameField) {
   std::array<char, kNameWidth> row{};
   row.fill(' ');
-  std::copy_n(nameField.name.begin(), std::min(nameField.name.size(), row.size()), row.begin());
+  std::copy_n(nameField.begin(), std::min(nameField.size(), row.size()), row.begin());
   return row;
 }
 

@@ -21,9 +21,9 @@ Entry enter(const std::string& input) {
   Entry entry;
   TextSource console = sourceFromMemory(input);
   TextSink sink = sinkToMemory(entry.prompts);
-  NameField field;
+  std::string field;
   readFileName(console, sink, field, FileKind::kMeasurement);
-  entry.name = field.name;
+  entry.name = field;
   entry.next = peekByte(console);
   return entry;
 }
@@ -75,19 +75,19 @@ TEST(NameField, ASecondShorterNameLeavesNoTrace) {
   const std::string input = std::string(40, 'L') + "\r\nshort\r\nthird";
   TextSource console = sourceFromMemory(input);
   TextSink sink = sinkToMemory(prompts);
-  NameField field;
+  std::string field;
   readFileName(console, sink, field, FileKind::kMeasurement);
-  EXPECT_EQ(field.name, std::string(40, 'L'));
+  EXPECT_EQ(field, std::string(40, 'L'));
   readFileName(console, sink, field, FileKind::kReport);
-  EXPECT_EQ(field.name, "short");
+  EXPECT_EQ(field, "short");
   readFileName(console, sink, field, FileKind::kPlot);
-  EXPECT_EQ(fileNameOf(field), "third");
+  EXPECT_EQ(field, "third");
   EXPECT_EQ(prompts, "nome del file da caricare:nome del file di uscita:nome del file per la grafica:");
 }
 
 TEST(NameField, TheReportRowIsTheFirst30CharactersBlankFilled) {
   const auto row = [](const std::string& name) {
-    const auto text = nameRow(NameField{name});
+    const auto text = nameRow(name);
     return std::string(text.data(), text.size());
   };
   EXPECT_EQ(row(""), std::string(30, ' '));

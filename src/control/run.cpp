@@ -2,8 +2,10 @@
 #include "control/run.h"
 
 #include "analysis/period_extraction.h"
+#include "analysis/series_summary.h"
 #include "common/file_system.h"
 #include "common/sites.h"
+#include "control/prompts.h"
 #include "input/text_rules.h"
 #include "output/chart_writer.h"
 #include "output/number_format.h"
@@ -15,7 +17,7 @@ namespace standwave {
 
 namespace {
 
-void prompt(Console& console, const char* text) {
+void prompt(Console& console, std::string_view text) {
   put(console.output, text);
   flush(console.output);
 }
@@ -41,10 +43,10 @@ FileIdentity writeOutput(const RunFiles& files, const std::string& name, const s
 // Asks for the extremum distance and the guide length. A malformed answer
 // raises 106; at the end of input the remaining values are 0.
 void askParameters(Console& console, RunState& state) {
-  prompt(console, "valoarea distantei dintre un max si un min consecutiv:");
+  prompt(console, kDistancePrompt);
   state.extremumDistance = readInteger(console.input, site::kExtremumDistance);
   skipLine(console.input);
-  prompt(console, "lungimea ghidului in cm:");
+  prompt(console, kLengthPrompt);
   state.guideLengthCm = readReal(console.input, site::kGuideLength);
   skipLine(console.input);
 }
@@ -67,29 +69,30 @@ RunFiles fileSystemFiles() {
   };
 }
 
-void runSession(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
+void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
   askParameters(console, state);
   readFileName(console.input, console.output, state.nameField, FileKind::kMeasurement);
-  state.measurementFile = files.loadMeasurement(fileNameOf(state.nameField), state.measurement);
-  extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table, state.summary);
+  state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
+  extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table);
+  summarizeSeries(state.table, state.guideLengthCm, state.summary);
   readFileName(console.input, console.output, state.nameField, FileKind::kReport);
-  state.reportName = fileNameOf(state.nameField);
-  const GuardedFile forReport[] = {{state.measurementFile, RunFileRole::kMeasurement}};
+  state.reportName = state.nameField;
+  const GuardedFile forReport[] = {{state.measurementFile, FileKind::kMeasurement}};
   state.reportFile = writeOutput(files, state.reportName, site::kReportSites, forReport, [&](TextSink& report) {
     writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
   });
 
   readFileName(console.input, console.output, state.nameField, FileKind::kPlot);
-  state.plotName = fileNameOf(state.nameField);
-  const GuardedFile forPlot[] = {{state.measurementFile, RunFileRole::kMeasurement},
-                                 {state.reportFile, RunFileRole::kReport}};
+  state.plotName = state.nameField;
+  const GuardedFile forPlot[] = {{state.measurementFile, FileKind::kMeasurement},
+                                 {state.reportFile, FileKind::kReport}};
   state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, forPlot,
                                [&](TextSink& plot) { writePlotFile(plot, state.table); });
 
   if (options.chartName.empty()) return;
-  const GuardedFile forChart[] = {{state.measurementFile, RunFileRole::kMeasurement},
-                                  {state.reportFile, RunFileRole::kReport},
-                                  {state.plotFile, RunFileRole::kPlot}};
+  const GuardedFile forChart[] = {{state.measurementFile, FileKind::kMeasurement},
+                                  {state.reportFile, FileKind::kReport},
+                                  {state.plotFile, FileKind::kPlot}};
   writeOutput(files, options.chartName, site::kChartSites, forChart, [&](TextSink& chart) {
     writeChart(chart,
                ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm, state.extremumDistance});

@@ -10,10 +10,10 @@
 #include "common/file_system.h"
 #include "common/real.h"
 #include "common/sites.h"
-#include "common/text_sink.h"
 #include "control/name_field.h"
 #include "input/measurement_reader.h"
 #include "input/text_source.h"
+#include "output/text_sink.h"
 
 namespace standwave {
 
@@ -26,7 +26,7 @@ struct Console {
 struct RunState {
   std::int16_t extremumDistance = 0;
   Real guideLengthCm = 0.0;
-  NameField nameField{};
+  std::string nameField;  // the name typed at the last file-name prompt
   Measurement measurement;
   // The run's own files, which no output may replace.
   FileIdentity measurementFile;
@@ -64,7 +64,7 @@ struct RunOptions {
 // The whole run, from the first prompt to the last file closed. Every fault
 // is raised as a Fault and leaves the files as the phase it struck allows; the
 // chart, when asked for, is written only once the report and plot are complete.
-void runSession(Console& console, const RunFiles& files, RunState& state, const RunOptions& options = {});
+void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options = {});
 
 // After a complete run, the line a person at a terminal is shown: "standwave: "
 // the period count, the mean attenuation and the files written, then LF.

@@ -21,14 +21,14 @@ struct InProcessRun {
   void run(const std::string& answers) {
     Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
     try {
-      runSession(console, memoryFiles(files), state);
+      runDialogue(console, memoryFiles(files), state);
     } catch (const Fault& fault) {
       faultCode = static_cast<int>(fault.code);
     }
   }
 };
 
-TEST(RunSession, CompleteRunWritesReportThenPlot) {
+TEST(RunDialogue, CompleteRunWritesReportThenPlot) {
   InProcessRun run;
   run.files.contents["m.txt"] = kMeasurement;
   const std::string answers = "1\r\n10\r\nm.txt\r\nr.txt\r\np.txt\r\n";
@@ -43,7 +43,7 @@ TEST(RunSession, CompleteRunWritesReportThenPlot) {
   EXPECT_EQ(run.files.contents.at("p.txt").size(), 3U * 40U);
 }
 
-TEST(RunSession, FaultInTheAnalysisNamesNoOutputFile) {
+TEST(RunDialogue, FaultInTheAnalysisNamesNoOutputFile) {
   InProcessRun run;
   run.files.contents["m.txt"] = kMeasurement;
   const std::string answers = "2\r\n0\r\nm.txt\r\nr.txt\r\np.txt\r\n";  // a guide length of 0
@@ -53,14 +53,14 @@ TEST(RunSession, FaultInTheAnalysisNamesNoOutputFile) {
   EXPECT_FALSE(run.prompts.ends_with("nome del file di uscita:"));
 }
 
-TEST(RunSession, EndOfInputGivesZerosAndABlankName) {
+TEST(RunDialogue, EndOfInputGivesZerosAndABlankName) {
   InProcessRun run;
   const std::string answers = "";
   run.run(answers);
   EXPECT_EQ(run.faultCode, 2);
   EXPECT_EQ(run.state.extremumDistance, 0);
   EXPECT_EQ(run.state.guideLengthCm, 0.0);
-  EXPECT_EQ(run.state.nameField.name, "");
+  EXPECT_EQ(run.state.nameField, "");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void readMeasurement(TextSource& source, Measurement& measurement) {
       skipLine(source);
     }
   } catch (Fault& fault) {
-    fault.item = series.n + 1;  // the reading that could not be taken
+    fault.readingNumber = series.n + 1;  // the reading that could not be taken
     throw;
   }
 }

@@ -2,28 +2,13 @@
 // line until the end of data.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
-#include "common/constants.h"
 #include "common/file_system.h"
-#include "common/real.h"
+#include "common/measurement.h"
 #include "input/text_source.h"
 
 namespace standwave {
-
-// Readings x[1..n] in file order; x[0] is unused and positions after n hold 0.
-struct SampleSeries {
-  std::array<Real, kMaxSamples + 1> x{};
-  int n = 0;
-};
-
-struct Measurement {
-  std::array<char, kHeaderWidth> headerLine{};  // first line, blank-padded
-  std::int16_t headerNumber = 0;
-  SampleSeries series;
-};
 
 // Reads a whole measurement from `source` into `measurement`. A malformed
 // number raises 106; more than kMaxSamples readings raise 201 before any is

@@ -122,7 +122,7 @@ TEST(MeasurementReader, MalformedNumbersRaise106AtTheirReading) {
       ADD_FAILURE() << c.bytes;
     } catch (const Fault& fault) {
       EXPECT_EQ(fault.code, ErrorCode::kInvalidNumericFormat) << c.bytes;
-      EXPECT_EQ(fault.item, c.item) << c.bytes;
+      EXPECT_EQ(fault.readingNumber, c.item) << c.bytes;
     }
   }
 }

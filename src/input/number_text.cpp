@@ -86,54 +86,52 @@ std::optional<std::int16_t> parseIntegerText(std::string_view text) {
   return static_cast<std::int16_t>(value);
 }
 
-std::optional<Real> parseRealText(std::string_view text) {
-  const bool negative = takeSign(text);
-  const std::string_view whole = takeDigits(text);
-  std::string_view fraction;
+std::optional<RealTextParts> scanRealText(std::string_view text) {
+  RealTextParts parts;
+  parts.negative = takeSign(text);
+  parts.whole = takeDigits(text);
   bool point = false;
   if (!text.empty() && text.front() == '.') {
     point = true;
     text.remove_prefix(1);
-    fraction = takeDigits(text);
+    parts.fraction = takeDigits(text);
   }
-  if (whole.empty() && !point) return std::nullopt;
-  int exponent = 0;
+  if (parts.whole.empty() && !point) return std::nullopt;
   if (!text.empty() && (text.front() == 'E' || text.front() == 'e')) {
     text.remove_prefix(1);
     const bool negativeExponent = takeSign(text);
     const std::string_view digits = takeDigits(text);
     if (digits.empty()) return std::nullopt;
     for (const char c : digits) {
-      exponent = exponent * 10 + (c - '0');
-      if (exponent > 63) return std::nullopt;
+      parts.exponent = parts.exponent * 10 + (c - '0');
+      if (parts.exponent > 63) return std::nullopt;
     }
-    if (negativeExponent) exponent = -exponent;
+    if (negativeExponent) parts.exponent = -parts.exponent;
   }
   if (!text.empty()) return std::nullopt;
+  return parts;
+}
 
-  if (const std::optional<double> quick = exactlyRepresentedQuotient(whole, fraction, exponent)) {
-    const double value = *quick;
-    if (value >= kRealLimit) return std::nullopt;
-    if (value < kRealTiny) return 0.0;
-    return negative ? -value : value;
-  }
+namespace {
 
-  // A number's run is at most 64 characters, so its normal form fits a fixed
-  // buffer: no allocation per reading. strtod is correctly rounded in the C locale.
-  if (whole.size() + fraction.size() > kLongestRealText) return std::nullopt;
+// The correctly rounded magnitude by strtod, which is correctly rounded in the
+// C locale. A number's run is at most 64 characters, so its normal form fits a
+// fixed buffer: no allocation per reading.
+std::optional<double> strtodMagnitude(const RealTextParts& parts) {
+  if (parts.whole.size() + parts.fraction.size() > kLongestRealText) return std::nullopt;
   std::array<char, kLongestRealText + 16> normal{};
   std::size_t used = 0;
   const auto append = [&](std::string_view part) {
     part.copy(normal.data() + used, part.size());
     used += part.size();
   };
-  append(whole.empty() ? std::string_view("0") : whole);
+  append(parts.whole.empty() ? std::string_view("0") : parts.whole);
   append(".");
-  append(fraction.empty() ? std::string_view("0") : fraction);
+  append(parts.fraction.empty() ? std::string_view("0") : parts.fraction);
   // The exponent lies in -63..63: a sign and at most two digits.
-  const int magnitude = exponent < 0 ? -exponent : exponent;
+  const int magnitude = parts.exponent < 0 ? -parts.exponent : parts.exponent;
   normal[used++] = 'e';
-  if (exponent < 0) normal[used++] = '-';
+  if (parts.exponent < 0) normal[used++] = '-';
   if (magnitude >= 10) normal[used++] = static_cast<char>('0' + magnitude / 10);
   normal[used++] = static_cast<char>('0' + magnitude % 10);
   normal[used] = '\0';
@@ -141,9 +139,23 @@ std::optional<Real> parseRealText(std::string_view text) {
   const double value = std::strtod(normal.data(), &end);
   // A value beyond a double is as much out of range as one beyond 2^127.
   if (end != normal.data() + used || !std::isfinite(value)) return std::nullopt;
-  if (value >= kRealLimit) return std::nullopt;
-  if (value < kRealTiny) return 0.0;
-  return negative ? -value : value;
+  return value;
+}
+
+}  // namespace
+
+std::optional<Real> realFromParts(const RealTextParts& parts) {
+  std::optional<double> magnitude = exactlyRepresentedQuotient(parts.whole, parts.fraction, parts.exponent);
+  if (!magnitude) magnitude = strtodMagnitude(parts);
+  if (!magnitude || *magnitude >= kRealLimit) return std::nullopt;
+  if (*magnitude < kRealTiny) return 0.0;
+  return parts.negative ? -*magnitude : *magnitude;
+}
+
+std::optional<Real> parseRealText(std::string_view text) {
+  const std::optional<RealTextParts> parts = scanRealText(text);
+  if (!parts) return std::nullopt;
+  return realFromParts(*parts);
 }
 
 }  // namespace standwave

@@ -13,13 +13,29 @@ namespace standwave {
 // nothing for malformed text or a value outside -32768..32767 (no wrap).
 std::optional<std::int16_t> parseIntegerText(std::string_view text);
 
-// Optional sign; digits with an optional "." and digits, or "." and digits;
-// then optionally E/e, an optional sign and digits with a value in -63..63.
-// A lone "." is 0. Converted with correct rounding; returns nothing for
-// malformed text, a magnitude of 2^127 or more, or more than kLongestRealText
-// digits (a number read never passes more than 64 characters). A magnitude
-// below 2^-128 gives 0, and a zero never carries a sign.
+// A real text taken apart: its sign, the digits before and after the point,
+// and the exponent. The views point into the text scanned.
+struct RealTextParts {
+  bool negative = false;
+  std::string_view whole;
+  std::string_view fraction;
+  int exponent = 0;
+};
+
+// The grammar: optional sign; digits with an optional "." and digits, or "."
+// and digits; then optionally E/e, an optional sign and digits with a value in
+// -63..63. A lone "." is well formed. Nothing for malformed text.
+std::optional<RealTextParts> scanRealText(std::string_view text);
+
+// The conversion, correctly rounded: an exact quotient of two doubles where
+// that is correctly rounded, strtod otherwise. Nothing for a magnitude of 2^127
+// or more, or more than kLongestRealText digits (a number read never passes
+// more than 64 characters). A magnitude below 2^-128 gives 0, and a zero never
+// carries a sign.
 inline constexpr std::size_t kLongestRealText = 100;
+std::optional<Real> realFromParts(const RealTextParts& parts);
+
+// scanRealText, then realFromParts.
 std::optional<Real> parseRealText(std::string_view text);
 
 }  // namespace standwave

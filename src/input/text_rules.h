@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <span>
 
+#include "common/chars.h"
 #include "common/real.h"
 #include "input/text_source.h"
 
 namespace standwave {
 
-inline constexpr int kCtrlZ = 26;
 inline constexpr std::size_t kIntegerRunLimit = 32;
 inline constexpr std::size_t kRealRunLimit = 64;
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/fault_test_support.h"
+#include "support/fault_test_support.h"
 
 namespace standwave {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "input/text_rules.h"
+#include "common/chars.h"
 
 namespace standwave {
 

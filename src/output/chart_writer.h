@@ -3,8 +3,8 @@
 #pragma once
 
 #include "analysis/period_table.h"
-#include "common/text_sink.h"
-#include "input/measurement_reader.h"
+#include "common/measurement.h"
+#include "output/text_sink.h"
 
 namespace standwave {
 

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_test_support.h"
 #include "analysis/period_extraction.h"
-#include "output/xml_test_support.h"
+#include "analysis/series_summary.h"
+#include "support/analysis_test_support.h"
+#include "support/xml_test_support.h"
 
 namespace standwave {
 namespace {
@@ -26,8 +27,10 @@ Charted chartOf(const std::vector<double>& readings, int distance, double guideL
   charted.measurement.headerLine.fill(' ');
   header.copy(charted.measurement.headerLine.data(), std::min(header.size(), charted.measurement.headerLine.size()));
   charted.measurement.series = seriesFrom(readings);
-  static_cast<void>(faultCodeOf(
-      [&] { extractPeriods(charted.measurement.series, distance, guideLengthCm, charted.table, charted.summary); }));
+  static_cast<void>(faultCodeOf([&] {
+    extractPeriods(charted.measurement.series, distance, guideLengthCm, charted.table);
+    summarizeSeries(charted.table, guideLengthCm, charted.summary);
+  }));
   TextSink sink = sinkToMemory(charted.svg);
   writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, guideLengthCm, distance});
   flush(sink);

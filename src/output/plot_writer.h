@@ -2,7 +2,7 @@
 #pragma once
 
 #include "analysis/period_table.h"
-#include "common/text_sink.h"
+#include "output/text_sink.h"
 
 namespace standwave {
 

@@ -151,8 +151,8 @@ FileHandle createForWriting(const std::string& name, Location where, std::span<c
   checkFileName(name, where);
   struct stat existing {};
   if (::stat(name.c_str(), &existing) == 0) {
-    const RunFileRole role = guardedRole(identityFrom(existing), guarded);
-    if (role != RunFileRole::kNone) refuseReplacing(role, where, name);
+    const FileKind role = guardedKind(identityFrom(existing), guarded);
+    if (role != FileKind::kNone) refuseReplacing(role, where, name);
   }
   // Opened without O_TRUNC: the file is emptied only once it is known not to
   // be one of the run's own files.
@@ -162,8 +162,8 @@ FileHandle createForWriting(const std::string& name, Location where, std::span<c
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) raiseOpenFailure(errno, where, name);
   identity = identityOfOpen(fd);
-  const RunFileRole role = guardedRole(identity, guarded);
-  if (role != RunFileRole::kNone) {
+  const FileKind role = guardedKind(identity, guarded);
+  if (role != FileKind::kNone) {
     ::close(fd);
     refuseReplacing(role, where, name);
   }

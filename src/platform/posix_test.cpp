@@ -5,16 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "common/fault_test_support.h"
-#include "input/text_rules.h"
 #include "platform/platform.h"
 #include "platform/posix_errors.h"
+#include "support/fault_test_support.h"
 
 namespace standwave {
 namespace {
@@ -104,7 +102,7 @@ class Guarded : public ::testing::Test {
     return std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0);
   }
   std::string dir;
-  GuardedFile guarded[1] = {{{}, RunFileRole::kMeasurement}};
+  GuardedFile guarded[1] = {{{}, FileKind::kMeasurement}};
 };
 
 TEST_F(Guarded, ANameLeadingToAGuardedFileIsRefusedAndTheFileKept) {
@@ -120,56 +118,11 @@ TEST_F(Guarded, ANameLeadingToAGuardedFileIsRefusedAndTheFileKept) {
 }
 
 TEST_F(Guarded, SpecialFilesAreNeverTheRunsOwnAndTakeNoSync) {
-  const GuardedFile devNull[] = {{{}, RunFileRole::kReport}};
+  const GuardedFile devNull[] = {{{}, FileKind::kReport}};
   FileIdentity identity;
   const FileHandle fd = createForWriting("/dev/null", {1, 1}, devNull, identity);
   EXPECT_FALSE(identity.regular);
   EXPECT_EQ(faultCodeOf([&] { syncAndClose(fd, {1, 1}); }), 0);
-}
-
-constexpr Location kSite{0x00AA, 0x0001};
-
-TEST(TextSource, ReadsFromADescriptorAsDataArrivesAndStaysEnded) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ASSERT_EQ(::write(fds[1], "12\n", 3), 3);
-  TextSource source = sourceFromFd(fds[0], kSite);
-  // Only what has arrived is needed: this must not wait for more input.
-  EXPECT_EQ(readInteger(source, kSite), 12);
-  skipLine(source);
-  ::close(fds[1]);
-  EXPECT_TRUE(lineTest(source));
-  EXPECT_TRUE(source.ended);
-  EXPECT_EQ(peekByte(source), kEndOfInput);
-  ::close(fds[0]);
-}
-
-TEST(TextSource, CrAtTheEndOfAChunkDoesNotWaitForAnLf) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ASSERT_EQ(::write(fds[1], "a\r", 2), 2);
-  TextSource source = sourceFromFd(fds[0], kSite);
-  std::array<char, 4> field{};
-  readTextField(source, field);
-  skipLine(source);  // returns without reading past the CR
-  ASSERT_EQ(::write(fds[1], "\nb", 2), 2);
-  ::close(fds[1]);
-  readTextField(source, field);
-  EXPECT_EQ(std::string(field.data(), 4), "b   ");
-  ::close(fds[0]);
-}
-
-TEST(TextSource, ReadingADirectoryRaises5) {
-  const int fd = ::open("/", O_RDONLY);
-  ASSERT_GE(fd, 0);
-  TextSource source = sourceFromFd(fd, kSite);
-  try {
-    peekByte(source);
-    FAIL();
-  } catch (const Fault& fault) {
-    EXPECT_EQ(fault.code, ErrorCode::kAccessDenied);
-  }
-  ::close(fd);
 }
 
 }  // namespace

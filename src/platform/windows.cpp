@@ -242,8 +242,8 @@ FileHandle createForWriting(const std::string& name, Location where, std::span<c
   if (existing != INVALID_HANDLE_VALUE) {
     const FileIdentity before = identityOf(existing);
     ::CloseHandle(existing);
-    const RunFileRole role = guardedRole(before, guarded);
-    if (role != RunFileRole::kNone) refuseReplacing(role, where, name);
+    const FileKind role = guardedKind(before, guarded);
+    if (role != FileKind::kNone) refuseReplacing(role, where, name);
   }
   // Opened without truncating: the file is emptied only once it is known not
   // to be one of the run's own files.
@@ -251,8 +251,8 @@ FileHandle createForWriting(const std::string& name, Location where, std::span<c
       ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) raiseOpenFailure(::GetLastError(), where, name, wide);
   identity = identityOf(file);
-  const RunFileRole role = guardedRole(identity, guarded);
-  if (role != RunFileRole::kNone) {
+  const FileKind role = guardedKind(identity, guarded);
+  if (role != FileKind::kNone) {
     ::CloseHandle(file);
     refuseReplacing(role, where, name);
   }

@@ -1,5 +1,5 @@
 // The Windows platform: error codes mapped as on POSIX, names checked as on
-// Linux, the run's own files guarded through hard links, pipes read as they fill.
+// Linux, the run's own files guarded through hard links.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,10 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "common/fault_test_support.h"
-#include "input/text_rules.h"
 #include "platform/platform.h"
 #include "platform/windows_errors.h"
+#include "support/fault_test_support.h"
 
 namespace standwave {
 namespace {
@@ -84,7 +83,7 @@ TEST_F(WindowsFiles, AHardLinkToAGuardedFileIsRefusedAndTheFileKept) {
   FileIdentity measurement;
   closeQuietly(openForReading(path("m.txt"), kSite, measurement));
   ASSERT_NE(::CreateHardLinkW((dir / "hard.txt").wstring().c_str(), (dir / "m.txt").wstring().c_str(), nullptr), 0);
-  const GuardedFile guarded[] = {{measurement, RunFileRole::kMeasurement}};
+  const GuardedFile guarded[] = {{measurement, FileKind::kMeasurement}};
   for (const char* name : {"m.txt", "hard.txt"}) {
     EXPECT_EQ(faultCodeOf([&] {
                 FileIdentity created;
@@ -99,20 +98,6 @@ TEST_F(WindowsFiles, AHardLinkToAGuardedFileIsRefusedAndTheFileKept) {
   writeAll(other, "x\r\n", 3, kSite);
   syncAndClose(other, kSite);
   EXPECT_EQ(std::filesystem::file_size(dir / "other.txt"), 3U);
-}
-
-TEST(WindowsPipes, APipeIsReadAsItFillsAndEndsWhenItsWriterCloses) {
-  HANDLE reader = nullptr;
-  HANDLE writer = nullptr;
-  ASSERT_NE(::CreatePipe(&reader, &writer, nullptr, 0), 0);
-  DWORD written = 0;
-  ASSERT_NE(::WriteFile(writer, "12\n", 3, &written, nullptr), 0);
-  TextSource source = sourceFromFd(reinterpret_cast<FileHandle>(reader), kSite);
-  EXPECT_EQ(readInteger(source, kSite), 12);  // only what has arrived is needed
-  skipLine(source);
-  ::CloseHandle(writer);
-  EXPECT_EQ(peekByte(source), kEndOfInput);
-  ::CloseHandle(reader);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "control/memory_session.h"
+#include "control/memory_run.h"
 
 namespace {
 

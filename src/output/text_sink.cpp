@@ -1,5 +1,5 @@
 // Buffered text output.
-#include "common/text_sink.h"
+#include "output/text_sink.h"
 
 #include <cstring>
 

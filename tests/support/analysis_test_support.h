@@ -7,8 +7,8 @@
 
 #include "analysis/contrast.h"
 #include "analysis/period_table.h"
-#include "common/fault_test_support.h"
-#include "input/measurement_reader.h"
+#include "common/measurement.h"
+#include "support/fault_test_support.h"
 
 namespace standwave {
 

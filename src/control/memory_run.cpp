@@ -1,5 +1,5 @@
 // The in-memory run behind the web page.
-#include "control/memory_session.h"
+#include "control/memory_run.h"
 
 #include <new>
 
@@ -24,7 +24,7 @@ MemoryResult runInMemory(const MemoryRequest& request) {
   try {
     Console console{sourceFromMemory(request.answers), sinkToMemory(result.console)};
     // Every prompt is flushed as it is written, so the console holds them all at a fault too.
-    runSession(console, memoryFiles(files), state, RunOptions{request.chartName});
+    runDialogue(console, memoryFiles(files), state, RunOptions{request.chartName});
   } catch (const Fault& fault) {
     endWith(fault);
   } catch (const std::bad_alloc&) {

@@ -1,5 +1,5 @@
 // Process plumbing for the end-to-end tests.
-#include "run_program.h"
+#include "support/run_program.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -5,6 +5,6 @@
 #include "fuzz/fuzz_targets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  standwave::fuzzSession(data, size);
+  standwave::fuzzRun(data, size);
   return 0;
 }

@@ -1,6 +1,6 @@
 // The in-memory run gives what the console program gives: the golden files,
 // the prompts, the termination message and its explanation.
-#include "control/memory_session.h"
+#include "control/memory_run.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ const std::string kPrompts =
     "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:nome del file da caricare:"
     "nome del file di uscita:nome del file per la grafica:";
 
-TEST(MemorySession, TheExampleGivesTheGoldenFilesInTheOrderWritten) {
+TEST(MemoryRun, TheExampleGivesTheGoldenFilesInTheOrderWritten) {
   const MemoryResult result = runInMemory({"10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", "waveguide.txt",
                                            sourceFile("examples/waveguide.txt"), "chart.svg"});
   EXPECT_EQ(result.exitCode, 0);
@@ -37,7 +37,7 @@ TEST(MemorySession, TheExampleGivesTheGoldenFilesInTheOrderWritten) {
   EXPECT_EQ(result.files[2].bytes, sourceFile("tests/golden/waveguide.svg"));
 }
 
-TEST(MemorySession, AFaultLeavesOnlyWhatTheConsoleProgramWouldHaveWritten) {
+TEST(MemoryRun, AFaultLeavesOnlyWhatTheConsoleProgramWouldHaveWritten) {
   const std::string measurement = sourceFile("examples/waveguide.txt");
   const MemoryResult missing = runInMemory({"10\n20\nwavegide.txt\n", "waveguide.txt", measurement, ""});
   EXPECT_EQ(missing.exitCode, 2);

@@ -1,0 +1,25 @@
+// What a measurement file holds, as the reader fills it and the analysis and
+// the writers read it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "common/constants.h"
+#include "common/real.h"
+
+namespace standwave {
+
+// Readings x[1..n] in file order; x[0] is unused and positions after n hold 0.
+struct SampleSeries {
+  std::array<Real, kMaxSamples + 1> x{};
+  int n = 0;
+};
+
+struct Measurement {
+  std::array<char, kHeaderWidth> headerLine{};  // first line, blank-padded
+  std::int16_t headerNumber = 0;                // the integer of line 2, only echoed
+  SampleSeries series;
+};
+
+}  // namespace standwave

@@ -1,0 +1,37 @@
+// The five prompts of the dialogue, in the order asked: the one place their
+// texts are spelled out in the program.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "common/file_kind.h"
+
+namespace standwave {
+
+inline constexpr std::string_view kDistancePrompt = "valoarea distantei dintre un max si un min consecutiv:";
+inline constexpr std::string_view kLengthPrompt = "lungimea ghidului in cm:";
+inline constexpr std::string_view kMeasurementPrompt = "nome del file da caricare:";
+inline constexpr std::string_view kReportPrompt = "nome del file di uscita:";
+inline constexpr std::string_view kPlotPrompt = "nome del file per la grafica:";
+
+inline constexpr std::array<std::string_view, 5> kPrompts = {kDistancePrompt, kLengthPrompt, kMeasurementPrompt,
+                                                             kReportPrompt, kPlotPrompt};
+
+// The prompt for one of the three files named in the dialogue; empty for any other.
+constexpr std::string_view filePrompt(FileKind kind) {
+  switch (kind) {
+    case FileKind::kMeasurement:
+      return kMeasurementPrompt;
+    case FileKind::kReport:
+      return kReportPrompt;
+    case FileKind::kPlot:
+      return kPlotPrompt;
+    case FileKind::kNone:
+    case FileKind::kChart:
+      break;
+  }
+  return {};
+}
+
+}  // namespace standwave
