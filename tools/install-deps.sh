@@ -1,22 +1,32 @@
 #!/bin/sh
-# Installs with apt-get the Debian packages that a build needs and that are
+# Installs with apt-get the Debian packages that one purpose needs and that are
 # missing; does nothing when all are there.
-#   tools/install-deps.sh run    the program alone: CMake, Ninja, g++
-#   tools/install-deps.sh test   and GoogleTest, the number-form library, e2fsprogs
-#   tools/install-deps.sh ci     and everything .ci/run uses beyond that
+#   tools/install-deps.sh run      the program alone: CMake, Ninja, g++
+#   tools/install-deps.sh test     and GoogleTest, the number-form library, the
+#                                  benchmark library, and the tools of the device tests
+#   tools/install-deps.sh web      the WebAssembly page and its Node and browser tests
+#   tools/install-deps.sh windows  the Windows program and its tests under wine
+#   tools/install-deps.sh ci       all of the above and the checks .ci/run adds
 set -eu
 
 run="cmake ninja-build g++"
-test="$run libgtest-dev libgmock-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount util-linux"
-ci="$test git clang libclang-rt-14-dev clang-tidy clang-format cppcheck groff librsvg2-bin dpkg-dev file
-  libbenchmark-dev hyperfine libxml2-utils emscripten nodejs chromium g++-mingw-w64-x86-64-posix wine wine64
-  googletest binutils-mingw-w64-x86-64 unzip"
+# mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests.
+test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount"
+web="cmake ninja-build emscripten nodejs npm chromium python3"
+# googletest: the sources, built with the cross compiler; objdump checks the imports.
+windows="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest"
+# clang and its runtime for the sanitizer and fuzz builds; the static checks;
+# dpkg-dev and file for the .deb's Depends; groff and librsvg2-bin for the manual and the charts.
+ci="$test $web $windows git clang libclang-rt-14-dev clang-tidy clang-format cppcheck groff librsvg2-bin
+  dpkg-dev file"
 
 case "${1:-run}" in
   run) wanted=$run ;;
   test) wanted=$test ;;
+  web) wanted=$web ;;
+  windows) wanted=$windows ;;
   ci) wanted=$ci ;;
-  *) echo "usage: $0 run|test|ci" >&2; exit 64 ;;
+  *) echo "usage: $0 run|test|web|windows|ci" >&2; exit 64 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
