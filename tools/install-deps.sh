@@ -10,7 +10,7 @@ run="cmake ninja-build g++"
 test="$run libgtest-dev libgmock-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount util-linux"
 ci="$test git clang libclang-rt-14-dev clang-tidy clang-format cppcheck groff librsvg2-bin dpkg-dev file
   libbenchmark-dev hyperfine libxml2-utils emscripten nodejs chromium g++-mingw-w64-x86-64-posix wine wine64
-  googletest binutils-mingw-w64-x86-64 unzip"
+  googletest binutils-mingw-w64-x86-64 unzip lintian"
 
 case "${1:-run}" in
   run) wanted=$run ;;
