@@ -56,6 +56,7 @@ endif()
 # The copyright file in Debian's machine-readable form, its licence text taken
 # from LICENSE so that the two cannot drift apart.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence_text)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 string(FIND "${licence_text}" "Permission is hereby granted" licence_start)
 if(licence_start LESS 0)
   message(FATAL_ERROR "LICENSE does not hold the MIT permission notice")
