@@ -6,7 +6,7 @@ if(WIN32)
   # The release archive for Windows: the program, the README and the examples
   # side by side in standwave-<version>-win64.zip.
   install(TARGETS standwave RUNTIME DESTINATION .)
-  install(FILES README.md DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
   install(DIRECTORY examples/ DESTINATION examples)
   set(CPACK_PACKAGE_NAME standwave)
   set(CPACK_PACKAGE_FILE_NAME "standwave-${PROJECT_VERSION}-win64")
@@ -18,6 +18,16 @@ if(WIN32)
 endif()
 
 install(TARGETS standwave RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the packages) also drops the compiler's .comment and the
+# bare .note section, as Debian's own packages have it.
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:standwave>\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
@@ -35,8 +45,51 @@ else()
 endif()
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-set(STANDWAVE_MAINTAINER "standwave developers <standwave@example.org>"
-    CACHE STRING "The Maintainer field of the Debian package")
+set(standwave_maintainer "standwave developers <standwave@users.noreply.github.com>")
+set(STANDWAVE_MAINTAINER "${standwave_maintainer}" CACHE STRING "The Maintainer field of the Debian package")
+# Build trees configured while the default was a placeholder keep it in their
+# cache; it gives way to the real default instead of going into a package.
+if(STANDWAVE_MAINTAINER STREQUAL "standwave developers <standwave@example.org>")
+  set_property(CACHE STANDWAVE_MAINTAINER PROPERTY VALUE "${standwave_maintainer}")
+endif()
+
+# The copyright file in Debian's machine-readable form, its licence text taken
+# from LICENSE so that the two cannot drift apart.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence_text)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+string(FIND "${licence_text}" "Permission is hereby granted" licence_start)
+if(licence_start LESS 0)
+  message(FATAL_ERROR "LICENSE does not hold the MIT permission notice")
+endif()
+string(SUBSTRING "${licence_text}" ${licence_start} -1 licence_text)
+string(STRIP "${licence_text}" licence_text)
+# A field's continuation lines start with a blank; an empty line is written " .".
+string(REPLACE "\n" "\n " licence_text " ${licence_text}")
+string(REPLACE "\n \n" "\n .\n" licence_text "${licence_text}")
+set(static_link_comment "")
+if(STANDWAVE_STATIC_PIE)
+  string(CONCAT static_link_comment
+         "Comment: The program is linked statically with the GNU C Library and GCC's\n"
+         " runtime libraries, whose terms are in /usr/share/doc/libc6/copyright\n"
+         " (LGPL-2.1+) and /usr/share/doc/libstdc++6/copyright (GPL-3+ with the GCC\n"
+         " Runtime Library Exception).\n")
+endif()
+configure_file(cmake/debian/copyright.in copyright @ONLY)
+
+# The Debian changelog, compressed as policy asks. The package is native (its
+# version has no Debian revision), so lintian wants it as changelog.gz.
+if(GZIP_PROGRAM)
+  set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+                     COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/cmake/debian/changelog > ${changelog}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog VERBATIM)
+  add_custom_target(changelog ALL DEPENDS ${changelog})
+else()
+  set(changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
+endif()
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES cmake/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME standwave)
 
 set(CPACK_PACKAGE_NAME standwave)
 set(CPACK_PACKAGE_VENDOR "standwave developers")

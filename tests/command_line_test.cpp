@@ -29,7 +29,13 @@ TEST_F(Options, HelpAndVersionPrintAndExitWithoutADialogue) {
   EXPECT_EQ(help.errors, "");
   const ProgramResult version = run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, std::string("standwave ") + STANDWAVE_VERSION + "\n");
+  EXPECT_EQ(version.output, std::string("standwave ") + STANDWAVE_VERSION +
+                                "\n"
+                                "Copyright (C) 2026 The standwave developers\n"
+                                "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                "This is free software: you are free to change and redistribute it.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n");
+  EXPECT_EQ(version.errors, "");
 }
 
 TEST_F(Options, AnythingElseIsRefusedBeforeAnyPrompt) {

@@ -16,9 +16,9 @@ web="cmake ninja-build emscripten nodejs npm chromium python3"
 # googletest: the sources, built with the cross compiler; objdump checks the imports.
 windows="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest"
 # clang and its runtime for the sanitizer and fuzz builds; the static checks;
-# dpkg-dev and file for the .deb's Depends; groff and librsvg2-bin for the manual and the charts.
+# dpkg-dev and file for the .deb's Depends, lintian to check it; groff and librsvg2-bin for the manual and the charts.
 ci="$test $web $windows git clang libclang-rt-14-dev clang-tidy clang-format cppcheck groff librsvg2-bin
-  dpkg-dev file"
+  dpkg-dev file lintian"
 
 case "${1:-run}" in
   run) wanted=$run ;;

@@ -94,6 +94,13 @@ std::string usageText() {
              "README in /usr/share/doc/standwave.\n");
 }
 
-std::string versionText() { return std::string("standwave ") + STANDWAVE_VERSION + "\n"; }
+std::string versionText() {
+  return std::string("standwave ") + STANDWAVE_VERSION +
+         "\n"
+         "Copyright (C) 2026 The standwave developers\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 }  // namespace standwave

@@ -54,7 +54,12 @@ TEST(CommandLine, TheChartTakesTheNextArgumentWhateverItLooksLike) {
 }
 
 TEST(CommandLine, VersionAndHelpTexts) {
-  EXPECT_EQ(versionText(), std::string("standwave ") + STANDWAVE_VERSION + "\n");
+  EXPECT_EQ(versionText(), std::string("standwave ") + STANDWAVE_VERSION +
+                               "\n"
+                               "Copyright (C) 2026 The standwave developers\n"
+                               "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                               "This is free software: you are free to change and redistribute it.\n"
+                               "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_TRUE(usageText().starts_with("Usage: standwave"));
   EXPECT_TRUE(usageText().ends_with("\n"));
   for (const char* prompt : {"valoarea distantei dintre un max si un min consecutiv:", "lungimea ghidului in cm:",
