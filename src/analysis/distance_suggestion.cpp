@@ -45,21 +45,37 @@ Real removeLine(const SampleSeries& series, std::array<Real, kMaxSamples + 1>& r
   return energy;
 }
 
+// The autocorrelation of the residuals at one lag, averaged over their overlap:
+// a plain sum, which shrinks with the lag, would pull a late peak towards
+// shorter lags. Four partial sums in a fixed order keep the additions from
+// waiting on each other and the result the same on every build.
+Real correlationAt(const std::array<Real, kMaxSamples + 1>& residual, int n, int lag) {
+  std::array<Real, 4> partial{};
+  const int pairs = n - lag;
+  int i = 1;
+  for (; i + 3 <= pairs; i += 4)
+    for (std::size_t j = 0; j < partial.size(); ++j) {
+      const std::size_t at = static_cast<std::size_t>(i) + j;
+      partial[j] += residual[at] * residual[at + static_cast<std::size_t>(lag)];
+    }
+  for (; i <= pairs; ++i)
+    partial[0] += residual[static_cast<std::size_t>(i)] * residual[static_cast<std::size_t>(i + lag)];
+  return ((partial[0] + partial[1]) + (partial[2] + partial[3])) / static_cast<Real>(pairs);
+}
+
 // The lag of the first positive lobe after the autocorrelation first turns
-// negative, between whole lags; 0 when there is none or it is too weak. Each
-// lag's sum is taken over its overlap: a sum that shrinks with the lag would
-// pull a late peak towards shorter lags.
+// negative, between whole lags; 0 when there is none or it is too weak. Lags
+// are computed only as far as the lobe's end, about 1.25 periods.
 Real dominantPeriodOf(const std::array<Real, kMaxSamples + 1>& residual, int n, Real energy) {
   const int lastLag = std::min(n / 2 + 1, kMaxLag);
   std::array<Real, kMaxLag + 1> correlation{};
   correlation[0] = energy / static_cast<Real>(n);
-  for (int lag = 1; lag <= lastLag; ++lag) {
-    Real sum = 0.0;
-    for (int i = 1; i + lag <= n; ++i)
-      sum += residual[static_cast<std::size_t>(i)] * residual[static_cast<std::size_t>(i + lag)];
-    correlation[static_cast<std::size_t>(lag)] = sum / static_cast<Real>(n - lag);
-  }
-  const auto r = [&](int lag) { return correlation[static_cast<std::size_t>(lag)]; };
+  int computed = 0;
+  const auto r = [&](int lag) {
+    for (; computed < lag; ++computed)
+      correlation[static_cast<std::size_t>(computed + 1)] = correlationAt(residual, n, computed + 1);
+    return correlation[static_cast<std::size_t>(lag)];
+  };
   int lag = 1;
   while (lag <= lastLag && r(lag) >= 0.0) ++lag;
   while (lag <= lastLag && r(lag) <= 0.0) ++lag;

@@ -31,8 +31,9 @@ struct DistanceSuggestion {
 //
 // found is false, with distance 1 and period 0, when the series is flat, when
 // the extraction would run no scan, when the autocorrelation shows no period,
-// or when the series holds fewer than 2 cycles. The cost is that of about n
-// times n / 2 products and n times the period scan steps; nothing is allocated.
+// or when the series holds fewer than 2 cycles. The cost is about n products
+// for each lag up to 1.25 periods and n scan steps for each distance up to half
+// a period (18 to 50 us on 797 readings); nothing is allocated.
 DistanceSuggestion suggestExtremumDistance(const SampleSeries& series);
 
 }  // namespace standwave

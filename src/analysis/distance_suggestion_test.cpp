@@ -40,7 +40,7 @@ struct Wave {
 // A detector's reading along a lossy guide: |1 + g e^(j theta)| whose
 // reflection g and level both fall along the series, plus uniform noise up to
 // `noiseShare` of the ripple's amplitude at the start.
-Wave standingWave(std::uint64_t& state, double scale) {
+Wave standingWave(std::uint64_t& state, double scale, double noiseShare) {
   Wave wave;
   wave.period = uniform(state, 8.0, 80.0);
   const int least = static_cast<int>(std::ceil(2.5 * wave.period)) + 1;
@@ -49,7 +49,7 @@ Wave standingWave(std::uint64_t& state, double scale) {
   const double rippleDecay = uniform(state, 0.0, 0.7);
   const double levelDecay = uniform(state, 0.0, 0.3);
   const double phase = uniform(state, 0.0, 2.0 * std::numbers::pi);
-  const double noise = uniform(state, 0.0, 0.05) * reflection * scale;
+  const double noise = uniform(state, 0.0, noiseShare) * reflection * scale;
   for (int i = 1; i <= n; ++i) {
     const double along = static_cast<double>(i - 1) / static_cast<double>(n - 1);
     const double g = reflection * std::exp(-rippleDecay * along);
@@ -82,35 +82,47 @@ int cuts(const SampleSeries& series, int distance) {
   return count;
 }
 
+// 200 waves of 8 to 80 samples a period, rising and falling starts, readings
+// around 1 and around 100. The noisier batch shows the margin: there a quarter
+// of the period cuts right in only about three cases of four.
 TEST(DistanceSuggestion, CutsOnePeriodPerCycleOfGeneratedWaves) {
   constexpr int kCases = 200;
-  std::uint64_t state = 0x5EED5EED2026ULL;
-  int hits = 0;
-  int quarterHits = 0;
-  int closePeriods = 0;
-  int risingStarts = 0;
-  for (int c = 0; c < kCases; ++c) {
-    const Wave wave = standingWave(state, c % 2 == 0 ? 1.0 : 100.0);
-    const DistanceSuggestion suggestion = suggestExtremumDistance(wave.series);
-    ASSERT_TRUE(suggestion.found) << "case " << c << ", period " << wave.period << ", n " << wave.series.n;
-    if (std::fabs(suggestion.dominantPeriod - wave.period) <= 0.03 * wave.period) ++closePeriods;
-    if (wave.series.x[1] < wave.series.x[2]) ++risingStarts;
-    const int cut = cuts(wave.series, suggestion.distance);
-    if (std::abs(cut - wave.fullCycles) <= 1)
-      ++hits;
-    else
-      std::printf("  missed case %d: period %.1f, n %d, %d cycles; distance %d cut %d\n", c, wave.period, wave.series.n,
-                  wave.fullCycles, suggestion.distance, cut);
-    const int quarter = std::max(1, static_cast<int>(std::lround(suggestion.dominantPeriod / 4.0)));
-    if (std::abs(cuts(wave.series, quarter) - wave.fullCycles) <= 1) ++quarterHits;
+  const struct {
+    double noiseShare;
+    int leastHits;  // of kCases
+  } batches[] = {{0.05, 190}, {0.10, 180}};
+  for (const auto& batch : batches) {
+    std::uint64_t state = 0x5EED5EED2026ULL;
+    int hits = 0;
+    int quarterHits = 0;
+    int closePeriods = 0;
+    int risingStarts = 0;
+    for (int c = 0; c < kCases; ++c) {
+      const Wave wave = standingWave(state, c % 2 == 0 ? 1.0 : 100.0, batch.noiseShare);
+      const DistanceSuggestion suggestion = suggestExtremumDistance(wave.series);
+      ASSERT_TRUE(suggestion.found) << "case " << c << ", period " << wave.period << ", n " << wave.series.n;
+      if (std::fabs(suggestion.dominantPeriod - wave.period) <= 0.03 * wave.period) ++closePeriods;
+      if (wave.series.x[1] < wave.series.x[2]) ++risingStarts;
+      const int cut = cuts(wave.series, suggestion.distance);
+      if (std::abs(cut - wave.fullCycles) <= 1)
+        ++hits;
+      else
+        std::printf("  missed case %d: period %.1f, n %d, %d cycles; distance %d cut %d\n", c, wave.period,
+                    wave.series.n, wave.fullCycles, suggestion.distance, cut);
+      const int quarter = std::max(1, static_cast<int>(std::lround(suggestion.dominantPeriod / 4.0)));
+      if (std::abs(cuts(wave.series, quarter) - wave.fullCycles) <= 1) ++quarterHits;
+    }
+    std::printf(
+        "noise up to %.0f %% of the ripple: the suggested distance cut one period per cycle in %d of %d cases "
+        "(%.1f %%), a quarter period in %d (%.1f %%); period within 3 %% in %d\n",
+        100.0 * batch.noiseShare, hits, kCases, 100.0 * hits / kCases, quarterHits, 100.0 * quarterHits / kCases,
+        closePeriods);
+    EXPECT_GE(hits, batch.leastHits) << batch.noiseShare;
+    EXPECT_GE(closePeriods, kCases * 95 / 100) << batch.noiseShare;
+    // Both directions of the walk are in the cases.
+    EXPECT_GT(risingStarts, kCases / 4);
+    EXPECT_LT(risingStarts, kCases * 3 / 4);
   }
-  std::printf("suggested distance: %d of %d cut one period per cycle (%.1f %%); a quarter period: %d (%.1f %%)\n", hits,
-              kCases, 100.0 * hits / kCases, quarterHits, 100.0 * quarterHits / kCases);
-  EXPECT_GE(hits, kCases * 95 / 100);
-  EXPECT_GE(closePeriods, kCases * 95 / 100);
-  // Both directions of the walk are in the cases.
-  EXPECT_GT(risingStarts, kCases / 4);
-  EXPECT_LT(risingStarts, kCases * 3 / 4);
 }
 
 struct ExtractedPeriods {
