@@ -55,11 +55,12 @@ Real correlationAt(const std::array<Real, kMaxSamples + 1>& residual, int n, int
   int i = 1;
   for (; i + 3 <= pairs; i += 4)
     for (std::size_t j = 0; j < partial.size(); ++j) {
-      const std::size_t at = static_cast<std::size_t>(i) + j;
-      partial[j] += residual[at] * residual[at + static_cast<std::size_t>(lag)];
+      const std::size_t first = static_cast<std::size_t>(i) + j;
+      partial[j] += residual[first] * residual[first + static_cast<std::size_t>(lag)];
     }
   for (; i <= pairs; ++i)
-    partial[0] += residual[static_cast<std::size_t>(i)] * residual[static_cast<std::size_t>(i + lag)];
+    partial[0] +=
+        residual[static_cast<std::size_t>(i)] * residual[static_cast<std::size_t>(i) + static_cast<std::size_t>(lag)];
   return ((partial[0] + partial[1]) + (partial[2] + partial[3])) / static_cast<Real>(pairs);
 }
 
@@ -73,7 +74,7 @@ Real dominantPeriodOf(const std::array<Real, kMaxSamples + 1>& residual, int n, 
   int computed = 0;
   const auto r = [&](int lag) {
     for (; computed < lag; ++computed)
-      correlation[static_cast<std::size_t>(computed + 1)] = correlationAt(residual, n, computed + 1);
+      correlation[static_cast<std::size_t>(computed) + 1] = correlationAt(residual, n, computed + 1);
     return correlation[static_cast<std::size_t>(lag)];
   };
   int lag = 1;
@@ -140,7 +141,7 @@ DistanceSuggestion suggestExtremumDistance(const SampleSeries& series) {
   for (int low = 1; low <= tried;) {
     const int count = cuts[static_cast<std::size_t>(low)];
     int high = low;
-    while (high < tried && cuts[static_cast<std::size_t>(high + 1)] == count) ++high;
+    while (high < tried && cuts[static_cast<std::size_t>(high) + 1] == count) ++high;
     const Real gap = std::fabs(static_cast<Real>(count) - cycles);
     const Real miss = gap < 1.0 ? 0.0 : gap;
     if (count > 0 && (bestLow == 0 || miss < bestMiss || (miss == bestMiss && high - low > bestHigh - bestLow))) {

@@ -68,10 +68,10 @@ Wave standingWave(std::uint64_t& state, double scale, double noiseShare) {
 int cuts(const SampleSeries& series, int distance) {
   int cursor = 1;
   while (cursor < series.n &&
-         series.x[static_cast<std::size_t>(cursor)] == series.x[static_cast<std::size_t>(cursor + 1)])
+         series.x[static_cast<std::size_t>(cursor)] == series.x[static_cast<std::size_t>(cursor) + 1])
     ++cursor;
   if (cursor >= series.n) return 0;
-  const bool rising = series.x[static_cast<std::size_t>(cursor)] < series.x[static_cast<std::size_t>(cursor + 1)];
+  const bool rising = series.x[static_cast<std::size_t>(cursor)] < series.x[static_cast<std::size_t>(cursor) + 1];
   int count = 0;
   while (cursor < series.n) {
     PeriodRecord found;
@@ -162,6 +162,7 @@ TEST(DistanceSuggestion, ExamplesGiveThePeriodsOfDistanceTen) {
 TEST(DistanceSuggestion, CleanSineGivesItsPeriod) {
   for (const double period : {8.0, 12.5, 31.4, 80.0}) {
     std::vector<double> readings;
+    readings.reserve(600);
     for (int i = 0; i < 600; ++i) readings.push_back(2.0 + std::sin(2.0 * std::numbers::pi * i / period + 0.3));
     const DistanceSuggestion suggestion = suggestExtremumDistance(seriesFrom(readings));
     ASSERT_TRUE(suggestion.found) << period;
@@ -176,10 +177,12 @@ TEST(DistanceSuggestion, CleanSineGivesItsPeriod) {
 TEST(DistanceSuggestion, NoPatternIsNotFound) {
   const auto sine = [](int count, double period) {
     std::vector<double> readings;
+    readings.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) readings.push_back(5.0 + std::cos(2.0 * std::numbers::pi * i / period));
     return readings;
   };
   std::vector<double> ramp;
+  ramp.reserve(300);
   for (int i = 0; i < 300; ++i) ramp.push_back(0.01 * i);
   const struct {
     const char* name;
