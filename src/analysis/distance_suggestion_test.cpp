@@ -181,6 +181,13 @@ TEST(DistanceSuggestion, NoPatternIsNotFound) {
     for (int i = 0; i < count; ++i) readings.push_back(5.0 + std::cos(2.0 * std::numbers::pi * i / period));
     return readings;
   };
+  // 300 readings of f over -1..1.
+  const auto shape = [](double (*f)(double)) {
+    std::vector<double> readings;
+    readings.reserve(300);
+    for (int i = 0; i < 300; ++i) readings.push_back(f(-1.0 + i / 149.5));
+    return readings;
+  };
   std::vector<double> ramp;
   ramp.reserve(300);
   for (int i = 0; i < 300; ++i) ramp.push_back(0.01 * i);
@@ -188,8 +195,15 @@ TEST(DistanceSuggestion, NoPatternIsNotFound) {
     const char* name;
     std::vector<double> readings;
   } cases[] = {
-      {"no readings", {}}, {"one reading", {4.0}},         {"flat", std::vector<double>(200, 3.25)},
-      {"a ramp", ramp},    {"1.5 cycles", sine(90, 60.0)}, {"1.9 cycles", sine(115, 60.0)},
+      {"no readings", {}},  // keep one case a line
+      {"one reading", {4.0}},
+      {"flat", std::vector<double>(200, 3.25)},
+      {"a ramp", ramp},
+      {"a parabola", shape([](double t) { return 3.0 + t * t; })},
+      {"one bump", shape([](double t) { return 1.0 + std::exp(-8.0 * t * t); })},
+      {"a step", shape([](double t) { return t < 0.2 ? 1.0 : 2.0; })},
+      {"1.5 cycles", sine(90, 60.0)},
+      {"1.9 cycles", sine(115, 60.0)},
   };
   for (const auto& c : cases) {
     const DistanceSuggestion suggestion = suggestExtremumDistance(seriesFrom(c.readings));
