@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis_test_support.h"
@@ -125,18 +126,15 @@ TEST(DistanceSuggestion, CutsOnePeriodPerCycleOfGeneratedWaves) {
   }
 }
 
-struct ExtractedPeriods {
-  std::vector<std::pair<double, double>> periods;
-  bool operator==(const ExtractedPeriods&) const = default;
-};
+using Periods = std::vector<std::pair<double, double>>;  // (imax, imin) of each period retained
 
-ExtractedPeriods extracted(const SampleSeries& series, int distance, double guideLengthCm) {
+Periods extracted(const SampleSeries& series, int distance, double guideLengthCm) {
   PeriodTable table;
   SeriesSummary summary;
   extractPeriods(series, distance, guideLengthCm, table, summary);
-  ExtractedPeriods result;
-  for (int i = 1; i <= table.periodCount; ++i) result.periods.emplace_back(slot(table, i).imax, slot(table, i).imin);
-  return result;
+  Periods periods;
+  for (int i = 1; i <= table.periodCount; ++i) periods.emplace_back(slot(table, i).imax, slot(table, i).imin);
+  return periods;
 }
 
 TEST(DistanceSuggestion, ExamplesGiveThePeriodsOfDistanceTen) {
@@ -144,16 +142,14 @@ TEST(DistanceSuggestion, ExamplesGiveThePeriodsOfDistanceTen) {
     const char* file;
     double guideLengthCm;
     std::size_t periods;
-  } examples[] = {{"waveguide.txt", 20.0, 7}, {"falling_start.txt", 12.0, 0}};
+  } examples[] = {{"waveguide.txt", 20.0, 7}, {"falling_start.txt", 12.0, 5}};
   for (const auto& example : examples) {
     Measurement measurement;
     loadMeasurementFile(std::string(STANDWAVE_SOURCE_DIR) + "/examples/" + example.file, measurement);
     const DistanceSuggestion suggestion = suggestExtremumDistance(measurement.series);
     ASSERT_TRUE(suggestion.found) << example.file;
-    const ExtractedPeriods byTen = extracted(measurement.series, 10, example.guideLengthCm);
-    if (example.periods != 0) {
-      EXPECT_EQ(byTen.periods.size(), example.periods) << example.file;
-    }
+    const Periods byTen = extracted(measurement.series, 10, example.guideLengthCm);
+    EXPECT_EQ(byTen.size(), example.periods) << example.file;
     EXPECT_EQ(extracted(measurement.series, suggestion.distance, example.guideLengthCm), byTen)
         << example.file << ": distance " << suggestion.distance << ", period " << suggestion.dominantPeriod;
   }
