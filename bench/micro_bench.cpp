@@ -1,10 +1,11 @@
 // Google Benchmark cases for the program's own work: the number form, the
-// number read, the line skip and a whole run in memory.
+// number read, the line skip, a whole run in memory and a suggested distance.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
 
+#include "analysis/distance_suggestion.h"
 #include "control/memory_files.h"
 #include "control/run.h"
 #include "input/text_rules.h"
@@ -67,6 +68,23 @@ void WholeRunInMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(WholeRunInMemory);
+
+// 797 readings of the given period (in samples) with a little uneven noise:
+// the longest periods cost the most distances to try.
+void SuggestDistance(benchmark::State& state) {
+  const double period = static_cast<double>(state.range(0));
+  SampleSeries series;
+  series.n = 797;
+  for (int i = 1; i <= series.n; ++i)
+    series.x[static_cast<std::size_t>(i)] =
+        100 - 30 * std::cos(2 * 3.14159265358979 * i / period) + 0.5 * std::sin(i * 12.9898);
+  for (auto _ : state) {
+    const DistanceSuggestion suggestion = suggestExtremumDistance(series);
+    if (!suggestion.found) state.SkipWithError("no distance suggested");
+    benchmark::DoNotOptimize(suggestion.distance);
+  }
+}
+BENCHMARK(SuggestDistance)->Arg(26)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace standwave
