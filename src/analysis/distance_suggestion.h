@@ -1,8 +1,8 @@
 // A suggested extremum distance, for operators who do not know which one cuts their readings right.
 #pragma once
 
+#include "common/measurement.h"
 #include "common/real.h"
-#include "input/measurement_reader.h"
 
 namespace standwave {
 

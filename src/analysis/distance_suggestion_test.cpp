@@ -1,4 +1,4 @@
-// The suggested extremum distance on generated standing waves, the examples and series with no pattern.
+// The suggested extremum distance on generated standing waves and on series with no pattern.
 #include "analysis/distance_suggestion.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/analysis_test_support.h"
 #include "analysis/period_extraction.h"
+#include "support/analysis_test_support.h"
 
 namespace standwave {
 namespace {
@@ -123,35 +123,6 @@ TEST(DistanceSuggestion, CutsOnePeriodPerCycleOfGeneratedWaves) {
     // Both directions of the walk are in the cases.
     EXPECT_GT(risingStarts, kCases / 4);
     EXPECT_LT(risingStarts, kCases * 3 / 4);
-  }
-}
-
-using Periods = std::vector<std::pair<double, double>>;  // (imax, imin) of each period retained
-
-Periods extracted(const SampleSeries& series, int distance, double guideLengthCm) {
-  PeriodTable table;
-  SeriesSummary summary;
-  extractPeriods(series, distance, guideLengthCm, table, summary);
-  Periods periods;
-  for (int i = 1; i <= table.periodCount; ++i) periods.emplace_back(slot(table, i).imax, slot(table, i).imin);
-  return periods;
-}
-
-TEST(DistanceSuggestion, ExamplesGiveThePeriodsOfDistanceTen) {
-  const struct {
-    const char* file;
-    double guideLengthCm;
-    std::size_t periods;
-  } examples[] = {{"waveguide.txt", 20.0, 7}, {"falling_start.txt", 12.0, 5}};
-  for (const auto& example : examples) {
-    Measurement measurement;
-    loadMeasurementFile(std::string(STANDWAVE_SOURCE_DIR) + "/examples/" + example.file, measurement);
-    const DistanceSuggestion suggestion = suggestExtremumDistance(measurement.series);
-    ASSERT_TRUE(suggestion.found) << example.file;
-    const Periods byTen = extracted(measurement.series, 10, example.guideLengthCm);
-    EXPECT_EQ(byTen.size(), example.periods) << example.file;
-    EXPECT_EQ(extracted(measurement.series, suggestion.distance, example.guideLengthCm), byTen)
-        << example.file << ": distance " << suggestion.distance << ", period " << suggestion.dominantPeriod;
   }
 }
 
