@@ -12,7 +12,9 @@ set -eu
 run="cmake ninja-build g++"
 # mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests.
 test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount"
-web="cmake ninja-build emscripten nodejs npm chromium python3"
+web="cmake ninja-build emscripten nodejs chromium python3"
+# Debian's npm, unless the Node.js installed brings its own (and then conflicts with it).
+command -v npm >/dev/null 2>&1 || web="$web npm"
 # googletest: the sources, built with the cross compiler; objdump checks the imports.
 windows="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest"
 # clang and its runtime for the sanitizer and fuzz builds; the static checks;
