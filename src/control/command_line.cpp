@@ -44,10 +44,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
 
 std::string usageText() {
   // Each prompt as the program writes it, then what it asks for.
-  const std::string_view meanings[] = {
-      "the extremum distance,\n"
-      "      the least number of steps a fall must take to end a period (an integer)",
-      "the guide length in cm", "the measurement file to read", "the report file to write", "the plot file to write"};
+  constexpr std::string_view kDistanceMeaning =
+      "the extremum distance,\n      the least number of steps a fall must take to end a period (an integer)";
+  const std::string_view meanings[] = {kDistanceMeaning, "the guide length in cm", "the measurement file to read",
+                                       "the report file to write", "the plot file to write"};
   std::string questions;
   for (std::size_t i = 0; i < kPrompts.size(); ++i) {
     questions.append("  ").append(kPrompts[i]);
