@@ -47,13 +47,14 @@ void requireNumberEnded(TextSource& console) {
   require(next == kEndOfInput || (next != 0 && next <= ' '), "a number read stopped inside a run or at a NUL");
 }
 
-void requireName(const std::string& field) {
-  const std::string& name = field;
+void requireName(const std::string& name) {
   require(name.size() <= kMaxNameBytes + 1, "a name stored beyond its bound");
   require(name.empty() || name.back() != ' ' || name.size() > kMaxNameBytes, "a name kept a trailing blank");
 }
 
 void consoleRounds(TextSource& console) {
+  // One field for every round, as the dialogue reuses it: a shorter name must leave no trace.
+  // cppcheck-suppress variableScope
   std::string field;
   try {
     for (;;) {
