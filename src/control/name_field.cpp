@@ -21,8 +21,7 @@ const char* filePrompt(FileKind kind) {
 }
 
 void readFileName(TextSource& console, TextSink& prompts, NameField& nameField, FileKind kind) {
-  put(prompts, filePrompt(kind));
-  flush(prompts);
+  promptFor(console, prompts, filePrompt(kind), true);
   std::string& name = nameField.name;
   name.clear();
   name.reserve(kMaxNameBytes + 1);

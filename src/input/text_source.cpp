@@ -16,7 +16,9 @@ bool refill(TextSource& source) {
     source.ended = true;
     return false;
   }
-  const std::size_t got = readSome(source.fd, source.buffer.get(), kReadBlock, source.readFault);
+  const std::size_t got = source.editor != nullptr
+                              ? readEditedLine(*source.editor, source.buffer.get(), kReadBlock, source.readFault)
+                              : readSome(source.fd, source.buffer.get(), kReadBlock, source.readFault);
   if (got == 0) {
     source.ended = true;
     return false;
@@ -42,6 +44,18 @@ TextSource sourceFromMemory(std::string_view bytes) {
   source.bytes = reinterpret_cast<const unsigned char*>(bytes.data());
   source.len = bytes.size();
   return source;
+}
+
+void promptFor(TextSource& source, TextSink& prompts, std::string_view prompt, bool completeNames) {
+  // Bytes still buffered (a CR inside an edited line) are read before any new
+  // line, so the editor shows only the prompt of the line it is asked for.
+  const bool nextLineEdited = source.editor != nullptr && !source.ended && source.pos == source.len;
+  if (nextLineEdited) {
+    flush(prompts);
+    if (promptNextLine(*source.editor, prompt, completeNames)) return;
+  }
+  put(prompts, prompt);
+  flush(prompts);
 }
 
 int peekSlow(TextSource& source) {

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "common/fault.h"
+#include "common/text_sink.h"
+#include "platform/line_editor.h"
 #include "platform/platform.h"
 
 namespace standwave {
@@ -25,6 +27,7 @@ struct TextSource {
   bool ended = false;                       // once the source reported its end it stays ended
   bool dropLfAfterCr = false;               // a line skip consumed a CR; an LF right after it is dropped
   Location readFault{};                     // the location a failed read is reported at
+  LineEditor* editor = nullptr;             // at a terminal: lines come edited from here instead of read()
   std::unique_ptr<unsigned char[]> buffer;  // kReadBlock bytes for a descriptor, never zero-filled
 };
 
@@ -35,6 +38,12 @@ TextSource sourceFromMemory(std::string_view bytes);
 // A temporary string would be gone before the source is read.
 TextSource sourceFromMemory(std::string&& bytes) = delete;
 inline TextSource sourceFromMemory(const char* text) { return sourceFromMemory(std::string_view(text)); }
+
+// Writes and flushes a prompt on `prompts`. When the source's next line will
+// come from a line editor, the editor is handed the prompt instead (it shows
+// it while the line is edited), with Tab completing file names when
+// `completeNames` is set; the rest of the sink is flushed first.
+void promptFor(TextSource& source, TextSink& prompts, std::string_view prompt, bool completeNames);
 
 // Refills an empty buffer with what one read() returns and drops a pending LF;
 // returns the next byte or kEndOfInput. A failed read raises the read error
