@@ -1,12 +1,12 @@
 #!/bin/sh
 # Installs with apt-get the Debian packages that a build needs and that are
 # missing; does nothing when all are there.
-#   tools/install-deps.sh run    the program alone: CMake, Ninja, g++
+#   tools/install-deps.sh run    the program alone: CMake, Ninja, g++, libedit (its static archives)
 #   tools/install-deps.sh test   and GoogleTest, the number-form library, e2fsprogs
 #   tools/install-deps.sh ci     and everything .ci/run uses beyond that
 set -eu
 
-run="cmake ninja-build g++"
+run="cmake ninja-build g++ libedit-dev libncurses-dev libbsd-dev libmd-dev"
 test="$run libgtest-dev libgmock-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount util-linux"
 ci="$test git clang libclang-rt-14-dev clang-tidy clang-format cppcheck groff librsvg2-bin dpkg-dev file
   libbenchmark-dev hyperfine libxml2-utils emscripten nodejs chromium g++-mingw-w64-x86-64-posix wine wine64

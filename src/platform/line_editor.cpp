@@ -99,6 +99,18 @@ unsigned char completeName(EditLine* editLine, int) {
   return CC_REDISPLAY;
 }
 
+// Ctrl-D: on an empty line the end of input, shown as nothing (as at a terminal
+// read without editing: libedit's own binding would echo "^D"); elsewhere it
+// deletes the character under the cursor, and at the end of a line it beeps.
+unsigned char endOrDelete(EditLine* editLine, int) {
+  const LineInfo* info = el_line(editLine);
+  if (info->buffer == info->lastchar) return CC_EOF;
+  if (info->cursor == info->lastchar) return CC_ERROR;
+  el_cursor(editLine, 1);
+  el_deletestr(editLine, 1);
+  return CC_REFRESH;
+}
+
 }  // namespace
 
 void LineEditorClose::operator()(LineEditor* editor) const {
@@ -131,6 +143,8 @@ LineEditorPtr openLineEditor(FileHandle input, FileHandle output) {
   el_set(editLine, EL_HIST, history, editor->history);
   el_set(editLine, EL_ADDFN, "standwave-complete", "Complete a file name", completeName);
   el_set(editLine, EL_BIND, "^I", "standwave-complete", nullptr);
+  el_set(editLine, EL_ADDFN, "standwave-end-or-delete", "End of input, or delete a character", endOrDelete);
+  el_set(editLine, EL_BIND, "^D", "standwave-end-or-delete", nullptr);
   return editor;
 }
 
