@@ -104,6 +104,26 @@ TEST_F(LineEditing, UpRecallsAnEarlierAnswer) {
       << run.result.output;
 }
 
+TEST_F(LineEditing, AnswersInOneEditedLineAreReadAsTypedAndEveryPromptShown) {
+  // Ctrl-V Ctrl-M puts a CR inside the line: the second answer is read from
+  // it, so its prompt is written at once instead of by the editor.
+  TerminalProgram program = startOnTerminal(dir.path());
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {kPromptTexts[0], "10\x16\r20" + kEnter},
+      {kPromptTexts[2], "examples/waveguide.txt" + kEnter},
+      {kPromptTexts[3], "report.txt" + kEnter},
+      {kPromptTexts[4], "plot.txt" + kEnter}};
+  for (const auto& [prompt, keys] : steps) {
+    ASSERT_TRUE(waitForPrompt(program, prompt, program.screen.size())) << program.screen;
+    typeKeys(program, keys);
+  }
+  const TerminalResult run = finishOnTerminal(program);
+  expectExampleReport(run);
+  const std::size_t second = run.result.output.find(kPromptTexts[1]);
+  ASSERT_NE(second, std::string::npos) << run.result.output;
+  EXPECT_EQ(run.result.output.find(kPromptTexts[1], second + 1), std::string::npos) << run.result.output;
+}
+
 TEST_F(LineEditing, CtrlCEndsWith255AndNoMessageAndRestoresTheTerminal) {
   TerminalProgram program = startOnTerminal(dir.path());
   ASSERT_TRUE(waitForPrompt(program, kPromptTexts[0]));
