@@ -96,8 +96,7 @@ TEST_F(LineEditing, TabAtANumberPromptIsTypedNotCompleted) {
 }
 
 TEST_F(LineEditing, UpRecallsAnEarlierAnswer) {
-  const TerminalResult run =
-      answer({"10" + kEnter, "20" + kEnter, "examples/waveguide.txt" + kEnter, kUp + kEnter});
+  const TerminalResult run = answer({"10" + kEnter, "20" + kEnter, "examples/waveguide.txt" + kEnter, kUp + kEnter});
   EXPECT_EQ(run.result.exitCode, 5);
   EXPECT_NE(run.result.output.find("the report 'examples/waveguide.txt' would replace the measurement file"),
             std::string::npos)
@@ -108,11 +107,10 @@ TEST_F(LineEditing, AnswersInOneEditedLineAreReadAsTypedAndEveryPromptShown) {
   // Ctrl-V Ctrl-M puts a CR inside the line: the second answer is read from
   // it, so its prompt is written at once instead of by the editor.
   TerminalProgram program = startOnTerminal(dir.path());
-  const std::vector<std::pair<std::string, std::string>> steps = {
-      {kPromptTexts[0], "10\x16\r20" + kEnter},
-      {kPromptTexts[2], "examples/waveguide.txt" + kEnter},
-      {kPromptTexts[3], "report.txt" + kEnter},
-      {kPromptTexts[4], "plot.txt" + kEnter}};
+  const std::vector<std::pair<std::string, std::string>> steps = {{kPromptTexts[0], "10\x16\r20" + kEnter},
+                                                                  {kPromptTexts[2], "examples/waveguide.txt" + kEnter},
+                                                                  {kPromptTexts[3], "report.txt" + kEnter},
+                                                                  {kPromptTexts[4], "plot.txt" + kEnter}};
   for (const auto& [prompt, keys] : steps) {
     ASSERT_TRUE(waitForPrompt(program, prompt, program.screen.size())) << program.screen;
     typeKeys(program, keys);
@@ -135,7 +133,8 @@ TEST_F(LineEditing, CtrlCEndsWith255AndNoMessageAndRestoresTheTerminal) {
   typeKeys(program, kCtrlC);
   const TerminalResult run = finishOnTerminal(program);
   EXPECT_EQ(run.result.exitCode, 255);
-  EXPECT_EQ(run.result.output, "valoarea distantei dintre un max si un min consecutiv:10\r\nlungimea ghidului in cm:12");
+  EXPECT_EQ(run.result.output,
+            "valoarea distantei dintre un max si un min consecutiv:10\r\nlungimea ghidului in cm:12");
   EXPECT_TRUE(run.terminalRestored);
 }
 

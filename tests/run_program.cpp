@@ -278,8 +278,8 @@ TerminalResult finishOnTerminal(TerminalProgram& program) {
   while (::waitpid(program.pid, &status, 0) < 0 && errno == EINTR) {
   }
   termios modes{};
-  const bool restored = ::tcgetattr(program.terminal, &modes) == 0 && (modes.c_lflag & ICANON) != 0 &&
-                        (modes.c_lflag & ECHO) != 0;
+  const bool restored =
+      ::tcgetattr(program.terminal, &modes) == 0 && (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
   ::close(program.terminal);
   return TerminalResult{statusOf(status, program.screen), restored};
 }

@@ -89,13 +89,15 @@ unsigned char completeName(EditLine* editLine, int) {
     return el_insertstr(editLine, common.c_str() + typed.size()) == 0 ? CC_REFRESH : CC_ERROR;
   }
   if (names.size() == 1) return CC_REFRESH;
-  std::fputc('\n', editor.screen);
+  // Below the line, each candidate's last part; libedit then draws the prompt and line anew.
+  std::string list = "\n";
   for (const std::string& name : names) {
-    const std::size_t slash = name.find_last_of('/', name.size() - 1);
-    std::fputs(name.c_str() + (slash == std::string::npos ? 0 : slash + 1), editor.screen);
-    std::fputs(isDirectory(name) ? "/  " : "  ", editor.screen);
+    const std::size_t slash = name.find_last_of('/');
+    list += name.substr(slash == std::string::npos ? 0 : slash + 1);
+    list += isDirectory(name) ? "/  " : "  ";
   }
-  std::fputc('\n', editor.screen);
+  list += '\n';
+  static_cast<void>(std::fputs(list.c_str(), editor.screen));
   return CC_REDISPLAY;
 }
 
@@ -116,8 +118,8 @@ unsigned char endOrDelete(EditLine* editLine, int) {
 void LineEditorClose::operator()(LineEditor* editor) const {
   if (editor->editLine != nullptr) el_end(editor->editLine);
   if (editor->history != nullptr) history_end(editor->history);
-  if (editor->keys != nullptr) std::fclose(editor->keys);
-  if (editor->screen != nullptr) std::fclose(editor->screen);
+  if (editor->keys != nullptr) static_cast<void>(std::fclose(editor->keys));
+  if (editor->screen != nullptr) static_cast<void>(std::fclose(editor->screen));
   delete editor;
 }
 
