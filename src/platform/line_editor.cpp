@@ -143,9 +143,10 @@ LineEditorPtr openLineEditor(FileHandle input, FileHandle output) {
   el_set(editLine, EL_SIGNAL, 1);
   el_set(editLine, EL_PROMPT, promptOf);
   el_set(editLine, EL_HIST, history, editor->history);
-  el_set(editLine, EL_ADDFN, "standwave-complete", "Complete a file name", completeName);
+  // The wide call keeps the names as given: the narrow one copies them and never frees the copies.
+  el_wset(editLine, EL_ADDFN, L"standwave-complete", L"Complete a file name", completeName);
   el_set(editLine, EL_BIND, "^I", "standwave-complete", nullptr);
-  el_set(editLine, EL_ADDFN, "standwave-end-or-delete", "End of input, or delete a character", endOrDelete);
+  el_wset(editLine, EL_ADDFN, L"standwave-end-or-delete", L"End of input, or delete a character", endOrDelete);
   el_set(editLine, EL_BIND, "^D", "standwave-end-or-delete", nullptr);
   return editor;
 }
