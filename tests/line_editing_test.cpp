@@ -138,13 +138,20 @@ TEST_F(LineEditing, CtrlCEndsWith255AndNoMessageAndRestoresTheTerminal) {
   EXPECT_TRUE(run.terminalRestored);
 }
 
-TEST_F(LineEditing, CtrlDOnAnEmptyLineEndsTheInput) {
-  const TerminalResult run = answer({kCtrlD});
-  EXPECT_EQ(run.result.exitCode, 2);
-  // The terminal shows the message's own CR LF as CR CR LF, as it always did.
-  EXPECT_EQ(run.result.output, promptsUpTo(3) +
-                                   "Runtime error 002 at 0002:0010.\r\r\n"
-                                   "standwave: no name was given for the measurement file\r\n");
+TEST_F(LineEditing, CtrlDOnAnEmptyLineEndsTheInputWhateverTheTerminalType) {
+  // An unknown type is edited as a plain terminal, without a word about it.
+  for (const char* type : {"xterm", "dumb", "no-such-terminal"}) {
+    TerminalProgram program = startOnTerminal(dir.path(), type);
+    ASSERT_TRUE(waitForPrompt(program, kPromptTexts[0])) << type;
+    typeKeys(program, kCtrlD);
+    const TerminalResult run = finishOnTerminal(program);
+    EXPECT_EQ(run.result.exitCode, 2) << type;
+    // The terminal shows the message's own CR LF as CR CR LF, as it always did.
+    EXPECT_EQ(run.result.output, promptsUpTo(3) +
+                                     "Runtime error 002 at 0002:0010.\r\r\n"
+                                     "standwave: no name was given for the measurement file\r\n")
+        << type;
+  }
 }
 
 }  // namespace

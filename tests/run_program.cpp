@@ -216,7 +216,7 @@ ProgramResult finishProgram(RunningProgram& program, std::string outputSoFar) {
   return result;
 }
 
-TerminalProgram startOnTerminal(const std::string& workDir) {
+TerminalProgram startOnTerminal(const std::string& workDir, const std::string& type) {
   int terminal = -1;
   winsize size{};
   size.ws_row = 24;
@@ -224,7 +224,7 @@ TerminalProgram startOnTerminal(const std::string& workDir) {
   const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, &size);
   if (pid < 0) fail("forkpty");
   if (pid == 0) {
-    ::setenv("TERM", "xterm", 1);
+    ::setenv("TERM", type.c_str(), 1);
     execProgram(workDir);
   }
   return TerminalProgram{pid, terminal, {}};

@@ -24,6 +24,7 @@ struct LineEditor {
   History* history = nullptr;
   std::FILE* keys = nullptr;    // the terminal read, a stream of its own so closing it leaves the run's handle
   std::FILE* screen = nullptr;  // where libedit draws the line and a completion list
+  std::FILE* notes = nullptr;   // libedit's own warnings, discarded
   std::string prompt;           // the prompt of the next line; libedit asks for it at every redraw
   bool completeNames = false;
   std::string line;  // the last line read, handed over from `handed` on
@@ -120,6 +121,7 @@ void LineEditorClose::operator()(LineEditor* editor) const {
   if (editor->history != nullptr) history_end(editor->history);
   if (editor->keys != nullptr) static_cast<void>(std::fclose(editor->keys));
   if (editor->screen != nullptr) static_cast<void>(std::fclose(editor->screen));
+  if (editor->notes != nullptr) static_cast<void>(std::fclose(editor->notes));
   delete editor;
 }
 
@@ -129,7 +131,11 @@ LineEditorPtr openLineEditor(FileHandle input, FileHandle output) {
   editor->keys = openStream(input, "r");
   editor->screen = openStream(output, "w");
   if (editor->keys == nullptr || editor->screen == nullptr) return nullptr;
-  editor->editLine = el_init("standwave", editor->keys, editor->screen, editor->screen);
+  // An unknown TERM makes libedit say so and use a plain terminal; the screen
+  // shows the dialogue only, as it does without editing.
+  editor->notes = std::fopen("/dev/null", "w");
+  editor->editLine =
+      el_init("standwave", editor->keys, editor->screen, editor->notes != nullptr ? editor->notes : editor->screen);
   editor->history = history_init();
   if (editor->editLine == nullptr || editor->history == nullptr) return nullptr;
   HistEvent event{};
