@@ -90,6 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Edit{"CtrlDDeletesUnderTheCursor", "examples/waveguide.txtt" + kLeft + kCtrlD}),
     [](const ::testing::TestParamInfo<Edit>& param) { return std::string(param.param.what); });
 
+TEST_F(LineEditing, ANameBeyondAsciiIsEditedByCharacterAndReadByteForByte) {
+  const std::string name = "examples/und\xc4\x83.txt";  // "undă" in UTF-8
+  writeFile(dir.file(name), readFile(dir.file("examples/waveguide.txt")));
+  // Seven characters back from the end, across the two bytes of one letter.
+  std::string keys = "examples/nd\xc4\x83.txt";
+  for (int i = 0; i < 7; ++i) keys += kLeft;
+  expectExampleReport(runExample(keys + "u" + kEnter));
+}
+
 TEST_F(LineEditing, TabAtANumberPromptIsTypedNotCompleted) {
   writeFile(dir.file("100"), "a file a completion would name\n");
   expectExampleReport(runExample("examples/waveguide.txt" + kEnter, "10" + kTab + kEnter));

@@ -225,6 +225,7 @@ TerminalProgram startOnTerminal(const std::string& workDir, const std::string& t
   if (pid < 0) fail("forkpty");
   if (pid == 0) {
     ::setenv("TERM", type.c_str(), 1);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) ::unsetenv(name);
     execProgram(workDir);
   }
   return TerminalProgram{pid, terminal, {}};

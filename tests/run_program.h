@@ -80,7 +80,8 @@ struct TerminalProgram {
   std::string screen;  // every byte the program wrote on the terminal so far
 };
 
-// Starts the program on a fresh terminal of 80 columns with TERM=`type`.
+// Starts the program on a fresh terminal of 80 columns with TERM=`type` and
+// no locale named in the environment.
 TerminalProgram startOnTerminal(const std::string& workDir, const std::string& type = "xterm");
 // Reads the screen until, past `from`, it holds `text` and the program waits
 // for keys (the terminal left line mode), or a few seconds pass; false then.

@@ -5,6 +5,8 @@
 
 #include <editline/readline.h>
 #include <histedit.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@ struct LineEditor {
   std::FILE* keys = nullptr;    // the terminal read, a stream of its own so closing it leaves the run's handle
   std::FILE* screen = nullptr;  // where libedit draws the line and a completion list
   std::FILE* notes = nullptr;   // libedit's own warnings, discarded
+  locale_t characters{};        // how the terminal encodes characters, in force while libedit works
   std::string prompt;           // the prompt of the next line; libedit asks for it at every redraw
   bool completeNames = false;
   std::string line;  // the last line read, handed over from `handed` on
@@ -32,6 +36,30 @@ struct LineEditor {
 };
 
 namespace {
+
+// libedit decodes the keys by the character set of the locale in force and
+// drops what is no character there; the program's own locale is "C", where
+// every byte above 127 would be dropped. The terminal's characters are those
+// of the environment's locale (LC_ALL, LC_CTYPE, LANG), and UTF-8 where that
+// is plain ASCII or unknown.
+locale_t terminalCharacters() {
+  locale_t chosen = ::newlocale(LC_CTYPE_MASK, "", locale_t{});
+  if (chosen != locale_t{} && std::strcmp(::nl_langinfo_l(CODESET, chosen), "ANSI_X3.4-1968") != 0) return chosen;
+  if (chosen != locale_t{}) ::freelocale(chosen);
+  return ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+}
+
+// Puts the terminal's character set in force for this thread while it lives.
+struct TerminalCharactersInForce {
+  explicit TerminalCharactersInForce(locale_t characters)
+      : previous(characters != locale_t{} ? ::uselocale(characters) : locale_t{}) {}
+  ~TerminalCharactersInForce() {
+    if (previous != locale_t{}) ::uselocale(previous);
+  }
+  TerminalCharactersInForce(const TerminalCharactersInForce&) = delete;
+  TerminalCharactersInForce& operator=(const TerminalCharactersInForce&) = delete;
+  locale_t previous;
+};
 
 // libedit's callbacks get only its handle; the editor rides along as its client data.
 LineEditor& editorOf(EditLine* editLine) {
@@ -122,6 +150,7 @@ void LineEditorClose::operator()(LineEditor* editor) const {
   if (editor->keys != nullptr) static_cast<void>(std::fclose(editor->keys));
   if (editor->screen != nullptr) static_cast<void>(std::fclose(editor->screen));
   if (editor->notes != nullptr) static_cast<void>(std::fclose(editor->notes));
+  if (editor->characters != locale_t{}) ::freelocale(editor->characters);
   delete editor;
 }
 
@@ -134,6 +163,8 @@ LineEditorPtr openLineEditor(FileHandle input, FileHandle output) {
   // An unknown TERM makes libedit say so and use a plain terminal; the screen
   // shows the dialogue only, as it does without editing.
   editor->notes = std::fopen("/dev/null", "w");
+  editor->characters = terminalCharacters();
+  const TerminalCharactersInForce inForce(editor->characters);  // libedit notes UTF-8 as it starts
   editor->editLine =
       el_init("standwave", editor->keys, editor->screen, editor->notes != nullptr ? editor->notes : editor->screen);
   editor->history = history_init();
@@ -168,6 +199,7 @@ std::size_t readEditedLine(LineEditor& editor, unsigned char* into, std::size_t 
   if (editor.handed == editor.line.size()) {
     int count = 0;
     const char* text = nullptr;
+    const TerminalCharactersInForce inForce(editor.characters);
     do {
       errno = 0;
       text = el_gets(editor.editLine, &count);
