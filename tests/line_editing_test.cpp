@@ -99,6 +99,12 @@ TEST_F(LineEditing, ANameBeyondAsciiIsEditedByCharacterAndReadByteForByte) {
   expectExampleReport(runExample(keys + "u" + kEnter));
 }
 
+TEST_F(LineEditing, TabTakesALeadingTildeAsTypedLikeTheNameItself) {
+  std::filesystem::create_directory(dir.file("~"));
+  writeFile(dir.file("~/wave.txt"), readFile(dir.file("examples/waveguide.txt")));
+  expectExampleReport(runExample("~/w" + kTab + kEnter));
+}
+
 TEST_F(LineEditing, TabAtANumberPromptIsTypedNotCompleted) {
   writeFile(dir.file("100"), "a file a completion would name\n");
   expectExampleReport(runExample("examples/waveguide.txt" + kEnter, "10" + kTab + kEnter));

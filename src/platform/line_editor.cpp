@@ -86,11 +86,15 @@ bool isDirectory(const std::string& name) {
 
 // Every file whose name begins with `typed`, each as `typed` would continue to it.
 std::vector<std::string> namesStartingWith(const std::string& typed) {
+  // A name is opened as typed, so a leading '~' is a directory named so, not
+  // the home directory libedit would look in: behind "./" it stays literal.
+  const std::string literal = typed.starts_with('~') ? "./" + typed : typed;
+  const std::size_t added = literal.size() - typed.size();
   std::vector<std::string> names;
   for (int state = 0;; ++state) {
-    char* name = rl_filename_completion_function(typed.c_str(), state);
+    char* name = rl_filename_completion_function(literal.c_str(), state);
     if (name == nullptr) break;
-    names.emplace_back(name);
+    names.emplace_back(name + added);
     std::free(name);
   }
   std::sort(names.begin(), names.end());
