@@ -3,7 +3,7 @@
 
 #if STANDWAVE_LINE_EDITING
 
-#include <editline/readline.h>
+#include <dirent.h>
 #include <histedit.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/posix_errors.h"
@@ -84,19 +84,21 @@ bool isDirectory(const std::string& name) {
   return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Every file whose name begins with `typed`, each as `typed` would continue to it.
+// Every file whose name begins with `typed`, each as `typed` would continue to
+// it. The folder part is taken as typed, as the name will be opened: a leading
+// '~' is a folder named so, not the home directory.
 std::vector<std::string> namesStartingWith(const std::string& typed) {
-  // A name is opened as typed, so a leading '~' is a directory named so, not
-  // the home directory libedit would look in: behind "./" it stays literal.
-  const std::string literal = typed.starts_with('~') ? "./" + typed : typed;
-  const std::size_t added = literal.size() - typed.size();
+  const std::size_t slash = typed.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : typed.substr(0, slash + 1);
+  const std::string_view start = std::string_view(typed).substr(folder.size());
   std::vector<std::string> names;
-  for (int state = 0;; ++state) {
-    char* name = rl_filename_completion_function(literal.c_str(), state);
-    if (name == nullptr) break;
-    names.emplace_back(name + added);
-    std::free(name);
+  DIR* const listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != ".." && name.starts_with(start)) names.push_back(folder + std::string(name));
   }
+  ::closedir(listing);
   std::sort(names.begin(), names.end());
   return names;
 }
