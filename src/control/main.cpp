@@ -11,6 +11,7 @@
 #include "control/command_line.h"
 #include "control/fault_explanation.h"
 #include "control/run.h"
+#include "platform/line_editor.h"
 #include "platform/platform.h"
 
 namespace {
@@ -57,8 +58,13 @@ int main(int argc, char** argv) {
       case standwave::Action::kRun:
         break;
     }
+    // A person at a terminal edits each answer before it is read; anything
+    // else is read byte for byte as it comes.
+    const standwave::LineEditorPtr editor =
+        standwave::openLineEditor(standwave::standardInput(), standwave::standardOutput());
     standwave::Console console{standwave::sourceFromFd(standwave::standardInput(), standwave::site::kConsoleRead),
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
+    console.input.editor = editor.get();
     standwave::RunState state;
     const standwave::RunOptions options{commandLine.chartName};
     standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);

@@ -10,8 +10,7 @@
 namespace standwave {
 
 void readFileName(TextSource& console, TextSink& prompts, std::string& nameField, FileKind kind) {
-  put(prompts, filePrompt(kind));
-  flush(prompts);
+  promptFor(console, prompts, filePrompt(kind), true);
   std::string& name = nameField;
   name.clear();
   name.reserve(kMaxNameBytes + 1);

@@ -1,11 +1,13 @@
-// The five prompts of the dialogue, in the order asked: the one place their
-// texts are spelled out in the program.
+// The five prompts of the dialogue, in the order asked (the one place their
+// texts are spelled out in the program), and how a prompt is shown.
 #pragma once
 
 #include <array>
 #include <string_view>
 
 #include "common/file_kind.h"
+#include "input/text_source.h"
+#include "output/text_sink.h"
 
 namespace standwave {
 
@@ -33,5 +35,11 @@ constexpr std::string_view filePrompt(FileKind kind) {
   }
   return {};
 }
+
+// Writes and flushes a prompt on `prompts`. When the source's next line will
+// come from a line editor, the editor is handed the prompt instead (it shows
+// it while the line is edited), with Tab completing file names when
+// `completeNames` is set; the rest of the sink is flushed first.
+void promptFor(TextSource& source, TextSink& prompts, std::string_view prompt, bool completeNames);
 
 }  // namespace standwave

@@ -17,10 +17,7 @@ namespace standwave {
 
 namespace {
 
-void prompt(Console& console, std::string_view text) {
-  put(console.output, text);
-  flush(console.output);
-}
+void prompt(Console& console, std::string_view text) { promptFor(console.input, console.output, text, false); }
 
 // Creates the output `name` empty (unless it would replace one of `guarded`),
 // lets `write` fill it and closes it; returns which file it was. On a fault

@@ -16,7 +16,9 @@ bool refill(TextSource& source) {
     source.ended = true;
     return false;
   }
-  const std::size_t got = readSome(source.fd, source.buffer.get(), kReadBlock, source.readFault);
+  const std::size_t got = source.editor != nullptr
+                              ? readEditedLine(*source.editor, source.buffer.get(), kReadBlock, source.readFault)
+                              : readSome(source.fd, source.buffer.get(), kReadBlock, source.readFault);
   if (got == 0) {
     source.ended = true;
     return false;

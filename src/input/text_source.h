@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/fault.h"
+#include "platform/line_editor.h"
 #include "platform/platform.h"
 
 namespace standwave {
@@ -25,6 +26,7 @@ struct TextSource {
   bool ended = false;                       // once the source reported its end it stays ended
   bool dropLfAfterCr = false;               // a line skip consumed a CR; an LF right after it is dropped
   Location readFault{};                     // the location a failed read is reported at
+  LineEditor* editor = nullptr;             // at a terminal: lines come edited from here instead of read()
   std::unique_ptr<unsigned char[]> buffer;  // kReadBlock bytes for a descriptor, never zero-filled
 };
 

@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -212,6 +214,75 @@ ProgramResult finishProgram(RunningProgram& program, std::string outputSoFar) {
   ProgramResult result = statusOf(status, std::move(outputSoFar));
   result.errors = std::move(errors);
   return result;
+}
+
+TerminalProgram startOnTerminal(const std::string& workDir, const std::string& type) {
+  int terminal = -1;
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 80;
+  const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, &size);
+  if (pid < 0) fail("forkpty");
+  if (pid == 0) {
+    ::setenv("TERM", type.c_str(), 1);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) ::unsetenv(name);
+    execProgram(workDir);
+  }
+  return TerminalProgram{pid, terminal, {}};
+}
+
+namespace {
+
+// The program reads keys one at a time once the terminal has left line mode.
+bool waitsForKeys(const TerminalProgram& program) {
+  termios modes{};
+  return ::tcgetattr(program.terminal, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
+}
+
+}  // namespace
+
+bool waitForPrompt(TerminalProgram& program, const std::string& text, std::size_t from) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (program.screen.find(text, from) != std::string::npos && waitsForKeys(program)) return true;
+    pollfd ready{program.terminal, POLLIN, 0};
+    if (::poll(&ready, 1, 20) <= 0) continue;
+    char chunk[1024];
+    const ssize_t got = ::read(program.terminal, chunk, sizeof chunk);
+    if (got <= 0) return false;  // EIO: the program is gone
+    program.screen.append(chunk, static_cast<std::size_t>(got));
+  }
+  return false;
+}
+
+void typeKeys(TerminalProgram& program, const std::string& keys) {
+  if (::write(program.terminal, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) fail("write");
+}
+
+TerminalResult finishOnTerminal(TerminalProgram& program) {
+  // The screen is read to its end (EIO once the program is gone), so that a
+  // program writing more than the terminal holds is never left blocked.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(program.pid, SIGKILL);
+      break;
+    }
+    pollfd ready{program.terminal, POLLIN, 0};
+    if (::poll(&ready, 1, 100) <= 0) continue;
+    char chunk[1024];
+    const ssize_t got = ::read(program.terminal, chunk, sizeof chunk);
+    if (got <= 0) break;
+    program.screen.append(chunk, static_cast<std::size_t>(got));
+  }
+  int status = 0;
+  while (::waitpid(program.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  termios modes{};
+  const bool restored =
+      ::tcgetattr(program.terminal, &modes) == 0 && (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
+  ::close(program.terminal);
+  return TerminalResult{statusOf(status, program.screen), restored};
 }
 
 bool testingWindowsBuild() {

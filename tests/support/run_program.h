@@ -72,6 +72,29 @@ void sendInput(RunningProgram& program, const std::string& text);
 // Waits for the end and collects the rest of standard output.
 ProgramResult finishProgram(RunningProgram& program, std::string outputSoFar);
 
+// A program whose standard input, output and error are one pseudo-terminal,
+// as when a person runs it, for the line-editing tests.
+struct TerminalProgram {
+  pid_t pid = -1;
+  int terminal = -1;   // the terminal's other side: keys go in, the screen's bytes come out
+  std::string screen;  // every byte the program wrote on the terminal so far
+};
+
+// Starts the program on a fresh terminal of 80 columns with TERM=`type` and
+// no locale named in the environment.
+TerminalProgram startOnTerminal(const std::string& workDir, const std::string& type = "xterm");
+// Reads the screen until, past `from`, it holds `text` and the program waits
+// for keys (the terminal left line mode), or a few seconds pass; false then.
+bool waitForPrompt(TerminalProgram& program, const std::string& text, std::size_t from = 0);
+void typeKeys(TerminalProgram& program, const std::string& keys);
+// Waits for the end; `output` is the whole screen. `terminalRestored` tells
+// whether the terminal was left in line mode with echo, as the program found it.
+struct TerminalResult {
+  ProgramResult result;
+  bool terminalRestored = false;
+};
+TerminalResult finishOnTerminal(TerminalProgram& program);
+
 // Whether the program under test is the Windows build (run under wine).
 bool testingWindowsBuild();
 // Skips the current test, with the reason, when the program is the Windows build.
