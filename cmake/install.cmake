@@ -72,7 +72,10 @@ if(STANDWAVE_STATIC_PIE)
          "Comment: The program is linked statically with the GNU C Library and GCC's\n"
          " runtime libraries, whose terms are in /usr/share/doc/libc6/copyright\n"
          " (LGPL-2.1+) and /usr/share/doc/libstdc++6/copyright (GPL-3+ with the GCC\n"
-         " Runtime Library Exception).\n")
+         " Runtime Library Exception). At a terminal it edits the answers with\n"
+         " libedit (BSD-3-clause, /usr/share/doc/libedit2/copyright), linked\n"
+         " statically with libtinfo of ncurses (MIT/X11), libbsd and libmd (BSD and\n"
+         " ISC licences), whose terms are in their packages' copyright files.\n")
 endif()
 configure_file(cmake/debian/copyright.in copyright @ONLY)
 
