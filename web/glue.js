@@ -15,6 +15,16 @@ function standwaveGlue(Module) {
   // again, as the slider does.
   const kept = {bytes: null, pointer: 0};
 
+  // The names stay the same from one run to the next.
+  const names = new Map();
+  function encoded(name) {
+    if (!names.has(name)) {
+      if (names.size > 100) names.clear();
+      names.set(name, encoder.encode(name));
+    }
+    return names.get(name);
+  }
+
   // The bytes copied into the module's memory, or 0 when it has no room.
   function place(bytes) {
     const pointer = Module._malloc(Math.max(bytes.length, 1));
@@ -53,7 +63,7 @@ function standwaveGlue(Module) {
   }
 
   return function run(request) {
-    const inputs = [request.answers, encoder.encode(request.measurementName), encoder.encode(request.chartName)];
+    const inputs = [request.answers, encoded(request.measurementName), encoded(request.chartName)];
     // An empty measurement (a trial of the answers alone) leaves the kept one in place.
     const transient = request.measurement.length === 0;
     if (transient) inputs.push(request.measurement);

@@ -362,10 +362,21 @@ async function timing(base) {
     };
     movesOf(40, true);
     moduleOf("chart.svg", 40);
+    // Rounds of 31 steps each way in turn, so that a busy machine slows both
+    // alike; the median round tells.
+    const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
     const measure = (chartName) => {
       chartField.value = chartName;
-      movesOf(31, false);
-      return {move: movesOf(310, false), laidOut: movesOf(310, true), module: moduleOf(chartName, 620)};
+      const rounds = [];
+      for (let round = 0; round < 15; ++round) {
+        const move = movesOf(31, false);
+        const laidOut = movesOf(31, true);
+        const module = moduleOf(chartName, 62);
+        rounds.push({move, laidOut, module, ratio: move / module, laidOutRatio: laidOut / module});
+      }
+      const of = (key) => median(rounds.map((r) => r[key]));
+      return {move: of("move"), laidOut: of("laidOut"), module: of("module"), ratio: of("ratio"),
+              laidOutRatio: of("laidOutRatio")};
     };
     const withChart = measure("chart.svg");
     const noChart = measure("");
@@ -386,10 +397,10 @@ try {
   const times = await timing("file://" + pagePath);
   for (const [what, time] of [["with the chart", times.withChart], ["without the chart", times.noChart]]) {
     console.log(`slider move ${what}: ${time.move.toFixed(3)} ms (${time.laidOut.toFixed(3)} ms with style and ` +
-                `layout), the module's run ${time.module.toFixed(3)} ms: ${(time.move / time.module).toFixed(2)} ` +
-                `times (${(time.laidOut / time.module).toFixed(2)} laid out)`);
+                `layout), the module's run ${time.module.toFixed(3)} ms: ${time.ratio.toFixed(2)} times ` +
+                `(${time.laidOutRatio.toFixed(2)} laid out; medians of 15 rounds)`);
   }
-  const moveRatio = times.withChart.move / times.withChart.module;
+  const moveRatio = times.withChart.ratio;
   check("slider move with the chart at most 2 times the module's run", moveRatio <= 2, moveRatio.toFixed(2));
   if (microBench) {
     const native = JSON.parse(execFileSync(microBench, ["--benchmark_filter=ExampleInMemory",
