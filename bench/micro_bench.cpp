@@ -1,12 +1,17 @@
 // Google Benchmark cases for the program's own work: the number form, the
-// number read, the line skip, a whole run in memory and a suggested distance.
+// number read, the line skip, a whole run in memory, a suggested distance, and
+// the shipped example run in memory as the web page runs it, without and with
+// the chart.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "analysis/distance_suggestion.h"
 #include "control/memory_files.h"
+#include "control/memory_run.h"
 #include "control/run.h"
 #include "input/text_rules.h"
 #include "output/number_format.h"
@@ -85,6 +90,21 @@ void SuggestDistance(benchmark::State& state) {
   }
 }
 BENCHMARK(SuggestDistance)->Arg(26)->Arg(80)->Unit(benchmark::kMicrosecond);
+
+// The browser test sets the module's chart time against this one's.
+void ExampleInMemory(benchmark::State& state) {
+  std::ifstream in(std::string(STANDWAVE_SOURCE_DIR) + "/examples/waveguide.txt", std::ios::binary);
+  std::ostringstream measurement;
+  measurement << in.rdbuf();
+  const MemoryRequest request{"10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", "waveguide.txt", measurement.str(),
+                              state.range(0) != 0 ? "chart.svg" : ""};
+  for (auto _ : state) {
+    const MemoryResult result = runInMemory(request);
+    if (result.periodCount != 7) state.SkipWithError("the example no longer gives 7 periods");
+    benchmark::DoNotOptimize(result.files.size());
+  }
+}
+BENCHMARK(ExampleInMemory)->ArgName("chart")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace standwave

@@ -5,7 +5,9 @@
 #                                  static archives and theirs)
 #   tools/install-deps.sh test     and GoogleTest, the number-form library, the
 #                                  benchmark library, and the tools of the device tests
-#   tools/install-deps.sh web      the WebAssembly page and its Node and browser tests
+#   tools/install-deps.sh web      the web page and its tests alone: emscripten, Node.js
+#                                  and npm, Chromium, Python 3 (a local web server), and
+#                                  the program's own set (the module is compared with it)
 #   tools/install-deps.sh windows  the Windows program and its tests under wine
 #   tools/install-deps.sh ci       all of the above and the checks .ci/run adds
 set -eu
@@ -13,7 +15,7 @@ set -eu
 run="cmake ninja-build g++ libedit-dev libncurses-dev libbsd-dev libmd-dev"
 # mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests.
 test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount"
-web="cmake ninja-build emscripten nodejs chromium python3"
+web="$run emscripten nodejs chromium python3"
 # Debian's npm, unless the Node.js installed brings its own (and then conflicts with it).
 command -v npm >/dev/null 2>&1 || web="$web npm"
 # googletest: the sources, built with the cross compiler; objdump checks the imports.
@@ -39,6 +41,8 @@ fi
 
 missing=""
 for package in $wanted; do
+  # Node.js from other sources brings its own npm, and refuses Debian's beside it.
+  [ "$package" = npm ] && command -v npm >/dev/null 2>&1 && continue
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
   [ "$status" = installed ] || missing="$missing $package"
 done

@@ -20,6 +20,7 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     result.exitCode = static_cast<int>(fault.code);
     result.console.append(terminationMessage(fault).view());
     result.explanation = std::string(explainFault(fault).view());
+    result.standardError.append(result.explanation);
   };
   try {
     Console console{sourceFromMemory(request.answers), sinkToMemory(result.console)};

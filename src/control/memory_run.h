@@ -24,7 +24,8 @@ struct MemoryResult {
   int exitCode = 0;
   std::string console;             // standard output: the prompts, then any termination message
   std::string explanation;         // the line standard error gets at a fault, else empty
-  std::vector<WrittenFile> files;  // the output files created, in the order written
+  std::string standardError;       // all that standard error gets: any warning lines, then the explanation
+  std::vector<WrittenFile> files;  // the output files created, in the order written: report, plot, chart
   int periodCount = 0;
 };
 

@@ -28,6 +28,7 @@ TEST(MemoryRun, TheExampleGivesTheGoldenFilesInTheOrderWritten) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.console, kPrompts);
   EXPECT_EQ(result.explanation, "");
+  EXPECT_EQ(result.standardError, "");
   EXPECT_EQ(result.periodCount, 7);
   ASSERT_EQ(result.files.size(), 3U);
   EXPECT_EQ(result.files[0].name, "report.txt");
@@ -43,6 +44,7 @@ TEST(MemoryRun, AFaultLeavesOnlyWhatTheConsoleProgramWouldHaveWritten) {
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_EQ(missing.console, kPrompts.substr(0, 104) + "Runtime error 002 at 0002:0010.\r\n");
   EXPECT_EQ(missing.explanation, "standwave: measurement file 'wavegide.txt' does not exist\n");
+  EXPECT_EQ(missing.standardError, missing.explanation);
   EXPECT_TRUE(missing.files.empty());
   const MemoryResult replacing =
       runInMemory({"10\n20\nwaveguide.txt\nr.txt\nwaveguide.txt\n", "waveguide.txt", measurement, ""});

@@ -40,6 +40,10 @@ const char* sw_console(const standwave::MemoryResult* result) { return result->c
 int sw_console_size(const standwave::MemoryResult* result) { return static_cast<int>(result->console.size()); }
 const char* sw_explanation(const standwave::MemoryResult* result) { return result->explanation.data(); }
 int sw_explanation_size(const standwave::MemoryResult* result) { return static_cast<int>(result->explanation.size()); }
+const char* sw_standard_error(const standwave::MemoryResult* result) { return result->standardError.data(); }
+int sw_standard_error_size(const standwave::MemoryResult* result) {
+  return static_cast<int>(result->standardError.size());
+}
 int sw_file_count(const standwave::MemoryResult* result) { return static_cast<int>(result->files.size()); }
 const char* sw_file_name(const standwave::MemoryResult* result, int index) {
   const standwave::WrittenFile* file = fileAt(result, index);

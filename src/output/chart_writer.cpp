@@ -22,19 +22,35 @@ constexpr double kBottom = 525.0;
 constexpr double kPanelX = 715.0;
 
 // A coordinate with two decimals, from integer arithmetic so every platform
-// prints the same digits.
-std::string coordinate(double value) {
+// prints the same digits. Held in place, not in a string: a chart has over a
+// thousand of them.
+struct Coordinate {
+  std::array<char, 24> text{};
+  std::size_t size = 0;
+  operator std::string_view() const { return {text.data(), size}; }  // NOLINT(google-explicit-constructor)
+};
+
+Coordinate coordinate(double value) {
   const long long hundredths = std::llround(value * 100.0);
-  const long long whole = (hundredths < 0 ? -hundredths : hundredths) / 100;
-  const long long part = (hundredths < 0 ? -hundredths : hundredths) % 100;
-  std::string text = hundredths < 0 ? "-" : "";
-  text += std::to_string(whole);
+  const auto magnitude = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
+  unsigned long long whole = magnitude / 100;
+  const unsigned long long part = magnitude % 100;
+  // The digits of the whole part, last first, then turned around.
+  std::array<char, 20> digits{};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  Coordinate out;
+  if (hundredths < 0) out.text[out.size++] = '-';
+  while (count > 0) out.text[out.size++] = digits[--count];
   if (part != 0) {
-    text += '.';
-    text += static_cast<char>('0' + part / 10);
-    if (part % 10 != 0) text += static_cast<char>('0' + part % 10);
+    out.text[out.size++] = '.';
+    out.text[out.size++] = static_cast<char>('0' + part / 10);
+    if (part % 10 != 0) out.text[out.size++] = static_cast<char>('0' + part % 10);
   }
-  return text;
+  return out;
 }
 
 // `scaled` x 10^exponent in plain decimals: 25 and -1 give "2.5".

@@ -1,22 +1,34 @@
-// The WebAssembly module against the native program: the same answers and
-// measurement file must give the same console bytes, explanation, exit code
-// and files, byte for byte.
-// Usage: node tests/web/compare_native.mjs MODULE.js NATIVE_PROGRAM
+// The WebAssembly module, driven by the page's own glue script, against the
+// native program: the same answers and measurement file must give the same
+// console bytes, standard error, exit code and files, byte for byte. The
+// native program runs in an empty folder holding the measurement file alone,
+// as the page's files do.
+// Usage: node tests/web/compare_native.mjs MODULE.js NATIVE_PROGRAM [PAGE.html]
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { loadStandwave } from "./wasm_module.mjs";
+import { createRequire } from "node:module";
+import { pageGlue } from "./page_glue.mjs";
 
-const [modulePath, nativeProgram] = process.argv.slice(2).map((p) => path.resolve(p));
+const [modulePath, nativeProgram, pagePath] = process.argv.slice(2).map((p) => path.resolve(p));
 const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
-const run = await loadStandwave(modulePath);
+const standwaveGlue = pageGlue(pagePath || path.join(path.dirname(modulePath), "standwave.html"));
+const glueRun = standwaveGlue(await createRequire(import.meta.url)(modulePath)());
 
-function nativeRun(answers, name, measurement) {
+function run(answers, name, measurement, chartName) {
+  const result = glueRun({answers: Buffer.from(answers, "latin1"), measurementName: name, measurement, chartName});
+  const files = new Map(result.files.map((file) => [file.name, Buffer.from(file.bytes)]));
+  return {...result, console: Buffer.from(result.console), explanation: Buffer.from(result.explanation),
+          standardError: Buffer.from(result.standardError), files};
+}
+
+function nativeRun(answers, name, measurement, chartName) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "standwave-web-"));
   try {
     fs.writeFileSync(path.join(dir, name), measurement);
-    const result = spawnSync(nativeProgram, ["--chart", "chart.svg"], {cwd: dir, input: Buffer.from(answers, "latin1")});
+    const options = chartName === "" ? [] : ["--chart", chartName];
+    const result = spawnSync(nativeProgram, options, {cwd: dir, input: Buffer.from(answers, "latin1")});
     const files = new Map();
     for (const file of fs.readdirSync(dir).sort())
       if (file !== name) files.set(file, fs.readFileSync(path.join(dir, file)));
@@ -40,7 +52,50 @@ function generated(seed, count, periodSamples, offset) {
 
 const example = fs.readFileSync(path.join(source, "examples/waveguide.txt"));
 const falling = fs.readFileSync(path.join(source, "examples/falling_start.txt"));
+// Names as the file system takes them: each row's names lead where they lead on
+// disk, in a folder that holds only the measurement file.
+const w = (report, plot = "p.txt", measurement = "waveguide.txt") =>
+  `10\n20\n${measurement}\n${report}\n${plot}\n`;
+const names = [
+  ["plot ./r.txt is the report", w("r.txt", "./r.txt")],
+  ["blank report", w("")],
+  ["both names blank", w("", "")],
+  ["report of blanks", w("   ")],
+  ["report in a missing folder", w("none/r.txt")],
+  ["report a/../r.txt, no folder a", w("a/../r.txt")],
+  ["plot a//..//p.txt, no folder a", w("r.txt", "a//..//p.txt")],
+  ["report ./waveguide.txt", w("./waveguide.txt")],
+  ["plot .//waveguide.txt", w("r.txt", ".//waveguide.txt")],
+  ["report .//r.txt, plot ./p.txt", w(".//r.txt", "./p.txt")],
+  ["report r.txt/", w("r.txt/")],
+  ["report .", w(".")],
+  ["report ./", w("./")],
+  ["report ..", w("..")],
+  ["report waveguide.txt/x", w("waveguide.txt/x")],
+  ["report waveguide.txt/", w("waveguide.txt/")],
+  ["report name part of 256 bytes", w("a".repeat(256))],
+  ["report name of 4096 bytes", w("a".repeat(4096))],
+  ["report name with a NUL", w("r\0.txt")],
+  ["report name with leading blanks", w("  r.txt")],
+  ["report name with trailing blanks", w("r.txt   ")],
+  ["report name with a missing folder of 300 bytes", w("none/" + "a".repeat(300))],
+  ["measurement ./waveguide.txt", w("r.txt", "p.txt", "./waveguide.txt")],
+  ["measurement waveguide.txt/", w("r.txt", "p.txt", "waveguide.txt/")],
+  ["measurement wg/", w("r.txt", "p.txt", "wg/")],
+  ["measurement ./wg", w("r.txt", "p.txt", "./wg")],
+  ["measurement .", w("r.txt", "p.txt", ".")],
+  ["measurement blank", w("r.txt", "p.txt", "")],
+  ["measurement none/../waveguide.txt", w("r.txt", "p.txt", "none/../waveguide.txt")],
+];
 const cases = [
+  ...names.map(([what, answers]) => [what, answers, "waveguide.txt", null]),
+  ["chart ./r.txt is the report", w("r.txt"), "waveguide.txt", null, "./r.txt"],
+  ["chart ./waveguide.txt", w("r.txt"), "waveguide.txt", null, "./waveguide.txt"],
+  ["chart x/", w("r.txt"), "waveguide.txt", null, "x/"],
+  ["chart in a missing folder", w("r.txt"), "waveguide.txt", null, "none/c.svg"],
+  ["no chart", w("r.txt"), "waveguide.txt", null, ""],
+  ["60 MiB header line", w("r.txt"), "waveguide.txt",
+   Buffer.concat([Buffer.alloc(60 * 1024 * 1024, "h"), Buffer.from("\r\n0\r\n1\r\n3\r\n1\r\n3\r\n1\r\n")])],
   ["example", "10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", "waveguide.txt", example],
   ["falling start", "10\n12\nfalling_start.txt\nreport.txt\nplot.txt\n", "falling_start.txt", falling],
   ["distance 3", "3\n20\nwaveguide.txt\nr.txt\np.txt\n", "waveguide.txt", example],
@@ -62,14 +117,21 @@ for (let seed = 1; seed <= 40; ++seed) {
 let passed = 0;
 let failed = 0;
 const exitCodes = new Map();
-for (const [what, answers, name, measurement] of cases) {
-  const native = nativeRun(answers, name, measurement);
-  const wasm = run(answers, name, measurement, "chart.svg");
+for (const [what, answers, name, bytes, chartName = "chart.svg"] of cases) {
+  const measurement = bytes || example;
+  const native = nativeRun(answers, name, measurement, chartName);
+  const wasm = run(answers, name, measurement, chartName);
   exitCodes.set(native.exitCode, (exitCodes.get(native.exitCode) || 0) + 1);
   const problems = [];
   if (native.exitCode !== wasm.exitCode) problems.push(`exit ${native.exitCode} against ${wasm.exitCode}`);
   if (!native.console.equals(wasm.console)) problems.push("console bytes differ");
-  if (!native.explanation.equals(wasm.explanation)) problems.push("explanations differ");
+  if (!native.explanation.equals(wasm.standardError)) problems.push("standard error differs");
+  const explained = wasm.explanation.length === 0 ? native.exitCode === 0
+                                                  : native.explanation.toString("latin1").endsWith(wasm.explanation);
+  if (!explained) problems.push("explanation differs");
+  const fault = /Runtime error (\d{3}) at ([0-9A-F:]{9})\.\r\n$/.exec(native.console.toString("latin1"));
+  if ((fault ? `${Number(fault[1])} ${fault[2]}` : null) !==
+      (wasm.fault ? `${wasm.fault.code} ${wasm.fault.location}` : null)) problems.push("fault read back wrongly");
   const names = [...native.files.keys()].sort().join(",");
   if (names !== [...wasm.files.keys()].sort().join(",")) problems.push(`files ${names} against ${[...wasm.files.keys()]}`);
   for (const [file, bytes] of native.files)
@@ -81,6 +143,16 @@ for (const [what, answers, name, measurement] of cases) {
     console.log(`FAILED ${what}: ${problems.join("; ")}`);
   }
 }
+// Memory that runs out in the glue gives error 203, as the program does, and no exception.
+const starved = standwaveGlue({_malloc: () => 0, _free: () => {}, HEAPU8: new Uint8Array(0)});
+const refused = starved({answers: Buffer.from("10\n"), measurementName: "m", measurement: example, chartName: ""});
+if (refused.exitCode === 203 && refused.fault.location === "0001:0040") {
+  ++passed;
+} else {
+  ++failed;
+  console.log("FAILED no memory for the inputs:", JSON.stringify(refused.fault));
+}
+
 console.log("exit codes of the cases:", [...exitCodes].map(([code, count]) => `${code} x${count}`).join(", "));
 console.log(`web module against the native program: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);

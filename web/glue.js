@@ -1,0 +1,107 @@
+// The bridge between the page and the WebAssembly module: one in-memory run of
+// the program per call. The page build inlines this script; the Node test
+// takes it back out of the built page and runs it against the native program.
+"use strict";
+
+// `Module` is the loaded module. Returns run(request), where request holds
+// answers (the bytes typed at the five prompts, line ends included),
+// measurementName (a string), measurement (its bytes) and chartName (a string,
+// empty for no chart).
+function standwaveGlue(Module) {
+  const encoder = new TextEncoder();
+  const utf8 = new TextDecoder("utf-8");
+  const now = typeof performance === "object" ? () => performance.now() : () => Date.now();
+  // The measurement stays in the module's memory while the same bytes are run
+  // again, as the slider does.
+  const kept = {bytes: null, pointer: 0};
+
+  // The names stay the same from one run to the next.
+  const names = new Map();
+  function encoded(name) {
+    if (!names.has(name)) {
+      if (names.size > 100) names.clear();
+      names.set(name, encoder.encode(name));
+    }
+    return names.get(name);
+  }
+
+  // The bytes copied into the module's memory, or 0 when it has no room.
+  function place(bytes) {
+    const pointer = Module._malloc(Math.max(bytes.length, 1));
+    if (pointer !== 0) Module.HEAPU8.set(bytes, pointer);
+    return pointer;
+  }
+
+  function keep(bytes) {
+    if (kept.bytes === bytes && kept.pointer !== 0) return kept.pointer;
+    if (kept.pointer !== 0) Module._free(kept.pointer);
+    kept.bytes = bytes;
+    kept.pointer = place(bytes);
+    return kept.pointer;
+  }
+
+  // What the console program gives when memory runs out before the run starts.
+  function outOfMemory() {
+    const message = "Runtime error 203 at 0001:0040.\r\n";
+    return {
+      exitCode: 203,
+      periods: 0,
+      console: encoder.encode(message),
+      explanation: encoder.encode("standwave: out of memory\n"),
+      standardError: encoder.encode("standwave: out of memory\n"),
+      files: [],
+      fault: {code: 203, location: "0001:0040"},
+      moduleMs: 0,
+    };
+  }
+
+  // "Runtime error NNN at SSSS:TTTT." ending the console's text, or null.
+  function faultOf(consoleBytes) {
+    const tail = String.fromCharCode(...consoleBytes.subarray(Math.max(0, consoleBytes.length - 40)));
+    const found = /Runtime error (\d{3}) at ([0-9A-F]{4}:[0-9A-F]{4})\.\r\n$/.exec(tail);
+    return found ? {code: Number(found[1]), location: found[2]} : null;
+  }
+
+  return function run(request) {
+    const inputs = [request.answers, encoded(request.measurementName), encoded(request.chartName)];
+    // An empty measurement (a trial of the answers alone) leaves the kept one in place.
+    const transient = request.measurement.length === 0;
+    if (transient) inputs.push(request.measurement);
+    const pointers = inputs.map(place);
+    const data = transient ? pointers[3] : keep(request.measurement);
+    try {
+      if (data === 0 || pointers.includes(0)) return outOfMemory();
+      const started = now();
+      const handle = Module._sw_run(pointers[0], inputs[0].length, pointers[1], inputs[1].length, data,
+                                    request.measurement.length, pointers[2], inputs[2].length);
+      const moduleMs = now() - started;
+      if (handle === 0) return outOfMemory();
+      try {
+        const bytesAt = (pointer, size) => Module.HEAPU8.slice(pointer, pointer + size);
+        const consoleBytes = bytesAt(Module._sw_console(handle), Module._sw_console_size(handle));
+        const result = {
+          exitCode: Module._sw_exit_code(handle),
+          periods: Module._sw_period_count(handle),
+          console: consoleBytes,
+          explanation: bytesAt(Module._sw_explanation(handle), Module._sw_explanation_size(handle)),
+          standardError: bytesAt(Module._sw_standard_error(handle), Module._sw_standard_error_size(handle)),
+          files: [],
+          fault: faultOf(consoleBytes),
+          moduleMs,
+        };
+        // In the order written: the report, the plot file, the chart.
+        for (let i = 0; i < Module._sw_file_count(handle); ++i) {
+          result.files.push({
+            name: utf8.decode(bytesAt(Module._sw_file_name(handle, i), Module._sw_file_name_size(handle, i))),
+            bytes: bytesAt(Module._sw_file_data(handle, i), Module._sw_file_size(handle, i)),
+          });
+        }
+        return result;
+      } finally {
+        Module._sw_free(handle);
+      }
+    } finally {
+      pointers.forEach((pointer) => { if (pointer !== 0) Module._free(pointer); });
+    }
+  };
+}
