@@ -57,6 +57,7 @@ std::vector<FaultRow> faultRows() {
       {"MissingMeasurementFile", "load", "10\n20\nmissing.txt\nreport.txt\n", 2, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MissingDirectoryOfMeasurement", "load", "10\n20\nnone/w.txt\n", 3, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MeasurementFileADirectory", "load", "10\n20\nsub\n", 5, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"BlankHeaderNumberLine", "load", "10\n20\nblank2.txt\nreport.txt\n", 106, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MalformedReading", "load", "10\n20\nbad.txt\nreport.txt\n", 106, 3, Left::kAbsent, Left::kAbsent, {}},
       {"TooManyReadings", "load", "10\n20\nlong.txt\nreport.txt\n", 201, 3, Left::kAbsent, Left::kAbsent, {}},
       {"GuideLengthZero", "analysis", "10\n0\nwaveguide.txt\nreport.txt\n", 200, 3, Left::kAbsent, Left::kAbsent, {}},
@@ -120,6 +121,9 @@ const std::map<std::string, std::string> kExplanations = {
     {"MissingMeasurementFile", "measurement file 'missing.txt' does not exist"},
     {"MissingDirectoryOfMeasurement", "a folder in the path of measurement file 'none/w.txt' does not exist"},
     {"MeasurementFileADirectory", "measurement file 'sub' is a directory"},
+    {"BlankHeaderNumberLine",
+     "measurement file 'blank2.txt', line 2 holds no integer: the header number must stand there, before the "
+     "readings"},
     {"MalformedReading", "measurement file 'bad.txt', reading 2: '12.5mV' is not a number"},
     {"TooManyReadings", "measurement file 'long.txt' holds more than 797 readings"},
     {"GuideLengthZero", "the guide length is 0 (division by zero)"},
@@ -141,6 +145,7 @@ class FaultInjection : public ::testing::TestWithParam<FaultRow> {
   void SetUp() override {
     writeFile(dir.file("waveguide.txt"), readFile(kSource + "/examples/waveguide.txt"));
     writeFile(dir.file("bad.txt"), "h\r\n1\r\n1\r\n12.5mV\r\n");
+    writeFile(dir.file("blank2.txt"), "h\r\n \r\n7\r\n1\r\n3\r\n1\r\n");
     writeFile(dir.file("flat.txt"), "flat\r\n0\r\n2\r\n2\r\n2\r\n");
     writeFile(dir.file("many.txt"), sawtooth(31));
     writeFile(dir.file("long.txt"), tooManyReadings());

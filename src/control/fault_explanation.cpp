@@ -245,6 +245,8 @@ void describeMeasurement(Writer& w, const Fault& fault) {
   if (where == site::kMeasurementRead || where == site::kMeasurementClose) {
     w.text(" cannot be read");
     w.systemError(fault.systemError);
+  } else if (where == site::kHeaderNumber && fault.numberText.length == 0) {
+    w.text(", line 2 holds no integer: the header number must stand there, before the readings");
   } else if (where == site::kHeaderNumber) {
     w.text(", line 2: ");
     describeNumber(w, fault.numberText, true);
