@@ -1,0 +1,132 @@
+// The findings of a run.
+#include "analysis/findings.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+namespace standwave {
+
+namespace {
+
+constexpr std::size_t kNamedAtMost = 8;
+
+// "1", "1 and 2", "1, 2 and 3"; past kNamedAtMost, "and N more".
+std::string listed(const std::vector<std::string>& items) {
+  std::string text;
+  const std::size_t shown = items.size() > kNamedAtMost ? kNamedAtMost : items.size();
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) text += (i + 1 == shown && shown == items.size()) ? " and " : ", ";
+    text += items[i];
+  }
+  if (shown < items.size()) text += " and " + std::to_string(items.size() - shown) + " more";
+  return text;
+}
+
+std::string span(int from, int to) {
+  return from < to ? std::to_string(from) + "-" + std::to_string(to) : std::to_string(to) + "-" + std::to_string(from);
+}
+
+Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
+
+void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
+  std::vector<std::string> periods;
+  for (int i = 1; i <= facts.table.periodCount; ++i)
+    if (slot(facts.table, i).k >= kReflection) periods.push_back(std::to_string(i));
+  if (periods.empty()) return;
+  const bool one = periods.size() == 1;
+  findings.push_back({"contrast-above-reflection", std::string(one ? "period " : "periods ") + listed(periods) +
+                                                       (one ? " has" : " have") +
+                                                       " a contrast k of 0.284 or more, so an attenuation of 0 or less "
+                                                       "(a = (4.34 / L)(ln 0.284 - ln k))"});
+}
+
+void rejected(const RunFacts& facts, std::vector<Finding>& findings) {
+  const int count = facts.table.rejectedCount;
+  if (count == 0) return;
+  std::vector<std::string> places;
+  for (int i = 0; i < count; ++i) {
+    const RejectedPeriod& candidate = facts.table.rejected[static_cast<std::size_t>(i)];
+    places.push_back(span(candidate.maxAt, candidate.minAt));
+  }
+  findings.push_back({"rejected-candidates", std::to_string(count) +
+                                                 (count == 1 ? " candidate was" : " candidates were") +
+                                                 " dropped for a contrast outside (0, 1), at sample" +
+                                                 (count == 1 ? " " : "s ") + listed(places)});
+}
+
+void alternative(const RunFacts& facts, std::vector<Finding>& findings) {
+  const int count = facts.table.periodCount;
+  if (count >= 1 && count < 3) {
+    findings.push_back({"few-periods", "only " + std::to_string(count) + (count == 1 ? " period" : " periods") +
+                                           ": the alternative contrasts need three, so they are equal to k"});
+  } else if (count >= 3 && facts.summary.altAbandoned) {
+    findings.push_back({"alternative-abandoned",
+                        "an alternative contrast fell outside (0, 1), so the alternative series is abandoned and "
+                        "equal to k"});
+  }
+}
+
+void lengthNotPositive(const RunFacts& facts, std::vector<Finding>& findings) {
+  if (facts.guideLengthCm > 0.0) return;
+  findings.push_back(
+      {"length-not-positive", "the guide length is 0 or less, so every attenuation has its sign reversed"});
+}
+
+void largeSpread(const RunFacts& facts, std::vector<Finding>& findings) {
+  if (facts.table.periodCount < 2 || !(std::fabs(facts.summary.devA) > kLargeSpread)) return;
+  const long long percent = std::llround(std::fabs(facts.summary.devA) * 100.0);
+  findings.push_back({"large-spread", "the periods' attenuations spread by " + std::to_string(percent) +
+                                          " % of their mean: check the extremum distance (standwave --suggest)"});
+}
+
+void coarseSampling(const RunFacts& facts, std::vector<Finding>& findings) {
+  const int count = facts.table.periodCount;
+  if (count < 2) return;
+  const int first = slot(facts.table, 1).minAt;
+  const int last = slot(facts.table, count).minAt;
+  const int spanned = last > first ? last - first : first - last;
+  // The mean length of a period, rounded down, in samples.
+  const int perPeriod = spanned / (count - 1);
+  if (perPeriod >= kFewSamplesPerPeriod) return;
+  findings.push_back({"coarse-sampling", "a period spans " + std::to_string(perPeriod) +
+                                             " samples on average, too few to catch its true maximum and minimum"});
+}
+
+void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
+  const SampleSeries& series = facts.series;
+  // Blank lines after the last reading read as one more reading of 0.
+  const bool trailingZero = series.n >= 2 && at(series, series.n) == 0.0 && at(series, series.n - 1) != 0.0;
+  const int checked = trailingZero ? series.n - 1 : series.n;
+  int count = 0;
+  int first = 0;
+  for (int i = 1; i <= checked; ++i) {
+    if (at(series, i) <= 0.0) {
+      if (count++ == 0) first = i;
+    }
+  }
+  if (count > 0)
+    findings.push_back(
+        {"nonpositive-readings", std::to_string(count) + (count == 1 ? " reading is" : " readings are") +
+                                     " 0 or negative (the first at sample " + std::to_string(first) +
+                                     "), though a detector's readings of a standing wave are all positive"});
+  if (trailingZero)
+    findings.push_back({"trailing-zero", "the last reading (sample " + std::to_string(series.n) +
+                                             ") is 0: blank lines after the readings count as a reading of 0"});
+}
+
+}  // namespace
+
+std::vector<Finding> reviewRun(const RunFacts& facts) {
+  std::vector<Finding> findings;
+  aboveReflection(facts, findings);
+  rejected(facts, findings);
+  alternative(facts, findings);
+  lengthNotPositive(facts, findings);
+  largeSpread(facts, findings);
+  coarseSampling(facts, findings);
+  readingValues(facts, findings);
+  return findings;
+}
+
+}  // namespace standwave
