@@ -11,6 +11,7 @@
 #include "control/command_line.h"
 #include "control/fault_explanation.h"
 #include "control/run.h"
+#include "input/measurement_reader.h"
 #include "platform/platform.h"
 
 namespace {
@@ -54,15 +55,24 @@ int main(int argc, char** argv) {
       case standwave::Action::kRefuse:
         standwave::writeBestEffort(standwave::standardError(), "standwave: " + commandLine.refusal + "\n");
         return standwave::kUsageExitCode;
+      case standwave::Action::kSuggest: {
+        standwave::Measurement measurement;
+        standwave::loadMeasurementFile(commandLine.suggestName, measurement);
+        const standwave::DistanceSuggestion suggestion = standwave::suggestExtremumDistance(measurement.series);
+        printText(standwave::suggestionLine(suggestion));
+        return suggestion.found ? 0 : standwave::kNoSuggestionExitCode;
+      }
       case standwave::Action::kRun:
         break;
     }
     standwave::Console console{standwave::sourceFromFd(standwave::standardInput(), standwave::site::kConsoleRead),
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
     standwave::RunState state;
-    const standwave::RunOptions options{commandLine.chartName};
+    const standwave::RunOptions options{commandLine.chartName, commandLine.stepMm};
     standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
-    // A person at a terminal hears how it went; scripts and pipes see nothing new.
+    // What to check is said to everyone; how it went only to a person at a terminal.
+    if (!state.findings.empty())
+      standwave::writeBestEffort(standwave::standardError(), standwave::warningLines(state.findings));
     if (standwave::isTerminal(standwave::standardError()))
       standwave::writeBestEffort(standwave::standardError(), standwave::completionLine(state, options));
   } catch (const standwave::Fault& fault) {

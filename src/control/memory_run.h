@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/findings.h"
+
 namespace standwave {
 
 struct MemoryRequest {
@@ -13,6 +15,7 @@ struct MemoryRequest {
   std::string measurementName;  // the one file there is; any other name is not found
   std::string measurement;      // its bytes
   std::string chartName;        // where the chart goes (as with --chart); empty for none
+  double stepMm = 0.0;          // mm between readings (as with --step); 0 for none
 };
 
 struct WrittenFile {
@@ -26,6 +29,9 @@ struct MemoryResult {
   std::string explanation;         // the line standard error gets at a fault, else empty
   std::vector<WrittenFile> files;  // the output files created, in the order written
   int periodCount = 0;
+  // After a complete run, what standard error gets as "standwave: warning:"
+  // lines, each with its code; empty after a fault.
+  std::vector<Finding> warnings;
 };
 
 // Runs the dialogue on the request; never throws (a failed allocation gives 203).
