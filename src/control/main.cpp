@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/fault.h"
@@ -37,6 +38,17 @@ int printText(std::string_view text) {
   return 0;
 }
 
+// --suggest FILE: the file loaded as for a run, one line on standard output,
+// exit 0 or, when the readings show no period, kNoSuggestionExitCode. Apart
+// from main so that a run's frame and unwinding carry none of it.
+[[gnu::noinline]] int printSuggestion(const std::string& name) {
+  standwave::Measurement measurement;
+  standwave::loadMeasurementFile(name, measurement);
+  const standwave::DistanceSuggestion suggestion = standwave::suggestExtremumDistance(measurement.series);
+  printText(standwave::suggestionLine(suggestion));
+  return suggestion.found ? 0 : standwave::kNoSuggestionExitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,13 +67,8 @@ int main(int argc, char** argv) {
       case standwave::Action::kRefuse:
         standwave::writeBestEffort(standwave::standardError(), "standwave: " + commandLine.refusal + "\n");
         return standwave::kUsageExitCode;
-      case standwave::Action::kSuggest: {
-        standwave::Measurement measurement;
-        standwave::loadMeasurementFile(commandLine.suggestName, measurement);
-        const standwave::DistanceSuggestion suggestion = standwave::suggestExtremumDistance(measurement.series);
-        printText(standwave::suggestionLine(suggestion));
-        return suggestion.found ? 0 : standwave::kNoSuggestionExitCode;
-      }
+      case standwave::Action::kSuggest:
+        return printSuggestion(commandLine.suggestName);
       case standwave::Action::kRun:
         break;
     }
