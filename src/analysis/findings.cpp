@@ -93,6 +93,24 @@ void coarseSampling(const RunFacts& facts, std::vector<Finding>& findings) {
                                              " samples on average, too few to catch its true maximum and minimum"});
 }
 
+void unevenPeriods(const RunFacts& facts, std::vector<Finding>& findings) {
+  const int count = facts.table.periodCount;
+  if (count < 3) return;
+  int least = 0;
+  int most = 0;
+  for (int i = 2; i <= count; ++i) {
+    const int spacing = slot(facts.table, i).minAt - slot(facts.table, i - 1).minAt;
+    if (i == 2 || spacing < least) least = spacing;
+    if (i == 2 || spacing > most) most = spacing;
+  }
+  // Noise moves a minimum by a sample or two; a cycle skipped or split moves it by half a period or more.
+  if (least <= 0 || 2 * most <= 3 * least) return;
+  findings.push_back({"uneven-periods", "successive minima lie " + std::to_string(least) + " to " +
+                                            std::to_string(most) +
+                                            " samples apart, so the cut skipped or split cycles of the pattern: "
+                                            "check the extremum distance (standwave --suggest)"});
+}
+
 void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
   const SampleSeries& series = facts.series;
   // Blank lines after the last reading read as one more reading of 0.
@@ -125,6 +143,7 @@ std::vector<Finding> reviewRun(const RunFacts& facts) {
   lengthNotPositive(facts, findings);
   largeSpread(facts, findings);
   coarseSampling(facts, findings);
+  unevenPeriods(facts, findings);
   readingValues(facts, findings);
   return findings;
 }

@@ -34,8 +34,8 @@ inline constexpr int kFewSamplesPerPeriod = 10;
 
 // The findings of a run, in a fixed order: contrast-above-reflection,
 // rejected-candidates, few-periods, alternative-abandoned,
-// length-not-positive, large-spread, coarse-sampling, nonpositive-readings,
-// trailing-zero. Each appears at most once; a clean run gives none. Pure,
+// length-not-positive, large-spread, coarse-sampling, uneven-periods,
+// nonpositive-readings, trailing-zero. Each appears at most once; a clean run gives none. Pure,
 // and linear in the number of readings.
 std::vector<Finding> reviewRun(const RunFacts& facts);
 

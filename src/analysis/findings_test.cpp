@@ -48,6 +48,9 @@ TEST(Findings, EachCodeFromTheRunThatShowsIt) {
   trailing.push_back(0.0);
   std::vector<double> negative = wave(6, 0.2);
   negative[3] = -0.5;
+  // The fourth cycle's fall is cut short by a wiggle too shallow to count: periods 3 and 4 merge.
+  std::vector<double> skipped = wave(7, 0.2);
+  for (int i = 71; i < 80; ++i) skipped[static_cast<std::size_t>(i)] = 1.1 + 0.001 * (i % 2);
   std::vector<double> coarse;
   for (int i = 0; i < 40; ++i) coarse.push_back(i % 4 == 0 ? 0.8 : i % 4 == 2 ? 1.2 : 1.0);
   const struct {
@@ -64,6 +67,7 @@ TEST(Findings, EachCodeFromTheRunThatShowsIt) {
       {"a trailing zero", trailing, 5, 20.0, {"trailing-zero"}},
       {"a negative reading", negative, 5, 20.0, {"nonpositive-readings"}},
       {"four samples a period", coarse, 1, 20.0, {"coarse-sampling"}},
+      {"a cycle skipped", skipped, 5, 20.0, {"uneven-periods"}},
       {"an alternative outside (0, 1)",
        {4, 2.5, 3, 0.5, 1, 0.9, 1, 4, 2},
        1,
