@@ -26,6 +26,7 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     // Every prompt is flushed as it is written, so the console holds them all at a fault too.
     runDialogue(console, memoryFiles(files), state, RunOptions{request.chartName, request.stepMm});
     result.warnings = state.findings;
+    result.explanation = warningLines(state.findings);
   } catch (const Fault& fault) {
     endWith(fault);
   } catch (const std::bad_alloc&) {

@@ -25,8 +25,10 @@ struct WrittenFile {
 
 struct MemoryResult {
   int exitCode = 0;
-  std::string console;             // standard output: the prompts, then any termination message
-  std::string explanation;         // the line standard error gets at a fault, else empty
+  std::string console;  // standard output: the prompts, then any termination message
+  // What standard error gets when it is no terminal: the explanation's line at
+  // a fault, the warning lines after a complete run, else nothing.
+  std::string explanation;
   std::vector<WrittenFile> files;  // the output files created, in the order written
   int periodCount = 0;
   // After a complete run, what standard error gets as "standwave: warning:"

@@ -49,6 +49,9 @@ TEST(MemoryRun, ReturnsTheWarningsOfACompleteRunWithTheirCodes) {
   EXPECT_EQ(deep.warnings[1].code, "few-periods");
   EXPECT_EQ(deep.warnings[1].text, "only 2 periods: the alternative contrasts need three, so they are equal to k");
   EXPECT_EQ(deep.warnings[2].code, "coarse-sampling");
+  EXPECT_TRUE(deep.explanation.starts_with("standwave: warning: periods 1 and 2 have a contrast k of 0.284"))
+      << deep.explanation;  // as standard error gets it from the console program
+  EXPECT_TRUE(deep.explanation.ends_with("standwave: warning: " + deep.warnings[2].text + "\n"));
   const MemoryResult fault = runInMemory({"1\n20\nm.txt\nr.txt\np.txt\n", "m.txt", "deep\r\n0\r\n1\r\n", ""});
   EXPECT_EQ(fault.exitCode, 200);
   EXPECT_TRUE(fault.warnings.empty());
