@@ -14,12 +14,16 @@ constexpr std::size_t kNamedAtMost = 8;
 // "1", "1 and 2", "1, 2 and 3"; past kNamedAtMost, "and N more".
 std::string listed(const std::vector<std::string>& items) {
   std::string text;
-  const std::size_t shown = items.size() > kNamedAtMost ? kNamedAtMost : items.size();
-  for (std::size_t i = 0; i < shown; ++i) {
-    if (i > 0) text += (i + 1 == shown && shown == items.size()) ? " and " : ", ";
-    text += items[i];
+  const std::size_t total = items.size();
+  std::size_t named = 0;
+  for (const std::string& item : items) {
+    if (named == kNamedAtMost) break;
+    ++named;
+    const bool last = named == total;
+    if (named > 1) text += last ? " and " : ", ";
+    text += item;
   }
-  if (shown < items.size()) text += " and " + std::to_string(items.size() - shown) + " more";
+  if (named < total) text += " and " + std::to_string(total - named) + " more";
   return text;
 }
 

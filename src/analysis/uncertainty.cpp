@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <numeric>
 
 namespace standwave {
 
@@ -36,13 +37,14 @@ MeanUncertainty meanUncertainty(std::span<const Real> values) {
   MeanUncertainty result;
   result.count = static_cast<int>(values.size());
   if (values.empty()) return result;
-  Real sum = 0.0;
-  for (const Real value : values) sum += value;
+  const Real sum = std::accumulate(values.begin(), values.end(), 0.0);  // in order, as the report's sum
   const Real n = static_cast<Real>(values.size());
-  result.mean = sum / n;  // summed in period order, as the report's mean
+  result.mean = sum / n;
   if (values.size() < 2) return result;
-  Real squares = 0.0;
-  for (const Real value : values) squares += (value - result.mean) * (value - result.mean);
+  const Real mean = result.mean;
+  const Real squares = std::accumulate(values.begin(), values.end(), 0.0, [mean](Real total, Real value) {
+    return total + (value - mean) * (value - mean);
+  });
   const Real deviation = std::sqrt(squares / (n - 1.0));
   const Real error = deviation / std::sqrt(n);
   const Real halfWidth = studentT975(result.count - 1) * error;
