@@ -39,10 +39,12 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
     if (slot(facts.table, i).k >= kReflection) periods.push_back(std::to_string(i));
   if (periods.empty()) return;
   const bool one = periods.size() == 1;
+  // Below a length of 0 the sign turns over; the length's own finding says so.
+  const char* const consequence = facts.guideLengthCm > 0.0 ? "so an attenuation of 0 or less "
+                                                            : "beyond the reflection that the attenuation assumes ";
   findings.push_back({"contrast-above-reflection", std::string(one ? "period " : "periods ") + listed(periods) +
-                                                       (one ? " has" : " have") +
-                                                       " a contrast k of 0.284 or more, so an attenuation of 0 or less "
-                                                       "(a = (4.34 / L)(ln 0.284 - ln k))"});
+                                                       (one ? " has" : " have") + " a contrast k of 0.284 or more, " +
+                                                       consequence + "(a = (4.34 / L)(ln 0.284 - ln k))"});
 }
 
 void rejected(const RunFacts& facts, std::vector<Finding>& findings) {

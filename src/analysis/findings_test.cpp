@@ -87,6 +87,9 @@ TEST(Findings, TextsNameThePeriodsAndSamples) {
   EXPECT_EQ(deep.texts[0],
             "periods 1, 2 and 3 have a contrast k of 0.284 or more, so an attenuation of 0 or less "
             "(a = (4.34 / L)(ln 0.284 - ln k))");
+  EXPECT_EQ(review({1, 5, 1, 6, 0.5, 4, 1, 5}, 1, -10.0).texts[0],
+            "periods 1, 2 and 3 have a contrast k of 0.284 or more, beyond the reflection that the attenuation "
+            "assumes (a = (4.34 / L)(ln 0.284 - ln k))");
   // The candidate 3, 0 has a contrast of 1 and is dropped.
   const Reviewed dropped = review({1, 3, 0, 4, 1, 2}, 1, 10.0);
   ASSERT_GE(dropped.texts.size(), 2U);
