@@ -33,11 +33,13 @@ std::string span(int from, int to) {
 
 Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
 
-void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
+// Each check looks at what the run computed; the texts are built only when a
+// finding arises, in code kept apart (cold) from the path of a clean run.
+
+[[gnu::cold]] void describeAboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
   std::vector<std::string> periods;
   for (int i = 1; i <= facts.table.periodCount; ++i)
     if (slot(facts.table, i).k >= kReflection) periods.push_back(std::to_string(i));
-  if (periods.empty()) return;
   const bool one = periods.size() == 1;
   // Below a length of 0 the sign turns over; the length's own finding says so.
   const char* const consequence = facts.guideLengthCm > 0.0 ? "so an attenuation of 0 or less "
@@ -47,9 +49,17 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
                                                        consequence + "(a = (4.34 / L)(ln 0.284 - ln k))"});
 }
 
-void rejected(const RunFacts& facts, std::vector<Finding>& findings) {
+void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
+  for (int i = 1; i <= facts.table.periodCount; ++i) {
+    if (slot(facts.table, i).k >= kReflection) {
+      describeAboveReflection(facts, findings);
+      return;
+    }
+  }
+}
+
+[[gnu::cold]] void describeRejected(const RunFacts& facts, std::vector<Finding>& findings) {
   const int count = facts.table.rejectedCount;
-  if (count == 0) return;
   std::vector<std::string> places;
   for (int i = 0; i < count; ++i) {
     const RejectedPeriod& candidate = facts.table.rejected[static_cast<std::size_t>(i)];
@@ -61,29 +71,59 @@ void rejected(const RunFacts& facts, std::vector<Finding>& findings) {
                                                  (count == 1 ? " " : "s ") + listed(places)});
 }
 
-void alternative(const RunFacts& facts, std::vector<Finding>& findings) {
-  const int count = facts.table.periodCount;
-  if (count >= 1 && count < 3) {
-    findings.push_back({"few-periods", "only " + std::to_string(count) + (count == 1 ? " period" : " periods") +
-                                           ": the alternative contrasts need three, so they are equal to k"});
-  } else if (count >= 3 && facts.summary.altAbandoned) {
-    findings.push_back({"alternative-abandoned",
-                        "an alternative contrast fell outside (0, 1), so the alternative series is abandoned and "
-                        "equal to k"});
-  }
+[[gnu::cold]] void describeFewPeriods(int count, std::vector<Finding>& findings) {
+  findings.push_back({"few-periods", "only " + std::to_string(count) + (count == 1 ? " period" : " periods") +
+                                         ": the alternative contrasts need three, so they are equal to k"});
 }
 
-void lengthNotPositive(const RunFacts& facts, std::vector<Finding>& findings) {
-  if (facts.guideLengthCm > 0.0) return;
+[[gnu::cold]] void describeAbandoned(std::vector<Finding>& findings) {
+  findings.push_back({"alternative-abandoned",
+                      "an alternative contrast fell outside (0, 1), so the alternative series is abandoned and "
+                      "equal to k"});
+}
+
+[[gnu::cold]] void describeLength(std::vector<Finding>& findings) {
   findings.push_back(
       {"length-not-positive", "the guide length is 0 or less, so every attenuation has its sign reversed"});
 }
 
-void largeSpread(const RunFacts& facts, std::vector<Finding>& findings) {
-  if (facts.table.periodCount < 2 || !(std::fabs(facts.summary.devA) > kLargeSpread)) return;
-  const long long percent = std::llround(std::fabs(facts.summary.devA) * 100.0);
+[[gnu::cold]] void describeSpread(Real deviation, std::vector<Finding>& findings) {
+  const long long percent = std::llround(std::fabs(deviation) * 100.0);
   findings.push_back({"large-spread", "the periods' attenuations spread by " + std::to_string(percent) +
                                           " % of their mean: check the extremum distance (standwave --suggest)"});
+}
+
+[[gnu::cold]] void describeCoarse(int perPeriod, std::vector<Finding>& findings) {
+  findings.push_back({"coarse-sampling", "a period spans " + std::to_string(perPeriod) +
+                                             " samples on average, too few to catch its true maximum and minimum"});
+}
+
+[[gnu::cold]] void describeUneven(int least, int most, std::vector<Finding>& findings) {
+  findings.push_back({"uneven-periods", "successive minima lie " + std::to_string(least) + " to " +
+                                            std::to_string(most) +
+                                            " samples apart, so the cut skipped or split cycles of the pattern: "
+                                            "check the extremum distance (standwave --suggest)"});
+}
+
+[[gnu::cold]] void describeNonpositive(int count, int first, std::vector<Finding>& findings) {
+  findings.push_back({"nonpositive-readings", std::to_string(count) + (count == 1 ? " reading is" : " readings are") +
+                                                  " 0 or negative (the first at sample " + std::to_string(first) +
+                                                  "), though a detector's readings of a standing wave are all "
+                                                  "positive"});
+}
+
+[[gnu::cold]] void describeTrailingZero(int n, std::vector<Finding>& findings) {
+  findings.push_back({"trailing-zero", "the last reading (sample " + std::to_string(n) +
+                                           ") is 0: blank lines after the readings count as a reading of 0"});
+}
+
+void alternative(const RunFacts& facts, std::vector<Finding>& findings) {
+  const int count = facts.table.periodCount;
+  if (count >= 1 && count < 3) {
+    describeFewPeriods(count, findings);
+  } else if (count >= 3 && facts.summary.altAbandoned) {
+    describeAbandoned(findings);
+  }
 }
 
 void coarseSampling(const RunFacts& facts, std::vector<Finding>& findings) {
@@ -94,9 +134,7 @@ void coarseSampling(const RunFacts& facts, std::vector<Finding>& findings) {
   const int spanned = last > first ? last - first : first - last;
   // The mean length of a period, rounded down, in samples.
   const int perPeriod = spanned / (count - 1);
-  if (perPeriod >= kFewSamplesPerPeriod) return;
-  findings.push_back({"coarse-sampling", "a period spans " + std::to_string(perPeriod) +
-                                             " samples on average, too few to catch its true maximum and minimum"});
+  if (perPeriod < kFewSamplesPerPeriod) describeCoarse(perPeriod, findings);
 }
 
 void unevenPeriods(const RunFacts& facts, std::vector<Finding>& findings) {
@@ -110,11 +148,7 @@ void unevenPeriods(const RunFacts& facts, std::vector<Finding>& findings) {
     if (i == 2 || spacing > most) most = spacing;
   }
   // Noise moves a minimum by a sample or two; a cycle skipped or split moves it by half a period or more.
-  if (least <= 0 || 2 * most <= 3 * least) return;
-  findings.push_back({"uneven-periods", "successive minima lie " + std::to_string(least) + " to " +
-                                            std::to_string(most) +
-                                            " samples apart, so the cut skipped or split cycles of the pattern: "
-                                            "check the extremum distance (standwave --suggest)"});
+  if (least > 0 && 2 * most > 3 * least) describeUneven(least, most, findings);
 }
 
 void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
@@ -129,14 +163,8 @@ void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
       if (count++ == 0) first = i;
     }
   }
-  if (count > 0)
-    findings.push_back(
-        {"nonpositive-readings", std::to_string(count) + (count == 1 ? " reading is" : " readings are") +
-                                     " 0 or negative (the first at sample " + std::to_string(first) +
-                                     "), though a detector's readings of a standing wave are all positive"});
-  if (trailingZero)
-    findings.push_back({"trailing-zero", "the last reading (sample " + std::to_string(series.n) +
-                                             ") is 0: blank lines after the readings count as a reading of 0"});
+  if (count > 0) describeNonpositive(count, first, findings);
+  if (trailingZero) describeTrailingZero(series.n, findings);
 }
 
 }  // namespace
@@ -144,10 +172,11 @@ void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
 std::vector<Finding> reviewRun(const RunFacts& facts) {
   std::vector<Finding> findings;
   aboveReflection(facts, findings);
-  rejected(facts, findings);
+  if (facts.table.rejectedCount > 0) describeRejected(facts, findings);
   alternative(facts, findings);
-  lengthNotPositive(facts, findings);
-  largeSpread(facts, findings);
+  if (!(facts.guideLengthCm > 0.0)) describeLength(findings);
+  if (facts.table.periodCount >= 2 && std::fabs(facts.summary.devA) > kLargeSpread)
+    describeSpread(facts.summary.devA, findings);
   coarseSampling(facts, findings);
   unevenPeriods(facts, findings);
   readingValues(facts, findings);

@@ -41,7 +41,7 @@ int printText(std::string_view text) {
 // --suggest FILE: the file loaded as for a run, one line on standard output,
 // exit 0 or, when the readings show no period, kNoSuggestionExitCode. Apart
 // from main so that a run's frame and unwinding carry none of it.
-[[gnu::noinline]] int printSuggestion(const std::string& name) {
+[[gnu::cold, gnu::noinline]] int printSuggestion(const std::string& name) {
   standwave::Measurement measurement;
   standwave::loadMeasurementFile(name, measurement);
   const standwave::DistanceSuggestion suggestion = standwave::suggestExtremumDistance(measurement.series);

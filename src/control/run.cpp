@@ -146,7 +146,7 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
   });
 }
 
-std::string completionLine(const RunState& state, const RunOptions& options) {
+[[gnu::cold]] std::string completionLine(const RunState& state, const RunOptions& options) {
   const int periods = state.table.periodCount;
   const std::string mean = trimmedReal(state.summary.meanA, 11);  // five significant digits
   const MeanUncertainty uncertainty = attenuationUncertainty(state.table).a;
@@ -162,13 +162,13 @@ std::string completionLine(const RunState& state, const RunOptions& options) {
          files + "\n";
 }
 
-std::string warningLines(const std::vector<Finding>& findings) {
+[[gnu::cold]] std::string warningLines(const std::vector<Finding>& findings) {
   std::string lines;
   for (const Finding& finding : findings) lines.append("standwave: warning: ").append(finding.text).append("\n");
   return lines;
 }
 
-std::string suggestionLine(const DistanceSuggestion& suggestion) {
+[[gnu::cold]] std::string suggestionLine(const DistanceSuggestion& suggestion) {
   if (!suggestion.found) return "no period found in the readings: no extremum distance to suggest\n";
   return formatInteger(suggestion.distance) + " " + fixed(suggestion.dominantPeriod, 1) +
          " (suggested extremum distance, dominant period in samples)\n";
