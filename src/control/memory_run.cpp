@@ -27,6 +27,8 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     runDialogue(console, memoryFiles(files), state, RunOptions{request.chartName, request.stepMm});
     result.warnings = state.findings;
     result.explanation = warningLines(state.findings);
+    result.uncertainty = attenuationUncertainty(state.table);
+    result.suggestion = state.suggestion;
   } catch (const Fault& fault) {
     endWith(fault);
   } catch (const std::bad_alloc&) {

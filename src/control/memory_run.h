@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
+#include "analysis/uncertainty.h"
 
 namespace standwave {
 
@@ -34,6 +36,8 @@ struct MemoryResult {
   // After a complete run, what standard error gets as "standwave: warning:"
   // lines, each with its code; empty after a fault.
   std::vector<Finding> warnings;
+  AttenuationUncertainty uncertainty;  // of the mean a and aAlt, after a complete run
+  DistanceSuggestion suggestion;       // as in the chart's subtitle; computed only with a chart
 };
 
 // Runs the dialogue on the request; never throws (a failed allocation gives 203).

@@ -35,6 +35,9 @@ TEST(MemoryRun, TheExampleGivesTheGoldenFilesInTheOrderWritten) {
   EXPECT_EQ(result.files[1].bytes, sourceFile("tests/golden/waveguide.plot"));
   EXPECT_EQ(result.files[2].name, "chart.svg");
   EXPECT_EQ(result.files[2].bytes, sourceFile("tests/golden/waveguide.svg"));
+  EXPECT_EQ(result.suggestion.distance, 15);
+  EXPECT_EQ(result.uncertainty.a.count, 7);
+  EXPECT_NEAR(result.uncertainty.a.halfWidth, 1.6e-4, 0.05e-4);
 }
 
 TEST(MemoryRun, ReturnsTheWarningsOfACompleteRunWithTheirCodes) {
