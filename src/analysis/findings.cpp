@@ -11,16 +11,14 @@ namespace {
 
 constexpr std::size_t kNamedAtMost = 8;
 
-// "1", "1 and 2", "1, 2 and 3"; past kNamedAtMost, "and N more".
-std::string listed(const std::vector<std::string>& items) {
+// "1", "1 and 2", "1, 2 and 3" of the first `items` (at most kNamedAtMost)
+// of `total`; past them, "and N more".
+std::string listed(const std::vector<std::string>& items, std::size_t total) {
   std::string text;
-  const std::size_t total = items.size();
   std::size_t named = 0;
   for (const std::string& item : items) {
-    if (named == kNamedAtMost) break;
     ++named;
-    const bool last = named == total;
-    if (named > 1) text += last ? " and " : ", ";
+    if (named > 1) text += named == total ? " and " : ", ";
     text += item;
   }
   if (named < total) text += " and " + std::to_string(total - named) + " more";
@@ -38,13 +36,14 @@ Real at(const SampleSeries& series, int index) { return series.x[static_cast<std
 
 [[gnu::cold]] void describeAboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
   std::vector<std::string> periods;
+  std::size_t total = 0;
   for (int i = 1; i <= facts.table.periodCount; ++i)
-    if (slot(facts.table, i).k >= kReflection) periods.push_back(std::to_string(i));
-  const bool one = periods.size() == 1;
+    if (slot(facts.table, i).k >= kReflection && total++ < kNamedAtMost) periods.push_back(std::to_string(i));
+  const bool one = total == 1;
   // Below a length of 0 the sign turns over; the length's own finding says so.
   const char* const consequence = facts.guideLengthCm > 0.0 ? "so an attenuation of 0 or less "
                                                             : "beyond the reflection that the attenuation assumes ";
-  findings.push_back({"contrast-above-reflection", std::string(one ? "period " : "periods ") + listed(periods) +
+  findings.push_back({"contrast-above-reflection", std::string(one ? "period " : "periods ") + listed(periods, total) +
                                                        (one ? " has" : " have") + " a contrast k of 0.284 or more, " +
                                                        consequence + "(a = (4.34 / L)(ln 0.284 - ln k))"});
 }
@@ -61,14 +60,14 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
 [[gnu::cold]] void describeRejected(const RunFacts& facts, std::vector<Finding>& findings) {
   const int count = facts.table.rejectedCount;
   std::vector<std::string> places;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && places.size() < kNamedAtMost; ++i) {
     const RejectedPeriod& candidate = facts.table.rejected[static_cast<std::size_t>(i)];
     places.push_back(span(candidate.maxAt, candidate.minAt));
   }
-  findings.push_back({"rejected-candidates", std::to_string(count) +
-                                                 (count == 1 ? " candidate was" : " candidates were") +
-                                                 " dropped for a contrast outside (0, 1), at sample" +
-                                                 (count == 1 ? " " : "s ") + listed(places)});
+  findings.push_back(
+      {"rejected-candidates", std::to_string(count) + (count == 1 ? " candidate was" : " candidates were") +
+                                  " dropped for a contrast outside (0, 1), at sample" + (count == 1 ? " " : "s ") +
+                                  listed(places, static_cast<std::size_t>(count))});
 }
 
 [[gnu::cold]] void describeFewPeriods(int count, std::vector<Finding>& findings) {
