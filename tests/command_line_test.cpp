@@ -22,7 +22,10 @@ class Options : public ::testing::Test {
 TEST_F(Options, HelpAndVersionPrintAndExitWithoutADialogue) {
   const ProgramResult help = run({"--help"}, "10\n");
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.output.starts_with("Usage: standwave [--chart FILE]\n       standwave --help | --version\n"))
+  EXPECT_TRUE(
+      help.output.starts_with("Usage: standwave [--chart FILE] [--step LENGTH]\n"
+                              "       standwave --suggest FILE\n"
+                              "       standwave --help | --version\n"))
       << help.output;
   EXPECT_NE(help.output.find("nome del file per la grafica:"), std::string::npos);
   EXPECT_NE(help.output.find("man standwave"), std::string::npos);
@@ -64,7 +67,8 @@ TEST_F(Options, ACompleteRunSpeaksOnlyToATerminal) {
   EXPECT_EQ(atTerminal.output, promptsUpTo(5));
   // The terminal turns the line's LF into CR LF.
   EXPECT_EQ(atTerminal.errors,
-            "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm; wrote report.txt and plot.txt\r\n");
+            "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, 7 periods), relative "
+            "deviation 0.16 %; wrote report.txt and plot.txt\r\n");
   const ProgramResult piped = runProgram({.input = answers, .workDir = dir.path()});
   EXPECT_EQ(piped.errors, "");
   EXPECT_EQ(readFile(dir.file("report.txt")), readFile(kSource + "/tests/golden/waveguide.report"));

@@ -57,10 +57,21 @@ std::vector<FaultRow> faultRows() {
       {"MissingMeasurementFile", "load", "10\n20\nmissing.txt\nreport.txt\n", 2, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MissingDirectoryOfMeasurement", "load", "10\n20\nnone/w.txt\n", 3, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MeasurementFileADirectory", "load", "10\n20\nsub\n", 5, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"BlankHeaderNumberLine", "load", "10\n20\nblank2.txt\nreport.txt\n", 106, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MalformedReading", "load", "10\n20\nbad.txt\nreport.txt\n", 106, 3, Left::kAbsent, Left::kAbsent, {}},
       {"TooManyReadings", "load", "10\n20\nlong.txt\nreport.txt\n", 201, 3, Left::kAbsent, Left::kAbsent, {}},
       {"GuideLengthZero", "analysis", "10\n0\nwaveguide.txt\nreport.txt\n", 200, 3, Left::kAbsent, Left::kAbsent, {}},
       {"NoPeriod", "analysis", "10\n20\nflat.txt\nreport.txt\n", 200, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"NoReadings", "analysis", "10\n20\nempty.txt\nreport.txt\n", 200, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"NoPeriodAtALongDistance",
+       "analysis",
+       "100\n20\nwaveguide.txt\nreport.txt\n",
+       200,
+       3,
+       Left::kAbsent,
+       Left::kAbsent,
+       {}},
+      {"NoPeriodAtDistanceOne", "analysis", "1\n20\nrise.txt\nreport.txt\n", 200, 3, Left::kAbsent, Left::kAbsent, {}},
       {"ThirtyOnePeriods", "analysis", "1\n20\nmany.txt\nreport.txt\n", 201, 3, Left::kAbsent, Left::kAbsent, {}},
       {"ReportADirectory", "report creation", kGood + "sub\nplot.txt\n", 5, 4, Left::kAbsent, Left::kAbsent, {}},
       {"ReportInAMissingDirectory", "report creation", kGood + "none/r.txt\n", 3, 4, Left::kAbsent, Left::kAbsent, {}},
@@ -120,10 +131,17 @@ const std::map<std::string, std::string> kExplanations = {
     {"MissingMeasurementFile", "measurement file 'missing.txt' does not exist"},
     {"MissingDirectoryOfMeasurement", "a folder in the path of measurement file 'none/w.txt' does not exist"},
     {"MeasurementFileADirectory", "measurement file 'sub' is a directory"},
+    {"BlankHeaderNumberLine",
+     "measurement file 'blank2.txt', line 2 holds no integer: the header number must stand there, before the "
+     "readings"},
     {"MalformedReading", "measurement file 'bad.txt', reading 2: '12.5mV' is not a number"},
     {"TooManyReadings", "measurement file 'long.txt' holds more than 797 readings"},
     {"GuideLengthZero", "the guide length is 0 (division by zero)"},
-    {"NoPeriod", "no period was found in the readings (a smaller extremum distance may find some)"},
+    {"NoPeriod", "no period was found: the readings are all equal"},
+    {"NoReadings", "no period was found: the measurement file holds no readings"},
+    {"NoPeriodAtALongDistance",
+     "no period was found in the readings (the readings suggest an extremum distance of 15)"},
+    {"NoPeriodAtDistanceOne", "no period was found in the readings"},
     {"ThirtyOnePeriods", "more than 30 periods in the readings (a larger extremum distance finds fewer)"},
     {"ReportADirectory", "cannot create the report 'sub': Is a directory"},
     {"ReportInAMissingDirectory", "a folder in the path of the report 'none/r.txt' does not exist"},
@@ -141,6 +159,9 @@ class FaultInjection : public ::testing::TestWithParam<FaultRow> {
   void SetUp() override {
     writeFile(dir.file("waveguide.txt"), readFile(kSource + "/examples/waveguide.txt"));
     writeFile(dir.file("bad.txt"), "h\r\n1\r\n1\r\n12.5mV\r\n");
+    writeFile(dir.file("blank2.txt"), "h\r\n \r\n7\r\n1\r\n3\r\n1\r\n");
+    writeFile(dir.file("empty.txt"), "header only\r\n7\r\n");
+    writeFile(dir.file("rise.txt"), "rise\r\n0\r\n1\r\n2\r\n3\r\n2\r\n");
     writeFile(dir.file("flat.txt"), "flat\r\n0\r\n2\r\n2\r\n2\r\n");
     writeFile(dir.file("many.txt"), sawtooth(31));
     writeFile(dir.file("long.txt"), tooManyReadings());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "analysis/contrast.h"
 #include "common/sites.h"
@@ -58,7 +59,8 @@ void retainPeriod(PeriodTable& table, const PeriodRecord& found, Real guideLengt
 
 bool scanPeakThenValley(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found) {
   const int distance = std::max(extremumDistance, 1);
-  Real runningMaximum = 0.0;
+  // Below every reading, so that the maximum recorded is always one of them.
+  Real runningMaximum = -std::numeric_limits<Real>::infinity();
   int maximumAt = 0;
   int runLength = 0;
   while (runLength < distance && cursor < series.n) {
@@ -79,7 +81,8 @@ bool scanPeakThenValley(const SampleSeries& series, int& cursor, int extremumDis
 
 bool scanValleyThenPeak(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found) {
   const int distance = std::max(extremumDistance, 1);
-  Real runningMinimum = kValleyStart;
+  // Above every reading, so that the minimum recorded is always one of them.
+  Real runningMinimum = std::numeric_limits<Real>::infinity();
   int minimumAt = 0;
   int runLength = 0;
   while (runLength < distance && cursor < series.n) {

@@ -6,9 +6,6 @@
 
 namespace standwave {
 
-// The running minimum's start in a series that starts on a fall.
-inline constexpr Real kValleyStart = 10.0;
-
 // The two scans share the cursor (1..n, only moving forward). Each runs walks
 // until its counted walk is at least extremumDistance steps long or the cursor
 // reaches n; it records a period into `found` (imax, imin and the sample

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "support/analysis_test_support.h"
@@ -57,7 +58,7 @@ TEST(PeriodExtraction, KnownSeries) {
       {"equal neighbours counted", {1, 5, 4, 4, 6, 1, 2}, 2, {{5, 4}}},
       {"one extreme, rising", {2, 6, 0.5, 5, 3, 1, 4}, 2, {{6, 1}}},
       {"one extreme, falling", {9, 2, 8, 7, 3, 4, 5, 6, 1}, 3, {{6, 2}}},
-      {"valley start 10", {12, 11, 13, 12, 14, 15, 11.5, 16, 15}, 1, {{13, 10}, {15, 10}, {16, 10}}},
+      {"valleys above 10", {12, 11, 13, 12, 14, 15, 11.5, 16, 15}, 1, {{13, 11}, {15, 12}, {16, 11.5}}},
       {"last reading ends nothing", {1, 5, 2, 6, 1}, 1, {{5, 2}}},
       {"equal start", {3, 3, 3, 1, 5, 2, 6}, 1, {{5, 1}}},
   };
@@ -70,15 +71,32 @@ TEST(PeriodExtraction, KnownSeries) {
   }
 }
 
-TEST(PeriodExtraction, PeaksAtOrBelowZeroRecordImaxZeroAndAreDropped) {
+// Every extreme recorded is a reading: negative peaks are kept as they are,
+// and their periods end the run at the mean like any run without a period.
+TEST(PeriodExtraction, NegativePeaksAreReadingsAndTheirPeriodsAreDropped) {
   const std::vector<double> readings = {-5, -3, -4, -6, -2, -7, -1, -3};
-  EXPECT_EQ(scanned(readings, 1), (Periods{{0.0, -6}, {0.0, -7}}));
+  EXPECT_EQ(scanned(readings, 1), (Periods{{-3, -6}, {-2, -7}}));
   const SampleSeries series = seriesFrom(readings);
   PeriodTable table;
   EXPECT_EQ(faultCodeOf([&] { extractPeriods(series, 1, 10.0, table); }), 0);
-  EXPECT_EQ(table.periodCount, 0);
-  EXPECT_EQ(slot(table, 1).imin, -7);  // the second rejected period reused slot 1
-  EXPECT_EQ(slot(table, 1).k, 0.0);
+  EXPECT_EQ(table.periodCount, 0);  // (max - min) / (max + min) is negative for both
+  EXPECT_EQ(table.rejectedCount, 2);
+}
+
+// A falling start in mV: valleys far above 10 are the readings' own minima,
+// so every contrast is that of the pattern and every attenuation positive.
+TEST(PeriodExtraction, FallingStartInMillivoltsGivesPositiveAttenuations) {
+  std::vector<double> readings;
+  for (int i = 0; i < 200; ++i) readings.push_back(100.0 + 20.0 * std::cos(0.2 * static_cast<double>(i)));
+  const SampleSeries series = seriesFrom(readings);
+  PeriodTable table;
+  ASSERT_EQ(faultCodeOf([&] { extractPeriods(series, 3, 20.0, table); }), 0);
+  ASSERT_GE(table.periodCount, 5);
+  for (int i = 1; i <= table.periodCount; ++i) {
+    EXPECT_GE(slot(table, i).imin, 80.0) << i;
+    EXPECT_NEAR(slot(table, i).k, 0.2, 0.01) << i;
+    EXPECT_GT(slot(table, i).a, 0.0) << i;
+  }
 }
 
 // Where each retained and each rejected period was read: (maxAt, minAt) pairs.
@@ -99,8 +117,8 @@ TEST(PeriodExtraction, RecordsTheSamplesWherePeriodsWereRead) {
   } cases[] = {
       {"rising, 2", {1, 3, 5, 4, 4.5, 2, 1, 3, 6, 2, 1, 0.5, 2}, 2, {{3, 7}, {9, 12}}, {}},
       {"falling, 2", {8, 6, 6, 3, 4, 3.5, 2, 5, 9, 7, 4, 6}, 2, {{9, 7}}, {}},
-      {"valley start 10 has no sample", {12, 11, 13, 12, 14}, 1, {{3, 0}}, {}},
-      {"peaks below zero rejected", {-5, -3, -4, -6, -2, -7, -1, -3}, 1, {}, {{0, 4}, {0, 6}}},
+      {"valleys above 10", {12, 11, 13, 12, 14}, 1, {{3, 2}}, {}},
+      {"peaks below zero rejected", {-5, -3, -4, -6, -2, -7, -1, -3}, 1, {}, {{2, 4}, {5, 6}}},
       {"a contrast of 1 rejected", {1, 3, 0, 4, 1, 2}, 1, {{4, 5}}, {{2, 3}}},
   };
   for (const auto& c : cases) {

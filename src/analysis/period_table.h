@@ -20,8 +20,8 @@ struct PeriodRecord {
   Real kAlt = 0.0;
   Real a = 0.0;     // dB/cm
   Real aAlt = 0.0;  // dB/cm
-  // The sample numbers (1..n) where imax and imin were read; 0 when the value
-  // is the scan's starting value (0.0 or 10.0) and no reading beat it.
+  // The sample numbers (1..n) where imax and imin were read; 0 only in a
+  // record that no scan filled.
   int maxAt = 0;
   int minAt = 0;
 };

@@ -77,6 +77,12 @@ struct Fault : std::exception {
   FileKind guardedFile = FileKind::kNone;  // the run's own file an output would have replaced
   FaultText fileName;                      // the file involved
   FaultText numberText;                    // the text that was read as a number
+  // For a run that found no period: what the readings offered instead.
+  int readingsLoaded = -1;     // -1 where it does not apply
+  int extremumDistance = 0;    // the distance answered
+  int rejectedCandidates = 0;  // candidates dropped for their contrast
+  int suggestedDistance = 0;   // the distance the readings suggest; 0 for none
+  bool readingsLevel = false;  // no two successive readings differ: nothing rises or falls
 };
 
 // Throws the Fault; never returns.

@@ -1,9 +1,11 @@
 // Parsing the command line and the texts of --help and --version.
 #include "control/command_line.h"
 
+#include <cmath>
 #include <utility>
 
 #include "control/prompts.h"
+#include "input/number_text.h"
 
 namespace standwave {
 
@@ -15,21 +17,24 @@ void refuse(CommandLine& line, std::string message) {
   line.refusal = std::move(message) + "; try 'standwave --help'";
 }
 
+// The value of the option at `i`: after its "=", or the next argument (which
+// `i` then moves to); empty when there is none.
+std::string_view valueOf(std::span<const char* const> arguments, std::size_t& i, std::string_view option) {
+  const std::string_view text(arguments[i]);
+  if (text.size() > option.size()) return text.substr(option.size() + 1);
+  return i + 1 < arguments.size() ? std::string_view(arguments[++i]) : std::string_view();
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view text(arguments[i]);
-    if (text == "--help") return CommandLine{Action::kHelp, {}, {}};
-    if (text == "--version") return CommandLine{Action::kVersion, {}, {}};
+    if (text == "--help") return CommandLine{Action::kHelp, {}, {}, {}, 0.0};
+    if (text == "--version") return CommandLine{Action::kVersion, {}, {}, {}, 0.0};
     if (text == "--chart" || text.starts_with("--chart=")) {
-      std::string_view name;
-      if (text == "--chart") {
-        if (i + 1 < arguments.size()) name = arguments[++i];
-      } else {
-        name = text.substr(8);
-      }
+      const std::string_view name = valueOf(arguments, i, "--chart");
       if (name.empty()) {
         refuse(line, "option '--chart' needs a file name");
       } else {
@@ -37,8 +42,29 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       }
       continue;
     }
+    if (text == "--suggest" || text.starts_with("--suggest=")) {
+      const std::string_view name = valueOf(arguments, i, "--suggest");
+      if (name.empty()) {
+        refuse(line, "option '--suggest' needs a measurement file");
+      } else {
+        line.suggestName = name;
+      }
+      continue;
+    }
+    if (text == "--step" || text.starts_with("--step=")) {
+      const std::string_view length = valueOf(arguments, i, "--step");
+      const std::optional<Real> step = parseRealText(length);
+      if (step && *step > 0.0 && std::isfinite(*step)) {
+        line.stepMm = *step;
+      } else {
+        refuse(line,
+               "option '--step' needs a positive number of mm between readings, not '" + std::string(length) + "'");
+      }
+      continue;
+    }
     refuse(line, (text.starts_with("-") ? "unrecognized option '" : "unexpected argument '") + std::string(text) + "'");
   }
+  if (line.action == Action::kRun && !line.suggestName.empty()) line.action = Action::kSuggest;
   return line;
 }
 
@@ -55,7 +81,8 @@ std::string usageText() {
     questions.append(meanings[i]).append("\n");
   }
   return std::string(
-             "Usage: standwave [--chart FILE]\n"
+             "Usage: standwave [--chart FILE] [--step LENGTH]\n"
+             "       standwave --suggest FILE\n"
              "       standwave --help | --version\n"
              "\n"
              "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
@@ -75,11 +102,20 @@ std::string usageText() {
              "Options:\n"
              "  --chart FILE  after the plot file, also draw the readings and the periods\n"
              "                cut from them as an SVG chart in FILE\n"
+             "  --step LENGTH\n"
+             "                the readings' spacing in mm: the chart's axis in mm as well,\n"
+             "                and the guide wavelength\n"
+             "  --suggest FILE\n"
+             "                print the extremum distance that cuts the readings of the\n"
+             "                measurement file FILE into one period per cycle, then their\n"
+             "                dominant period in samples, and exit (1: no period found)\n"
              "  --help        print this help and exit\n"
              "  --version     print the version and exit\n"
              "\n"
              "Exit status:\n"
-             "  0    a complete run\n"
+             "  0    a complete run (findings to check: 'standwave: warning:' lines on\n"
+             "       standard error)\n"
+             "  1    --suggest found no period in the readings\n"
              "  2-5  a file could not be opened or created (2 not found, 3 path not found\n"
              "       or name too long, 4 too many open files, 5 access denied)\n"
              "  100-161  a read, write or device fault (101 disk full)\n"

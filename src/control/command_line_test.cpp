@@ -53,6 +53,55 @@ TEST(CommandLine, TheChartTakesTheNextArgumentWhateverItLooksLike) {
   }
 }
 
+TEST(CommandLine, SuggestTakesAFileAndStepAPositiveLength) {
+  const struct {
+    std::vector<const char*> arguments;
+    Action action;
+    const char* suggest;
+    double step;
+    const char* refusal;
+  } cases[] = {
+      {{"--suggest", "m.txt"}, Action::kSuggest, "m.txt", 0.0, ""},
+      {{"--suggest=m.txt"}, Action::kSuggest, "m.txt", 0.0, ""},
+      {{"--suggest", "m.txt", "--help"}, Action::kHelp, "", 0.0, ""},
+      {{"--suggest"}, Action::kRefuse, "", 0.0, "option '--suggest' needs a measurement file; try 'standwave --help'"},
+      {{"--step", "1.5"}, Action::kRun, "", 1.5, ""},
+      {{"--step=2.5E-1", "--chart", "c.svg"}, Action::kRun, "", 0.25, ""},
+      {{"--step", "0"},
+       Action::kRefuse,
+       "",
+       0.0,
+       "option '--step' needs a positive number of mm between readings, not '0'; try 'standwave --help'"},
+      {{"--step", "-2"},
+       Action::kRefuse,
+       "",
+       0.0,
+       "option '--step' needs a positive number of mm between readings, not '-2'; try 'standwave --help'"},
+      {{"--step", "1,5"},
+       Action::kRefuse,
+       "",
+       0.0,
+       "option '--step' needs a positive number of mm between readings, not '1,5'; try 'standwave --help'"},
+      {{"--step"},
+       Action::kRefuse,
+       "",
+       0.0,
+       "option '--step' needs a positive number of mm between readings, not ''; try 'standwave --help'"},
+      {{"--step", "1e99"},
+       Action::kRefuse,
+       "",
+       0.0,
+       "option '--step' needs a positive number of mm between readings, not '1e99'; try 'standwave --help'"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parsed(c.arguments);
+    EXPECT_EQ(line.action, c.action) << c.arguments[0];
+    EXPECT_EQ(line.suggestName, c.suggest) << c.arguments[0];
+    EXPECT_EQ(line.stepMm, c.step) << c.arguments[0];
+    EXPECT_EQ(line.refusal, c.refusal);
+  }
+}
+
 TEST(CommandLine, VersionAndHelpTexts) {
   EXPECT_EQ(versionText(), std::string("standwave ") + STANDWAVE_VERSION +
                                "\n"

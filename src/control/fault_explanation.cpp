@@ -245,6 +245,8 @@ void describeMeasurement(Writer& w, const Fault& fault) {
   if (where == site::kMeasurementRead || where == site::kMeasurementClose) {
     w.text(" cannot be read");
     w.systemError(fault.systemError);
+  } else if (where == site::kHeaderNumber && fault.numberText.length == 0) {
+    w.text(", line 2 holds no integer: the header number must stand there, before the readings");
   } else if (where == site::kHeaderNumber) {
     w.text(", line 2: ");
     describeNumber(w, fault.numberText, true);
@@ -258,6 +260,34 @@ void describeMeasurement(Writer& w, const Fault& fault) {
   }
 }
 
+// What a run without a period can do next, as far as its readings tell.
+void describeNoPeriod(Writer& w, const Fault& fault) {
+  if (fault.readingsLoaded == 0) {
+    w.text("no period was found: the measurement file holds no readings");
+    return;
+  }
+  if (fault.readingsLevel) {
+    w.text(fault.readingsLoaded == 1 ? "no period was found: the measurement file holds one reading"
+                                     : "no period was found: the readings are all equal");
+    return;
+  }
+  w.text("no period was found in the readings");
+  if (fault.rejectedCandidates > 0) {
+    w.text(": ");
+    w.number(fault.rejectedCandidates);
+    w.text(fault.rejectedCandidates == 1 ? " candidate had" : " candidates had");
+    w.text(" a contrast outside (0, 1)");
+  }
+  if (fault.suggestedDistance > 0 && fault.suggestedDistance != fault.extremumDistance) {
+    w.text(" (the readings suggest an extremum distance of ");
+    w.number(fault.suggestedDistance);
+    w.text(")");
+  } else if (fault.readingsLoaded > 0 && fault.suggestedDistance == 0 && fault.extremumDistance > 1 &&
+             fault.rejectedCandidates == 0) {
+    w.text(" (a smaller extremum distance may find some)");
+  }
+}
+
 void describeAnalysis(Writer& w, const Fault& fault) {
   const Location where = fault.where;
   switch (fault.code) {
@@ -265,7 +295,7 @@ void describeAnalysis(Writer& w, const Fault& fault) {
       if (where == site::kAttenuationFactor) {
         w.text("the guide length is 0 (division by zero)");
       } else if (where == site::kMeans) {
-        w.text("no period was found in the readings (a smaller extremum distance may find some)");
+        describeNoPeriod(w, fault);
       } else if (where == site::kRelativeDeviation) {
         w.text("the mean attenuation is 0, so its relative deviation divides by zero");
       } else if (where == site::kContrastQuotient) {

@@ -32,6 +32,39 @@ TEST(FaultExplanation, AnalysisFaultsSayWhatHappened) {
   for (const auto& c : cases) EXPECT_EQ(explained(Fault(c.code, c.where)), "standwave: " + std::string(c.text) + "\n");
 }
 
+// What a run without a period can try next, from what the run found.
+TEST(FaultExplanation, NoPeriodSaysWhatTheReadingsOffer) {
+  const struct {
+    int readings;
+    int distance;
+    int rejected;
+    int suggested;
+    bool level;
+    const char* text;
+  } cases[] = {
+      {-1, 0, 0, 0, false, "no period was found in the readings"},
+      {0, 10, 0, 0, true, "no period was found: the measurement file holds no readings"},
+      {1, 10, 0, 0, true, "no period was found: the measurement file holds one reading"},
+      {5, 10, 0, 0, true, "no period was found: the readings are all equal"},
+      {480, 100, 0, 15, false, "no period was found in the readings (the readings suggest an extremum distance of 15)"},
+      {50, 10, 0, 0, false, "no period was found in the readings (a smaller extremum distance may find some)"},
+      {50, 1, 0, 0, false, "no period was found in the readings"},
+      {50, 1, 3, 4, false,
+       "no period was found in the readings: 3 candidates had a contrast outside (0, 1) (the readings suggest an "
+       "extremum distance of 4)"},
+      {50, 4, 1, 4, false, "no period was found in the readings: 1 candidate had a contrast outside (0, 1)"},
+  };
+  for (const auto& c : cases) {
+    Fault fault(ErrorCode::kDivisionByZero, site::kMeans);
+    fault.readingsLoaded = c.readings;
+    fault.extremumDistance = c.distance;
+    fault.rejectedCandidates = c.rejected;
+    fault.suggestedDistance = c.suggested;
+    fault.readingsLevel = c.level;
+    EXPECT_EQ(explained(fault), "standwave: " + std::string(c.text) + "\n");
+  }
+}
+
 TEST(FaultExplanation, LongTextsAreCutAndUnprintableBytesEscaped) {
   Fault fault(ErrorCode::kFileNotFound, site::kMeasurementOpen);
   fault.systemError = ENOENT;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/fault.h"
@@ -11,6 +12,7 @@
 #include "control/command_line.h"
 #include "control/fault_explanation.h"
 #include "control/run.h"
+#include "input/measurement_reader.h"
 #include "platform/line_editor.h"
 #include "platform/platform.h"
 
@@ -37,6 +39,17 @@ int printText(std::string_view text) {
   return 0;
 }
 
+// --suggest FILE: the file loaded as for a run, one line on standard output,
+// exit 0 or, when the readings show no period, kNoSuggestionExitCode. Apart
+// from main so that a run's frame and unwinding carry none of it.
+[[gnu::cold, gnu::noinline]] int printSuggestion(const std::string& name) {
+  standwave::Measurement measurement;
+  standwave::loadMeasurementFile(name, measurement);
+  const standwave::DistanceSuggestion suggestion = standwave::suggestExtremumDistance(measurement.series);
+  printText(standwave::suggestionLine(suggestion));
+  return suggestion.found ? 0 : standwave::kNoSuggestionExitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +68,8 @@ int main(int argc, char** argv) {
       case standwave::Action::kRefuse:
         standwave::writeBestEffort(standwave::standardError(), "standwave: " + commandLine.refusal + "\n");
         return standwave::kUsageExitCode;
+      case standwave::Action::kSuggest:
+        return printSuggestion(commandLine.suggestName);
       case standwave::Action::kRun:
         break;
     }
@@ -66,9 +81,11 @@ int main(int argc, char** argv) {
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
     console.input.editor = editor.get();
     standwave::RunState state;
-    const standwave::RunOptions options{commandLine.chartName};
+    const standwave::RunOptions options{commandLine.chartName, commandLine.stepMm};
     standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
-    // A person at a terminal hears how it went; scripts and pipes see nothing new.
+    // What to check is said to everyone; how it went only to a person at a terminal.
+    if (!state.findings.empty())
+      standwave::writeBestEffort(standwave::standardError(), standwave::warningLines(state.findings));
     if (standwave::isTerminal(standwave::standardError()))
       standwave::writeBestEffort(standwave::standardError(), standwave::completionLine(state, options));
   } catch (const standwave::Fault& fault) {

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/distance_suggestion.h"
+#include "analysis/findings.h"
+#include "analysis/uncertainty.h"
+
 namespace standwave {
 
 struct MemoryRequest {
@@ -13,6 +17,7 @@ struct MemoryRequest {
   std::string measurementName;  // the one file there is; any other name is not found
   std::string measurement;      // its bytes
   std::string chartName;        // where the chart goes (as with --chart); empty for none
+  double stepMm = 0.0;          // mm between readings (as with --step); 0 for none
 };
 
 struct WrittenFile {
@@ -22,11 +27,16 @@ struct WrittenFile {
 
 struct MemoryResult {
   int exitCode = 0;
-  std::string console;             // standard output: the prompts, then any termination message
-  std::string explanation;         // the line standard error gets at a fault, else empty
-  std::string standardError;       // all that standard error gets: any warning lines, then the explanation
+  std::string console;        // standard output: the prompts, then any termination message
+  std::string explanation;    // the line standard error gets at a fault, else empty
+  std::string standardError;  // all that standard error gets: the warning lines of a complete run, or the explanation
   std::vector<WrittenFile> files;  // the output files created, in the order written: report, plot, chart
   int periodCount = 0;
+  // After a complete run, what standard error gets as "standwave: warning:"
+  // lines, each with its code; empty after a fault.
+  std::vector<Finding> warnings;
+  AttenuationUncertainty uncertainty;  // of the mean a and aAlt, after a complete run
+  DistanceSuggestion suggestion;       // as in the chart's subtitle; computed only with a chart
 };
 
 // Runs the dialogue on the request; never throws (a failed allocation gives 203).

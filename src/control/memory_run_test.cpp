@@ -36,6 +36,30 @@ TEST(MemoryRun, TheExampleGivesTheGoldenFilesInTheOrderWritten) {
   EXPECT_EQ(result.files[1].bytes, sourceFile("tests/golden/waveguide.plot"));
   EXPECT_EQ(result.files[2].name, "chart.svg");
   EXPECT_EQ(result.files[2].bytes, sourceFile("tests/golden/waveguide.svg"));
+  EXPECT_EQ(result.suggestion.distance, 15);
+  EXPECT_EQ(result.uncertainty.a.count, 7);
+  EXPECT_NEAR(result.uncertainty.a.halfWidth, 1.6e-4, 0.05e-4);
+}
+
+TEST(MemoryRun, ReturnsTheWarningsOfACompleteRunWithTheirCodes) {
+  EXPECT_TRUE(runInMemory({"10\n20\nm.txt\nr.txt\np.txt\n", "m.txt", sourceFile("examples/waveguide.txt"), ""})
+                  .warnings.empty());
+  // Two periods of contrast 0.5, read in mV well above 10.
+  const MemoryResult deep = runInMemory(
+      {"1\n20\nm.txt\nr.txt\np.txt\n", "m.txt", "deep\r\n0\r\n100\r\n300\r\n100\r\n300\r\n100\r\n300\r\n", ""});
+  EXPECT_EQ(deep.exitCode, 0);
+  ASSERT_EQ(deep.warnings.size(), 3U);
+  EXPECT_EQ(deep.warnings[0].code, "contrast-above-reflection");
+  EXPECT_EQ(deep.warnings[1].code, "few-periods");
+  EXPECT_EQ(deep.warnings[1].text, "only 2 periods: the alternative contrasts need three, so they are equal to k");
+  EXPECT_EQ(deep.warnings[2].code, "coarse-sampling");
+  EXPECT_TRUE(deep.standardError.starts_with("standwave: warning: periods 1 and 2 have a contrast k of 0.284"))
+      << deep.standardError;  // as standard error gets it from the console program
+  EXPECT_TRUE(deep.standardError.ends_with("standwave: warning: " + deep.warnings[2].text + "\n"));
+  EXPECT_EQ(deep.explanation, "");
+  const MemoryResult fault = runInMemory({"1\n20\nm.txt\nr.txt\np.txt\n", "m.txt", "deep\r\n0\r\n1\r\n", ""});
+  EXPECT_EQ(fault.exitCode, 200);
+  EXPECT_TRUE(fault.warnings.empty());
 }
 
 TEST(MemoryRun, AFaultLeavesOnlyWhatTheConsoleProgramWouldHaveWritten) {

@@ -1,8 +1,14 @@
 // The run driver.
 #include "control/run.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "analysis/period_extraction.h"
 #include "analysis/series_summary.h"
+#include "analysis/uncertainty.h"
 #include "common/file_system.h"
 #include "common/sites.h"
 #include "control/prompts.h"
@@ -48,6 +54,47 @@ void askParameters(Console& console, RunState& state) {
   skipLine(console.input);
 }
 
+// Cuts the readings into periods and summarizes them. A run that finds no
+// period learns, for its explanation, what the readings offered instead: the
+// suggestion is computed on that path only.
+void analyse(RunState& state) {
+  try {
+    extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table);
+    summarizeSeries(state.table, state.guideLengthCm, state.summary);
+  } catch (Fault& fault) {
+    if (fault.code == ErrorCode::kDivisionByZero && fault.where == site::kMeans) {
+      fault.readingsLoaded = state.measurement.series.n;
+      fault.extremumDistance = state.extremumDistance;
+      fault.rejectedCandidates = state.table.rejectedCount;
+      const SampleSeries& series = state.measurement.series;
+      fault.readingsLevel = std::adjacent_find(series.x.begin() + 1, series.x.begin() + 1 + series.n,
+                                               std::not_equal_to<>()) == series.x.begin() + 1 + series.n;
+      const DistanceSuggestion suggestion = suggestExtremumDistance(state.measurement.series);
+      fault.suggestedDistance = suggestion.found ? suggestion.distance : 0;
+    }
+    throw;
+  }
+  state.findings = reviewRun({state.measurement.series, state.table, state.summary, state.guideLengthCm});
+}
+
+// `value` with `decimals` (1 or 2) decimals, from integer arithmetic.
+std::string fixed(Real value, int decimals) {
+  const long long scale = decimals == 1 ? 10 : 100;
+  const long long scaled = std::llround(value * static_cast<Real>(scale));
+  const long long magnitude = scaled < 0 ? -scaled : scaled;
+  std::string fraction = std::to_string(magnitude % scale);
+  fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+  std::string text(scaled < 0 ? "-" : "");
+  text.append(std::to_string(magnitude / scale)).append(".").append(fraction);
+  return text;
+}
+
+std::string trimmedReal(Real value, int width) {
+  std::string text = formatReal(value, width);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
 }  // namespace
 
 RunFiles fileSystemFiles() {
@@ -70,8 +117,7 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
   askParameters(console, state);
   readFileName(console.input, console.output, state.nameField, FileKind::kMeasurement);
   state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
-  extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table);
-  summarizeSeries(state.table, state.guideLengthCm, state.summary);
+  analyse(state);
   readFileName(console.input, console.output, state.nameField, FileKind::kReport);
   state.reportName = state.nameField;
   const GuardedFile forReport[] = {{state.measurementFile, FileKind::kMeasurement}};
@@ -90,21 +136,39 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
   const GuardedFile forChart[] = {{state.measurementFile, FileKind::kMeasurement},
                                   {state.reportFile, FileKind::kReport},
                                   {state.plotFile, FileKind::kPlot}};
+  state.suggestion = suggestExtremumDistance(state.measurement.series);
   writeOutput(files, options.chartName, site::kChartSites, forChart, [&](TextSink& chart) {
-    writeChart(chart,
-               ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm, state.extremumDistance});
+    writeChart(chart, ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm,
+                                 state.extremumDistance, state.findings, state.suggestion, options.stepMm});
   });
 }
 
-std::string completionLine(const RunState& state, const RunOptions& options) {
+[[gnu::cold]] std::string completionLine(const RunState& state, const RunOptions& options) {
   const int periods = state.table.periodCount;
-  std::string mean = formatReal(state.summary.meanA, 11);  // five significant digits
-  mean.erase(0, mean.find_first_not_of(' '));
+  const std::string mean = trimmedReal(state.summary.meanA, 11);  // five significant digits
+  const MeanUncertainty uncertainty = attenuationUncertainty(state.table).a;
+  const std::string interval = uncertainty.hasInterval
+                                   ? " \xC2\xB1 " + trimmedReal(uncertainty.halfWidth, 8) + " (95 %, " +
+                                         formatInteger(periods) + " periods)"  // two significant digits
+                                   : " (one period: no interval)";
   const std::string files = options.chartName.empty()
                                 ? state.reportName + " and " + state.plotName
                                 : state.reportName + ", " + state.plotName + " and " + options.chartName;
   return "standwave: " + formatInteger(periods) + (periods == 1 ? " period" : " periods") + ", mean attenuation " +
-         mean + " dB/cm; wrote " + files + "\n";
+         mean + " dB/cm" + interval + ", relative deviation " + fixed(state.summary.devA * 100.0, 2) + " %; wrote " +
+         files + "\n";
+}
+
+[[gnu::cold]] std::string warningLines(const std::vector<Finding>& findings) {
+  std::string lines;
+  for (const Finding& finding : findings) lines.append("standwave: warning: ").append(finding.text).append("\n");
+  return lines;
+}
+
+[[gnu::cold]] std::string suggestionLine(const DistanceSuggestion& suggestion) {
+  if (!suggestion.found) return "no period found in the readings: no extremum distance to suggest\n";
+  return formatInteger(suggestion.distance) + " " + fixed(suggestion.dominantPeriod, 1) +
+         " (suggested extremum distance, dominant period in samples)\n";
 }
 
 }  // namespace standwave

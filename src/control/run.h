@@ -5,7 +5,10 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "analysis/distance_suggestion.h"
+#include "analysis/findings.h"
 #include "analysis/period_table.h"
 #include "common/file_system.h"
 #include "common/real.h"
@@ -36,6 +39,8 @@ struct RunState {
   std::string plotName;    // the plot file as named at its prompt
   PeriodTable table;
   SeriesSummary summary;
+  std::vector<Finding> findings;  // what the complete analysis calls for checking
+  DistanceSuggestion suggestion;  // computed only for the chart
 };
 
 // How the run reaches its files: the file system in the program, memory in
@@ -59,6 +64,7 @@ RunFiles fileSystemFiles();
 // What the command line adds to the dialogue.
 struct RunOptions {
   std::string chartName;  // when not empty, the chart is written there after the plot file
+  Real stepMm = 0.0;      // mm between readings, for the chart; 0 when not known
 };
 
 // The whole run, from the first prompt to the last file closed. Every fault
@@ -67,7 +73,15 @@ struct RunOptions {
 void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options = {});
 
 // After a complete run, the line a person at a terminal is shown: "standwave: "
-// the period count, the mean attenuation and the files written, then LF.
+// the period count, the mean attenuation with its 95 % interval and the files
+// written, then LF.
 std::string completionLine(const RunState& state, const RunOptions& options);
+
+// One "standwave: warning: TEXT" line (LF) per finding; empty for none.
+std::string warningLines(const std::vector<Finding>& findings);
+
+// The one line --suggest prints: the distance, the dominant period in samples
+// (one decimal) and what they are; or that the readings show no period.
+std::string suggestionLine(const DistanceSuggestion& suggestion);
 
 }  // namespace standwave

@@ -63,5 +63,30 @@ TEST(RunDialogue, EndOfInputGivesZerosAndABlankName) {
   EXPECT_EQ(run.state.nameField, "");
 }
 
+// The texts a run gives on standard error and --suggest on standard output.
+TEST(RunTexts, SuccessLineWarningsAndSuggestion) {
+  RunState state;
+  state.reportName = "r.txt";
+  state.plotName = "p.txt";
+  state.table.periodCount = 1;
+  slot(state.table, 1).a = 0.125;
+  state.summary.meanA = 0.125;
+  EXPECT_EQ(completionLine(state, {}),
+            "standwave: 1 period, mean attenuation 1.2500E-01 dB/cm (one period: no interval), relative deviation "
+            "0.00 %; wrote r.txt and p.txt\n");
+  state.table.periodCount = 2;
+  slot(state.table, 2).a = 0.375;  // mean 0.25, s = sqrt(0.03125), t(1) = 12.7062
+  state.summary.meanA = 0.25;
+  state.summary.devA = -0.5;
+  EXPECT_EQ(completionLine(state, RunOptions{"c.svg", 0.0}),
+            "standwave: 2 periods, mean attenuation 2.5000E-01 dB/cm \xC2\xB1 1.6E+00 (95 %, 2 periods), relative "
+            "deviation -50.00 %; wrote r.txt, p.txt and c.svg\n");
+  EXPECT_EQ(warningLines({}), "");
+  EXPECT_EQ(warningLines({{"few-periods", "only 2"}, {"trailing-zero", "the last"}}),
+            "standwave: warning: only 2\nstandwave: warning: the last\n");
+  EXPECT_EQ(suggestionLine({12, 47.25, true}), "12 47.3 (suggested extremum distance, dominant period in samples)\n");
+  EXPECT_EQ(suggestionLine({}), "no period found in the readings: no extremum distance to suggest\n");
+}
+
 }  // namespace
 }  // namespace standwave

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "common/chars.h"
 #include "common/sites.h"
 #include "input/text_rules.h"
 #include "platform/platform.h"
@@ -21,11 +22,25 @@ struct FileCloser {
   FileHandle release() { return std::exchange(fd, kNoFile); }
 };
 
+// The header number stands on line 2. A number read would skip a blank line 2
+// and take the first reading as the header number, losing that reading; so a
+// line 2 of nothing but blanks is a malformed number with no text. A file that
+// ends after its header line (or after blanks on line 2) has header number 0.
+void requireHeaderNumberLine(TextSource& source) {
+  for (;;) {
+    const int c = peekByte(source);
+    if (c == kEndOfInput || c == kCtrlZ || c == 0 || c > ' ') return;
+    if (c == '\r' || c == '\n') raiseNumberFault(site::kHeaderNumber, {});
+    consumeByte(source);
+  }
+}
+
 }  // namespace
 
 void readMeasurement(TextSource& source, Measurement& measurement) {
   readTextField(source, measurement.headerLine);
   skipLine(source);
+  requireHeaderNumberLine(source);
   measurement.headerNumber = readInteger(source, site::kHeaderNumber);
   skipLine(source);
   SampleSeries& series = measurement.series;

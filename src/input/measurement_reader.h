@@ -11,7 +11,8 @@
 namespace standwave {
 
 // Reads a whole measurement from `source` into `measurement`. A malformed
-// number raises 106; more than kMaxSamples readings raise 201 before any is
+// number raises 106, and so does a line 2 that holds only blanks (with no
+// number text); more than kMaxSamples readings raise 201 before any is
 // stored past the capacity. A fault of the readings names the reading (1..).
 void readMeasurement(TextSource& source, Measurement& measurement);
 

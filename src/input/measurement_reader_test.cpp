@@ -47,7 +47,7 @@ TEST(MeasurementReader, LoaderCases) {
       {"plain", "Probe A\r\n7\r\n1.5\r\n2\r\n", padded("Probe A"), 7, {1.5, 2}},
       {"lf line ends", "Probe A\n7\n1.5\n2\n", padded("Probe A"), 7, {1.5, 2}},
       {"cr line ends", "Probe A\r7\r1.5\r2\r", padded("Probe A"), 7, {1.5, 2}},
-      {"blank second line", "h\r\n\r\n3\r\n4\r\n", padded("h"), 3, {4}},
+      {"blanks after the header line, then the end", "h\r\n  \t", padded("h"), 0, {}},
       {"blank lines between", "h\r\n1\r\n1\r\n\r\n\r\n2\r\n", padded("h"), 1, {1, 2}},
       {"unit after blank", "h\r\n1\r\n12.5 mV\r\n", padded("h"), 1, {12.5}},
       {"two numbers", "h\r\n1\r\n3 4\r\n5\r\n", padded("h"), 1, {3, 5}},
@@ -104,6 +104,9 @@ TEST(MeasurementReader, MalformedNumbersRaise106AtTheirReading) {
   } cases[] = {
       {"h\r\n1.5\r\n", 0},
       {"h\r\n\r\n2.5\r\n", 0},
+      {"h\r\n\r\n3\r\n4\r\n", 0},  // a blank line 2 never takes the first reading
+      {"h\r\n \t \r\n3\r\n", 0},
+      {"h\n\n3\n", 0},
       {"h\r\n1\r\n12,5\r\n", 1},
       {"h\r\n1\r\n3\r\n12.5mV\r\n", 2},
       {"h\r\n40000\r\n", 0},

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "analysis/guide_wavelength.h"
+#include "analysis/uncertainty.h"
 #include "output/number_format.h"
 
 namespace standwave {
@@ -220,7 +223,7 @@ struct Svg {
   }
 };
 
-void drawAxes(Svg& svg, const Scale& scale) {
+void drawAxes(Svg& svg, const Scale& scale, Real stepMm) {
   svg.emit("<g class=\"axes\" font-size=\"11\" fill=\"#333\">\n");
   const Ticks yTicks = ticksFor(scale.low, scale.high, 6, false);
   for (long long t = yTicks.first; t <= yTicks.last; ++t) {
@@ -237,9 +240,23 @@ void drawAxes(Svg& svg, const Scale& scale) {
       svg.text(x, kBottom + 18, "text-anchor=\"middle\"", tickLabel(xTicks, t));
     }
   }
+  const bool inMm = stepMm > 0.0 && scale.n >= 2;
+  if (inMm) {
+    // Positions along the guide from the first reading, in grey under the sample numbers.
+    const Ticks mmTicks = ticksFor(0.0, static_cast<double>(scale.n - 1) * stepMm, 8, false);
+    for (long long t = std::max(mmTicks.first, 0LL); t <= mmTicks.last; ++t) {
+      const double x = scale.x(1.0 + static_cast<double>(t) * mmTicks.step / stepMm);
+      svg.text(x, kBottom + 31, "text-anchor=\"middle\" fill=\"#888\"", tickLabel(mmTicks, t));
+    }
+  }
   svg.line(kLeft, kTop, kLeft, kBottom, "stroke=\"#333\"");
   svg.line(kLeft, kBottom, kRight, kBottom, "stroke=\"#333\"");
-  svg.text((kLeft + kRight) / 2, kBottom + 38, "text-anchor=\"middle\" font-size=\"12\"", "sample number");
+  if (inMm) {
+    svg.text((kLeft + kRight) / 2, kBottom + 45, "text-anchor=\"middle\" font-size=\"12\"",
+             "sample number; position in mm (grey)");
+  } else {
+    svg.text((kLeft + kRight) / 2, kBottom + 38, "text-anchor=\"middle\" font-size=\"12\"", "sample number");
+  }
   svg.emit("<text transform=\"translate(22 ", coordinate((kTop + kBottom) / 2),
            ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">reading</text>\n");
   svg.emit("</g>\n");
@@ -324,42 +341,106 @@ void drawPeriodNumbers(Svg& svg, const Scale& scale, const PeriodTable& table) {
 // keep: browsers showing the chart inside a page do not inherit xml:space.
 constexpr std::string_view kKeepBlanks = "xml:space=\"preserve\"";
 
-void drawPanel(Svg& svg, const PeriodTable& table, const SeriesSummary& summary) {
+// Two significant digits, for the widths of an interval.
+std::string width(Real value) {
+  std::string text = formatReal(value, 8);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+std::string withInterval(const MeanUncertainty& u) {
+  return u.hasInterval ? std::string(" \xC2\xB1 ").append(width(u.halfWidth)) : std::string(" (no interval)");
+}
+
+std::string wavelengthLine(std::string_view label, const WavelengthEstimate& estimate) {
+  std::string line(label);
+  if (estimate.spacings == 0) return line.append("   none");
+  line.append(shortNumber(estimate.wavelength)).append(" mm");
+  if (estimate.spacings >= 2) line.append(" sd ").append(shortNumber(estimate.standardDeviation));
+  return line;
+}
+
+void drawPanel(Svg& svg, const ChartInput& input) {
+  const PeriodTable& table = input.table;
+  const SeriesSummary& summary = input.summary;
+  std::vector<std::string> lines;
+  const AttenuationUncertainty u = attenuationUncertainty(table);
+  lines.push_back(std::string("mean k          ").append(number(summary.meanK)));
+  lines.push_back(std::string("mean a          ").append(number(summary.meanA)).append(" dB/cm"));
+  lines.push_back(std::string("deviation of a   ").append(shortNumber(summary.devA * 100.0)).append(" %"));
+  if (u.a.hasInterval) {
+    lines.push_back(std::string("std. error of a ").append(number(u.a.standardError)));
+    lines.push_back(std::string("95 % interval    \xC2\xB1 ").append(width(u.a.halfWidth)).append(" dB/cm"));
+  } else {
+    lines.push_back("95 % interval    none: 1 period");
+  }
+  lines.push_back(std::string("mean alt. a     ").append(number(summary.meanAAlt)).append(withInterval(u.aAlt)));
+  lines.push_back(summary.altAbandoned ? "alternative k: abandoned, k used" : "alternative k: from neighbours");
+  if (input.stepMm > 0.0) {
+    const GuideWavelength wavelength = guideWavelength(table, input.stepMm);
+    lines.push_back(wavelengthLine("guide wavelength, minima ", wavelength.fromMinima));
+    lines.push_back(wavelengthLine("guide wavelength, maxima ", wavelength.fromMaxima));
+  }
+
   svg.emit("<g class=\"table\" font-family=\"monospace\" font-size=\"11\" fill=\"#222\">\n");
   double y = 113.0;
   svg.text(kPanelX, y, "font-weight=\"bold\" xml:space=\"preserve\"", "period       k       a (dB/cm)");
   y += 16.0;
+  // Rows close up when many periods leave too little room for the summary.
+  const double room = kChartHeight - 12.0 - y - 10.0 - 14.0 * static_cast<double>(lines.size());
+  const double row = table.periodCount > 0 ? std::min(13.0, room / table.periodCount) : 13.0;
   for (int i = 1; i <= table.periodCount; ++i) {
     std::string index = formatInteger(i);
     index.insert(0, 6 - std::min<std::size_t>(6, index.size()), ' ');
     index.append(" ").append(number(slot(table, i).k)).append(" ").append(number(slot(table, i).a));
     svg.text(kPanelX, y, kKeepBlanks, index);
-    y += 13.0;
+    y += row;
   }
   y += 10.0;
-  svg.text(kPanelX, y, kKeepBlanks, std::string("mean k          ").append(number(summary.meanK)));
-  svg.text(kPanelX, y + 14, kKeepBlanks,
-           std::string("mean a          ").append(number(summary.meanA)).append(" dB/cm"));
-  svg.text(kPanelX, y + 28, kKeepBlanks, std::string("deviation of a  ").append(number(summary.devA)));
-  svg.text(kPanelX, y + 42, kKeepBlanks,
-           summary.altAbandoned ? "alternative k: abandoned, k used" : "alternative k: from neighbours");
+  for (const std::string& line : lines) {
+    svg.text(kPanelX, y, kKeepBlanks, line);
+    y += 14.0;
+  }
   svg.emit("</g>\n");
 }
 
-void drawLegend(Svg& svg, int rejectedCount) {
+void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall) {
   const double y = 580.0;
   svg.emit("<g class=\"legend\" font-size=\"11\" fill=\"#333\">\n");
   svg.circle(kLeft, y - 4, "fill=\"#d62728\"");
   svg.text(kLeft + 8, y, "", "maximum");
   svg.circle(kLeft + 80, y - 4, "fill=\"#1f77b4\"");
   svg.text(kLeft + 88, y, "", "minimum");
+  // The bands' two colours, as they alternate from period to period.
   svg.rect(kLeft + 155, y - 10, 12, 12, "fill=\"#4e79a7\" fill-opacity=\"0.3\"");
-  svg.text(kLeft + 172, y, "", "period, maximum to minimum");
+  svg.rect(kLeft + 169, y - 10, 12, 12, "fill=\"#59a14f\" fill-opacity=\"0.3\"");
+  svg.text(kLeft + 186, y, "", startsOnFall ? "periods, minimum to maximum" : "periods, maximum to minimum");
   if (rejectedCount > 0) {
     svg.circle(kLeft + 375, y - 4, "fill=\"#fff\" stroke=\"#888\" stroke-width=\"1.5\"");
     svg.text(kLeft + 383, y, "", "rejected: contrast outside (0, 1)");
   }
   svg.emit("</g>\n");
+}
+
+void drawFindings(Svg& svg, std::span<const Finding> findings) {
+  if (findings.empty()) return;
+  svg.emit("<g class=\"warnings\" font-size=\"11\" fill=\"#8a4b00\">\n");
+  double y = kChartHeight + 6.0;
+  for (const Finding& finding : findings) {
+    svg.text(20, y, "", "warning: " + xmlText(finding.text));
+    y += kFindingLine;
+  }
+  svg.emit("</g>\n");
+}
+
+// Whether the extraction took the series as starting on a fall.
+bool startsOnFall(const SampleSeries& series) {
+  int cursor = 1;
+  while (cursor < series.n &&
+         series.x[static_cast<std::size_t>(cursor)] == series.x[static_cast<std::size_t>(cursor) + 1])
+    ++cursor;
+  return cursor < series.n &&
+         series.x[static_cast<std::size_t>(cursor)] > series.x[static_cast<std::size_t>(cursor) + 1];
 }
 
 }  // namespace
@@ -370,7 +451,8 @@ void writeChart(TextSink& chart, const ChartInput& input) {
   const Scale scale = scaleFor(series);
   svg.emit("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   const std::string width = formatInteger(kChartWidth);
-  const std::string height = formatInteger(kChartHeight);
+  const std::string height = formatInteger(
+      kChartHeight + (input.findings.empty() ? 0 : 10 + kFindingLine * static_cast<int>(input.findings.size())));
   svg.emit("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"", width, "\" height=\"", height,
            "\" viewBox=\"0 0 ", width, " ", height, "\" font-family=\"sans-serif\">\n");
   svg.emit("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n");
@@ -389,14 +471,25 @@ void writeChart(TextSink& chart, const ChartInput& input) {
       .append(input.table.periodCount == 1 ? " period" : " periods");
   if (input.table.rejectedCount > 0)
     subtitle.append(", ").append(formatInteger(input.table.rejectedCount)).append(" rejected");
+  if (input.stepMm > 0.0) subtitle.append(", step ").append(shortNumber(input.stepMm)).append(" mm");
+  if (input.suggestion.found) {
+    subtitle.append("; suggested distance ")
+        .append(formatInteger(input.suggestion.distance))
+        .append(" (period ")
+        .append(shortNumber(std::round(input.suggestion.dominantPeriod * 10.0) / 10.0))
+        .append(" samples)");
+  } else {
+    subtitle.append("; no distance to suggest");
+  }
   svg.text(20, 52, "font-size=\"13\" fill=\"#444\"", subtitle);
   drawPeriods(svg, scale, input.table);
-  drawAxes(svg, scale);
+  drawAxes(svg, scale, input.stepMm);
   drawReadings(svg, scale, series);
   drawMarks(svg, scale, input.table, series);
   drawPeriodNumbers(svg, scale, input.table);
-  drawPanel(svg, input.table, input.summary);
-  drawLegend(svg, input.table.rejectedCount);
+  drawPanel(svg, input);
+  drawLegend(svg, input.table.rejectedCount, startsOnFall(series));
+  drawFindings(svg, input.findings);
   svg.emit("</svg>\n");
 }
 

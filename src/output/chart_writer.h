@@ -2,6 +2,10 @@
 // with each period's contrast and attenuation and the summary beside it.
 #pragma once
 
+#include <span>
+
+#include "analysis/distance_suggestion.h"
+#include "analysis/findings.h"
 #include "analysis/period_table.h"
 #include "common/measurement.h"
 #include "output/text_sink.h"
@@ -15,17 +19,26 @@ struct ChartInput {
   const SeriesSummary& summary;
   Real guideLengthCm = 0.0;
   int extremumDistance = 0;
+  std::span<const Finding> findings = {};  // listed under the legend
+  DistanceSuggestion suggestion = {};      // named in the subtitle
+  Real stepMm = 0.0;                       // mm between readings; 0: the x axis in samples only
 };
 
-// Chart canvas size in SVG user units (pixels).
+// Chart canvas size in SVG user units (pixels); each finding adds a line of
+// kFindingLine at the foot.
 inline constexpr int kChartWidth = 1000;
 inline constexpr int kChartHeight = 600;
+inline constexpr int kFindingLine = 18;
 
-// Writes one SVG 1.1 document of kChartWidth x kChartHeight: the readings as a
-// line over their sample numbers with ticked axes, each retained period shaded
-// from its maximum to its minimum, marked and numbered, the rejected candidates
-// marked apart, a table of k and a per period with the means, the deviation and
-// whether the alternative series was abandoned, the header line as the title.
+// Writes one SVG 1.1 document of kChartWidth x kChartHeight (and a line per
+// finding): the readings as a line over their sample numbers (and mm, with a
+// step) with ticked axes, each retained period shaded between its maximum and
+// its minimum, marked and numbered, the rejected candidates marked apart, a
+// table of k and a per period with the means, the deviation in %, the standard
+// error and 95 % interval of both mean attenuations, whether the alternative
+// series was abandoned and (with a step) the guide wavelength; the header line
+// as the title, the suggested extremum distance in the subtitle, the findings
+// under the legend.
 // The same input gives the same bytes on every platform. A series of fewer than
 // two readings draws empty axes. A failed write raises its error number.
 void writeChart(TextSink& chart, const ChartInput& input);

@@ -64,6 +64,36 @@ TEST(ChartWriter, ShowsEveryReadingPeriodAndRejectedCandidate) {
   EXPECT_NE(charted.svg.find(">alternative k: abandoned, k used</text>"), std::string::npos);
 }
 
+// What a run adds to the picture: its findings under the legend (the canvas
+// grows by a line each), the suggestion, the interval, the step and the band's
+// direction.
+TEST(ChartWriter, FindingsSuggestionIntervalAndStep) {
+  Charted charted = chartOf({2, 1, 3, 1, 3, 1, 3, 2}, 1, 20, "");
+  const std::vector<Finding> findings = {{"few-periods", "only 2 <periods>"}, {"coarse-sampling", "a period spans 2"}};
+  charted.svg.clear();
+  TextSink sink = sinkToMemory(charted.svg);
+  writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, 20.0, 1, findings,
+                              DistanceSuggestion{3, 12.04, true}, 0.5});
+  flush(sink);
+  EXPECT_EQ(xmlProblem(charted.svg), "") << charted.svg;
+  EXPECT_NE(charted.svg.find("width=\"1000\" height=\"646\" viewBox=\"0 0 1000 646\""), std::string::npos);
+  EXPECT_NE(charted.svg.find(">warning: only 2 &lt;periods&gt;</text>"), std::string::npos);
+  EXPECT_NE(charted.svg.find(">warning: a period spans 2</text>"), std::string::npos);
+  EXPECT_NE(charted.svg.find(", step 0.5 mm; suggested distance 3 (period 12 samples)</text>"), std::string::npos)
+      << charted.svg;
+  EXPECT_NE(charted.svg.find(">periods, minimum to maximum</text>"), std::string::npos);  // a falling start
+  EXPECT_NE(charted.svg.find("95 % interval    \xC2\xB1 "), std::string::npos);
+  EXPECT_NE(charted.svg.find("position in mm"), std::string::npos);
+  EXPECT_NE(charted.svg.find(">guide wavelength, minima 2 mm sd 0</text>"), std::string::npos) << charted.svg;
+
+  const Charted single = chartOf({1, 3, 1, 2}, 1, 20, "");  // one period, no suggestion, rising
+  EXPECT_EQ(single.table.periodCount, 1);
+  EXPECT_NE(single.svg.find(">95 % interval    none: 1 period</text>"), std::string::npos) << single.svg;
+  EXPECT_NE(single.svg.find("; no distance to suggest</text>"), std::string::npos);
+  EXPECT_NE(single.svg.find(">periods, maximum to minimum</text>"), std::string::npos);
+  EXPECT_NE(single.svg.find("width=\"1000\" height=\"600\""), std::string::npos);
+}
+
 TEST(ChartWriter, TextsAreEscapedAndAlwaysValidUtf8) {
   const Charted charted = chartOf({1, 3, 1, 3, 1, 3, 1, 2}, 1, 20, "a<b & c> \xE9t\xC3\xA9 \x01");
   EXPECT_EQ(xmlProblem(charted.svg), "");

@@ -1,0 +1,185 @@
+// The findings of a run.
+#include "analysis/findings.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+namespace standwave {
+
+namespace {
+
+constexpr std::size_t kNamedAtMost = 8;
+
+// "1", "1 and 2", "1, 2 and 3" of the first `items` (at most kNamedAtMost)
+// of `total`; past them, "and N more".
+std::string listed(const std::vector<std::string>& items, std::size_t total) {
+  std::string text;
+  std::size_t named = 0;
+  for (const std::string& item : items) {
+    ++named;
+    if (named > 1) text += named == total ? " and " : ", ";
+    text += item;
+  }
+  if (named < total) text += " and " + std::to_string(total - named) + " more";
+  return text;
+}
+
+std::string span(int from, int to) {
+  return from < to ? std::to_string(from) + "-" + std::to_string(to) : std::to_string(to) + "-" + std::to_string(from);
+}
+
+Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
+
+// Each check looks at what the run computed; the texts are built only when a
+// finding arises, in code kept apart (cold) from the path of a clean run.
+
+[[gnu::cold]] void describeAboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
+  std::vector<std::string> periods;
+  std::size_t total = 0;
+  for (int i = 1; i <= facts.table.periodCount; ++i)
+    if (slot(facts.table, i).k >= kReflection && total++ < kNamedAtMost) periods.push_back(std::to_string(i));
+  const bool one = total == 1;
+  // Below a length of 0 the sign turns over; the length's own finding says so.
+  const char* const consequence = facts.guideLengthCm > 0.0 ? "so an attenuation of 0 or less "
+                                                            : "beyond the reflection that the attenuation assumes ";
+  findings.push_back({"contrast-above-reflection", std::string(one ? "period " : "periods ") + listed(periods, total) +
+                                                       (one ? " has" : " have") + " a contrast k of 0.284 or more, " +
+                                                       consequence + "(a = (4.34 / L)(ln 0.284 - ln k))"});
+}
+
+void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
+  for (int i = 1; i <= facts.table.periodCount; ++i) {
+    if (slot(facts.table, i).k >= kReflection) {
+      describeAboveReflection(facts, findings);
+      return;
+    }
+  }
+}
+
+[[gnu::cold]] void describeRejected(const RunFacts& facts, std::vector<Finding>& findings) {
+  const int count = facts.table.rejectedCount;
+  std::vector<std::string> places;
+  for (int i = 0; i < count && places.size() < kNamedAtMost; ++i) {
+    const RejectedPeriod& candidate = facts.table.rejected[static_cast<std::size_t>(i)];
+    places.push_back(span(candidate.maxAt, candidate.minAt));
+  }
+  findings.push_back(
+      {"rejected-candidates", std::to_string(count) + (count == 1 ? " candidate was" : " candidates were") +
+                                  " dropped for a contrast outside (0, 1), at sample" + (count == 1 ? " " : "s ") +
+                                  listed(places, static_cast<std::size_t>(count))});
+}
+
+[[gnu::cold]] void describeFewPeriods(int count, std::vector<Finding>& findings) {
+  findings.push_back({"few-periods", "only " + std::to_string(count) + (count == 1 ? " period" : " periods") +
+                                         ": the alternative contrasts need three, so they are equal to k"});
+}
+
+[[gnu::cold]] void describeAbandoned(std::vector<Finding>& findings) {
+  findings.push_back({"alternative-abandoned",
+                      "an alternative contrast fell outside (0, 1), so the alternative series is abandoned and "
+                      "equal to k"});
+}
+
+[[gnu::cold]] void describeLength(std::vector<Finding>& findings) {
+  findings.push_back(
+      {"length-not-positive", "the guide length is 0 or less, so every attenuation has its sign reversed"});
+}
+
+[[gnu::cold]] void describeSpread(Real deviation, std::vector<Finding>& findings) {
+  const long long percent = std::llround(std::fabs(deviation) * 100.0);
+  findings.push_back({"large-spread", "the periods' attenuations spread by " + std::to_string(percent) +
+                                          " % of their mean: check the extremum distance (standwave --suggest)"});
+}
+
+[[gnu::cold]] void describeCoarse(int perPeriod, std::vector<Finding>& findings) {
+  findings.push_back({"coarse-sampling", "a period spans " + std::to_string(perPeriod) +
+                                             " samples on average, too few to catch its true maximum and minimum"});
+}
+
+[[gnu::cold]] void describeUneven(int least, int most, std::vector<Finding>& findings) {
+  findings.push_back({"uneven-periods", "successive minima lie " + std::to_string(least) + " to " +
+                                            std::to_string(most) +
+                                            " samples apart, so the cut skipped or split cycles of the pattern: "
+                                            "check the extremum distance (standwave --suggest)"});
+}
+
+[[gnu::cold]] void describeNonpositive(int count, int first, std::vector<Finding>& findings) {
+  findings.push_back({"nonpositive-readings", std::to_string(count) + (count == 1 ? " reading is" : " readings are") +
+                                                  " 0 or negative (the first at sample " + std::to_string(first) +
+                                                  "), though a detector's readings of a standing wave are all "
+                                                  "positive"});
+}
+
+[[gnu::cold]] void describeTrailingZero(int n, std::vector<Finding>& findings) {
+  findings.push_back({"trailing-zero", "the last reading (sample " + std::to_string(n) +
+                                           ") is 0: blank lines after the readings count as a reading of 0"});
+}
+
+void alternative(const RunFacts& facts, std::vector<Finding>& findings) {
+  const int count = facts.table.periodCount;
+  if (count >= 1 && count < 3) {
+    describeFewPeriods(count, findings);
+  } else if (count >= 3 && facts.summary.altAbandoned) {
+    describeAbandoned(findings);
+  }
+}
+
+void coarseSampling(const RunFacts& facts, std::vector<Finding>& findings) {
+  const int count = facts.table.periodCount;
+  if (count < 2) return;
+  const int first = slot(facts.table, 1).minAt;
+  const int last = slot(facts.table, count).minAt;
+  const int spanned = last > first ? last - first : first - last;
+  // The mean length of a period, rounded down, in samples.
+  const int perPeriod = spanned / (count - 1);
+  if (perPeriod < kFewSamplesPerPeriod) describeCoarse(perPeriod, findings);
+}
+
+void unevenPeriods(const RunFacts& facts, std::vector<Finding>& findings) {
+  const int count = facts.table.periodCount;
+  if (count < 3) return;
+  int least = 0;
+  int most = 0;
+  for (int i = 2; i <= count; ++i) {
+    const int spacing = slot(facts.table, i).minAt - slot(facts.table, i - 1).minAt;
+    if (i == 2 || spacing < least) least = spacing;
+    if (i == 2 || spacing > most) most = spacing;
+  }
+  // Noise moves a minimum by a sample or two; a cycle skipped or split moves it by half a period or more.
+  if (least > 0 && 2 * most > 3 * least) describeUneven(least, most, findings);
+}
+
+void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
+  const SampleSeries& series = facts.series;
+  // Blank lines after the last reading read as one more reading of 0.
+  const bool trailingZero = series.n >= 2 && at(series, series.n) == 0.0 && at(series, series.n - 1) != 0.0;
+  const int checked = trailingZero ? series.n - 1 : series.n;
+  int count = 0;
+  int first = 0;
+  for (int i = 1; i <= checked; ++i) {
+    if (at(series, i) <= 0.0) {
+      if (count++ == 0) first = i;
+    }
+  }
+  if (count > 0) describeNonpositive(count, first, findings);
+  if (trailingZero) describeTrailingZero(series.n, findings);
+}
+
+}  // namespace
+
+std::vector<Finding> reviewRun(const RunFacts& facts) {
+  std::vector<Finding> findings;
+  aboveReflection(facts, findings);
+  if (facts.table.rejectedCount > 0) describeRejected(facts, findings);
+  alternative(facts, findings);
+  if (!(facts.guideLengthCm > 0.0)) describeLength(findings);
+  if (facts.table.periodCount >= 2 && std::fabs(facts.summary.devA) > kLargeSpread)
+    describeSpread(facts.summary.devA, findings);
+  coarseSampling(facts, findings);
+  unevenPeriods(facts, findings);
+  readingValues(facts, findings);
+  return findings;
+}
+
+}  // namespace standwave

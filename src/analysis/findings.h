@@ -1,0 +1,42 @@
+// What a careful reader of the results would flag: the findings of a
+// complete run, each with a stable code and its English text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/period_table.h"
+#include "common/measurement.h"
+
+namespace standwave {
+
+// One finding. The code never changes once given (kebab-case, for scripts and
+// machine-readable outputs); the text is the sentence a person is shown.
+struct Finding {
+  std::string code;
+  std::string text;
+};
+
+// What a finding is judged from: what the run computed.
+struct RunFacts {
+  const SampleSeries& series;
+  const PeriodTable& table;
+  const SeriesSummary& summary;
+  Real guideLengthCm = 0.0;
+};
+
+// A contrast at or above the load's reflection 0.284 gives a = 0 or less.
+inline constexpr Real kReflection = 0.284;
+// Relative deviations of the attenuations above this share of their mean.
+inline constexpr Real kLargeSpread = 0.25;
+// Periods shorter than this many samples on average are sampled too coarsely.
+inline constexpr int kFewSamplesPerPeriod = 10;
+
+// The findings of a run, in a fixed order: contrast-above-reflection,
+// rejected-candidates, few-periods, alternative-abandoned,
+// length-not-positive, large-spread, coarse-sampling, uneven-periods,
+// nonpositive-readings, trailing-zero. Each appears at most once; a clean run gives none. Pure,
+// and linear in the number of readings.
+std::vector<Finding> reviewRun(const RunFacts& facts);
+
+}  // namespace standwave

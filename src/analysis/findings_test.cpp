@@ -1,0 +1,125 @@
+// The findings of runs on small series: which codes, and their texts whole.
+#include "analysis/findings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/period_extraction.h"
+#include "analysis/series_summary.h"
+#include "support/analysis_test_support.h"
+
+namespace standwave {
+namespace {
+
+struct Reviewed {
+  std::vector<std::string> codes;
+  std::vector<std::string> texts;
+};
+
+Reviewed review(const std::vector<double>& readings, int distance, Real guideLengthCm) {
+  const SampleSeries series = seriesFrom(readings);
+  PeriodTable table;
+  SeriesSummary summary;
+  extractPeriods(series, distance, guideLengthCm, table);
+  summarizeSeries(table, guideLengthCm, summary);
+  Reviewed reviewed;
+  for (const Finding& finding : reviewRun({series, table, summary, guideLengthCm})) {
+    reviewed.codes.push_back(finding.code);
+    reviewed.texts.push_back(finding.text);
+  }
+  return reviewed;
+}
+
+// `cycles` cycles of 20 samples (the last one ends on the last reading and is no period) between 1 - depth and 1 +
+// depth, starting on a rise.
+std::vector<double> wave(int cycles, double depth) {
+  std::vector<double> readings;
+  for (int i = 0; i <= 20 * cycles; ++i) readings.push_back(1.0 - depth * std::cos(2.0 * 3.14159265358979 * i / 20.0));
+  return readings;
+}
+
+TEST(Findings, ACleanRunHasNone) { EXPECT_EQ(review(wave(6, 0.2), 5, 20.0).codes, std::vector<std::string>{}); }
+
+TEST(Findings, EachCodeFromTheRunThatShowsIt) {
+  std::vector<double> trailing = wave(6, 0.2);
+  trailing.push_back(0.0);
+  std::vector<double> negative = wave(6, 0.2);
+  negative[3] = -0.5;
+  // The fourth cycle's fall is cut short by a wiggle too shallow to count: periods 3 and 4 merge.
+  std::vector<double> skipped = wave(7, 0.2);
+  for (int i = 71; i < 80; ++i) skipped[static_cast<std::size_t>(i)] = 1.1 + 0.001 * (i % 2);
+  std::vector<double> coarse;
+  for (int i = 0; i < 40; ++i) coarse.push_back(i % 4 == 0 ? 0.8 : i % 4 == 2 ? 1.2 : 1.0);
+  const struct {
+    const char* name;
+    std::vector<double> readings;
+    int distance;
+    Real length;
+    std::vector<std::string> codes;
+  } cases[] = {
+      {"deep pattern", wave(6, 0.5), 5, 20.0, {"contrast-above-reflection"}},
+      {"two periods", wave(3, 0.2), 5, 20.0, {"few-periods"}},
+      {"one period", {1, 3, 1, 3}, 1, 20.0, {"contrast-above-reflection", "few-periods"}},
+      {"negative length", wave(6, 0.2), 5, -20.0, {"length-not-positive"}},
+      {"a trailing zero", trailing, 5, 20.0, {"trailing-zero"}},
+      {"a negative reading", negative, 5, 20.0, {"nonpositive-readings"}},
+      {"four samples a period", coarse, 1, 20.0, {"coarse-sampling"}},
+      {"a cycle skipped", skipped, 5, 20.0, {"uneven-periods"}},
+      {"an alternative outside (0, 1)",
+       {4, 2.5, 3, 0.5, 1, 0.9, 1, 4, 2},
+       1,
+       20.0,
+       {"contrast-above-reflection", "alternative-abandoned", "large-spread", "coarse-sampling"}},
+  };
+  for (const auto& c : cases) {
+    Reviewed reviewed;
+    EXPECT_EQ(faultCodeOf([&] { reviewed = review(c.readings, c.distance, c.length); }), 0) << c.name;
+    EXPECT_EQ(reviewed.codes, c.codes) << c.name;
+  }
+}
+
+TEST(Findings, TextsNameThePeriodsAndSamples) {
+  const Reviewed deep = review({1, 5, 1, 6, 0.5, 4, 1, 5}, 1, 10.0);
+  ASSERT_FALSE(deep.texts.empty());
+  EXPECT_EQ(deep.texts[0],
+            "periods 1, 2 and 3 have a contrast k of 0.284 or more, so an attenuation of 0 or less "
+            "(a = (4.34 / L)(ln 0.284 - ln k))");
+  EXPECT_EQ(review({1, 5, 1, 6, 0.5, 4, 1, 5}, 1, -10.0).texts[0],
+            "periods 1, 2 and 3 have a contrast k of 0.284 or more, beyond the reflection that the attenuation "
+            "assumes (a = (4.34 / L)(ln 0.284 - ln k))");
+  // The candidate 3, 0 has a contrast of 1 and is dropped.
+  const Reviewed dropped = review({1, 3, 0, 4, 1, 2}, 1, 10.0);
+  ASSERT_GE(dropped.texts.size(), 2U);
+  EXPECT_EQ(dropped.codes[1], "rejected-candidates");
+  EXPECT_EQ(dropped.texts[1], "1 candidate was dropped for a contrast outside (0, 1), at sample 2-3");
+  EXPECT_EQ(review(wave(3, 0.2), 5, 20.0).texts[0],
+            "only 2 periods: the alternative contrasts need three, so they are equal to k");
+}
+
+TEST(Findings, LongListsAreCut) {
+  std::vector<double> readings = {1};
+  for (int i = 0; i < 12; ++i) {
+    readings.push_back(3);
+    readings.push_back(-1);  // every candidate (3, -1) has a contrast of 2
+  }
+  readings.push_back(3);
+  const SampleSeries series = seriesFrom(readings);
+  PeriodTable table;
+  extractPeriods(series, 1, 20.0, table);
+  const SeriesSummary summary;
+  const std::vector<Finding> findings = reviewRun({series, table, summary, 20.0});
+  ASSERT_EQ(findings.size(), 2U);
+  EXPECT_EQ(findings[0].text,
+            "12 candidates were dropped for a contrast outside (0, 1), at samples 2-3, 4-5, 6-7, 8-9, 10-11, 12-13, "
+            "14-15, 16-17 and 4 more");
+  EXPECT_EQ(findings[1].code, "nonpositive-readings");
+  EXPECT_EQ(findings[1].text,
+            "12 readings are 0 or negative (the first at sample 3), though a detector's readings of a standing "
+            "wave are all positive");
+}
+
+}  // namespace
+}  // namespace standwave

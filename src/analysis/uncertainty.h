@@ -1,0 +1,39 @@
+// How far the mean attenuation may lie from the guide's own: the spread of
+// the periods' values, the standard error of their mean and its 95 % interval.
+#pragma once
+
+#include <span>
+
+#include "analysis/period_table.h"
+
+namespace standwave {
+
+// The uncertainty of the mean of n values. With n = 1 there is no spread to
+// measure, so no interval: hasInterval is false and the three widths are 0.
+struct MeanUncertainty {
+  int count = 0;
+  Real mean = 0.0;
+  Real standardDeviation = 0.0;  // sample form: sqrt(sum of (x - mean)^2 / (n - 1))
+  Real standardError = 0.0;      // standardDeviation / sqrt(n)
+  Real halfWidth = 0.0;          // t(97.5 %, n - 1) x standardError: mean +- halfWidth holds 95 %
+  bool hasInterval = false;      // n >= 2 and every width within the real range
+};
+
+// Both series of a run: the attenuations a and the alternative ones aAlt.
+struct AttenuationUncertainty {
+  MeanUncertainty a;
+  MeanUncertainty aAlt;
+};
+
+// The two-sided 95 % quantile of Student's t (its 97.5 % point) for 1 to 30
+// degrees of freedom, from the table to four decimals; 0 below 1 and the
+// normal quantile 1.96 beyond 30 (a run has at most 30 periods).
+Real studentT975(int degreesOfFreedom);
+
+// The uncertainty of the mean of `values`; count 0 gives all zeros.
+MeanUncertainty meanUncertainty(std::span<const Real> values);
+
+// The uncertainty of the mean a and the mean aAlt over periods 1..periodCount.
+AttenuationUncertainty attenuationUncertainty(const PeriodTable& table);
+
+}  // namespace standwave
