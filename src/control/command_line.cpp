@@ -1,6 +1,11 @@
-// Parsing the command line and the texts of --help and --version.
+// Parsing the command line, one table row per option, and the texts of
+// --help and --version.
 #include "control/command_line.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
 #include <utility>
 
 #include "control/prompts.h"
@@ -9,37 +14,215 @@ namespace standwave {
 
 namespace {
 
-void refuse(CommandLine& line, std::string message) {
-  if (line.action == Action::kRefuse) return;  // the first fault is the one told
-  line.action = Action::kRefuse;
-  line.refusal = std::move(message) + "; try 'standwave --help'";
+// Stores an option's value; returns why it is refused (what follows
+// "option '--name' "), or nothing when it is taken.
+using Store = std::string (*)(CommandLine& line, std::string_view value);
+
+struct OptionRow {
+  std::string_view name;   // with its "--"
+  std::string_view needs;  // what the value is, for the refusal of a missing one; empty: a flag
+  Store store;
+};
+
+// An answer goes through the same reading rules as one typed, which end it at
+// its line end: a value holding one would be two answers, so it is refused.
+template <Answer which>
+std::string storeAnswer(CommandLine& line, std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) return "holds a line end";
+  line.answers[static_cast<std::size_t>(which)] = std::string(value);
+  return {};
 }
+
+template <std::string CommandLine::*field>
+std::string storeName(CommandLine& line, std::string_view value) {
+  if (value.empty()) return "needs a file name";
+  line.*field = value;
+  return {};
+}
+
+std::string storeFolder(CommandLine& line, std::string_view value) {
+  if (value.empty()) return "needs a folder";
+  line.outDir = value;
+  return {};
+}
+
+std::string storeStep(CommandLine& line, std::string_view value) {
+  double step = 0.0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), step);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() || !std::isfinite(step) ||
+      step <= 0.0)
+    return "needs a positive number of mm, not '" + escapeForMessage(value) + "'";
+  line.stepMm = step;
+  return {};
+}
+
+std::string storeHelp(CommandLine& line, std::string_view /*value*/) {
+  line.action = Action::kHelp;
+  return {};
+}
+
+std::string storeVersion(CommandLine& line, std::string_view /*value*/) {
+  if (line.action != Action::kHelp) line.action = Action::kVersion;
+  return {};
+}
+
+std::string storeBatchChart(CommandLine& line, std::string_view /*value*/) {
+  line.batchChart = true;
+  return {};
+}
+
+// The options of a single run.
+constexpr OptionRow kRunOptions[] = {
+    {"--distance", "a number", storeAnswer<Answer::kDistance>},
+    {"--length", "a number", storeAnswer<Answer::kLength>},
+    {"--input", "a file name", storeAnswer<Answer::kInput>},
+    {"--report", "a file name", storeAnswer<Answer::kReport>},
+    {"--plot", "a file name", storeAnswer<Answer::kPlot>},
+    {"--chart", "a file name", storeName<&CommandLine::chartName>},
+    {"--suggest", "a file name", storeName<&CommandLine::suggestName>},
+    {"--step", "a length in mm", storeStep},
+    {"--help", "", storeHelp},
+    {"--version", "", storeVersion},
+};
+
+// The options of a batch; the files are its operands.
+constexpr OptionRow kBatchOptions[] = {
+    {"--distance", "a number", storeAnswer<Answer::kDistance>},
+    {"--length", "a number", storeAnswer<Answer::kLength>},
+    {"--out", "a folder", storeFolder},
+    {"--chart", "", storeBatchChart},
+    {"--help", "", storeHelp},
+    {"--version", "", storeVersion},
+};
 
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
+  std::size_t i = 0;
+  const bool batch = !arguments.empty() && std::string_view(arguments[0]) == "batch";
+  if (batch) {
+    line.action = Action::kBatch;
+    i = 1;
+  }
+  const std::span<const OptionRow> table = batch ? std::span<const OptionRow>(kBatchOptions) : kRunOptions;
+  std::vector<bool> seen(table.size(), false);
+  std::string refusal;
+  const auto refuse = [&refusal](std::string message) {
+    if (refusal.empty()) refusal = std::move(message);  // the first fault is the one told
+  };
+  bool optionsEnded = false;
+  for (; i < arguments.size(); ++i) {
     const std::string_view text(arguments[i]);
-    if (text == "--help") return CommandLine{Action::kHelp, {}, {}};
-    if (text == "--version") return CommandLine{Action::kVersion, {}, {}};
-    if (text == "--chart" || text.starts_with("--chart=")) {
-      std::string_view name;
-      if (text == "--chart") {
-        if (i + 1 < arguments.size()) name = arguments[++i];
-      } else {
-        name = text.substr(8);
-      }
-      if (name.empty()) {
-        refuse(line, "option '--chart' needs a file name");
-      } else {
-        line.chartName = name;
-      }
+    if (optionsEnded || !text.starts_with("-")) {
+      if (batch)
+        line.inputFiles.emplace_back(text);
+      else
+        refuse("unexpected argument '" + escapeForMessage(text) + "'");
       continue;
     }
-    refuse(line, (text.starts_with("-") ? "unrecognized option '" : "unexpected argument '") + std::string(text) + "'");
+    if (text == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::string_view name = text.substr(0, text.find('='));
+    std::size_t row = 0;
+    while (row < table.size() && table[row].name != name) ++row;
+    if (row == table.size()) {
+      refuse("unrecognized option '" + escapeForMessage(text) + "'" + (batch ? " for batch" : ""));
+      continue;
+    }
+    const OptionRow& option = table[row];
+    const std::string quoted = "option '" + std::string(name) + "' ";
+    if (seen[row]) refuse(quoted + "given twice");
+    seen[row] = true;
+    std::optional<std::string_view> value;
+    if (name.size() < text.size()) value = text.substr(name.size() + 1);
+    if (option.needs.empty()) {
+      if (value) refuse(quoted + "takes no value");
+      option.store(line, {});
+      continue;
+    }
+    if (!value) {
+      if (i + 1 == arguments.size()) {
+        refuse(quoted + "needs " + std::string(option.needs));
+        continue;
+      }
+      value = arguments[++i];
+    }
+    const std::string why = option.store(line, *value);
+    if (!why.empty()) refuse(quoted + why);
+  }
+  if (refusal.empty() && line.action == Action::kBatch) {
+    if (!line.answers[static_cast<std::size_t>(Answer::kDistance)] ||
+        !line.answers[static_cast<std::size_t>(Answer::kLength)])
+      refuse("batch needs --distance and --length");
+    else if (line.inputFiles.empty())
+      refuse("batch needs at least one measurement file");
+  }
+  if (!refusal.empty()) {
+    line.action = Action::kRefuse;
+    line.refusal = refusal + "; try 'standwave --help'";
   }
   return line;
+}
+
+std::string escapeForMessage(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto hex = [&out](unsigned char byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    out.append("\\x").push_back(kDigits[byte >> 4U]);
+    out.push_back(kDigits[byte & 0xFU]);
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\\') {
+      out.append("\\\\");
+      ++i;
+      continue;
+    }
+    if (byte >= 0x20 && byte < 0x7F) {
+      out.push_back(static_cast<char>(byte));
+      ++i;
+      continue;
+    }
+    // The length of a well-formed UTF-8 sequence starting here, else 0;
+    // overlong forms, surrogates and values past U+10FFFF are not well formed.
+    std::size_t length = 0;
+    std::uint32_t lowest = 0;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      length = 2;
+      lowest = 0x80;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      length = 3;
+      lowest = 0x800;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      length = 4;
+      lowest = 0x10000;
+    }
+    std::uint32_t code = length == 0 ? 0U : (std::uint32_t{byte} & (0x7FU >> length));
+    for (std::size_t k = 1; k < length; ++k) {
+      const std::uint32_t next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0U;
+      if ((next & 0xC0U) != 0x80U) {
+        length = 0;
+        break;
+      }
+      code = (code << 6U) | (next & 0x3FU);
+    }
+    const bool control = code >= 0x80 && code <= 0x9F;  // C1 controls, such as the one-byte CSI
+    if (length == 0 || code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || control) {
+      // A C1 control shows both of its bytes; anything else one byte at a time.
+      const std::size_t shown = length != 0 && control ? length : 1;
+      for (std::size_t k = 0; k < shown; ++k) hex(static_cast<unsigned char>(text[i + k]));
+      i += shown;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
 }
 
 std::string usageText() {

@@ -130,8 +130,11 @@ struct OutputFile {
   site::OutputSites sites;
 };
 
-constexpr OutputFile kOutputFiles[] = {
-    {"the report", site::kReportSites}, {"the plot file", site::kPlotSites}, {"the chart", site::kChartSites}};
+constexpr OutputFile kOutputFiles[] = {{"the report", site::kReportSites},
+                                       {"the plot file", site::kPlotSites},
+                                       {"the chart", site::kChartSites},
+                                       {"the batch summary", site::kSummarySites},
+                                       {"a file of the batch", {site::kBatchSync, site::kBatchSync, site::kBatchSync}}};
 
 // The output file whose create, write or close site `where` is, if any.
 const OutputFile* outputAt(Location where) {

@@ -4,10 +4,12 @@
 #include <exception>
 #include <new>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/fault.h"
 #include "common/sites.h"
+#include "control/batch.h"
 #include "control/command_line.h"
 #include "control/fault_explanation.h"
 #include "control/run.h"
@@ -54,17 +56,24 @@ int main(int argc, char** argv) {
       case standwave::Action::kRefuse:
         standwave::writeBestEffort(standwave::standardError(), "standwave: " + commandLine.refusal + "\n");
         return standwave::kUsageExitCode;
+      case standwave::Action::kBatch:
+        return standwave::runBatch(commandLine);
       case standwave::Action::kRun:
         break;
     }
     standwave::Console console{standwave::sourceFromFd(standwave::standardInput(), standwave::site::kConsoleRead),
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
     standwave::RunState state;
-    const standwave::RunOptions options{commandLine.chartName};
+    const standwave::RunOptions options{commandLine.chartName, commandLine.answers};
     standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
-    // A person at a terminal hears how it went; scripts and pipes see nothing new.
-    if (standwave::isTerminal(standwave::standardError()))
-      standwave::writeBestEffort(standwave::standardError(), standwave::completionLine(state, options));
+    // A person at a terminal hears how it went; scripts and pipes see nothing
+    // new. The names in the line may come from the arguments, so no byte of
+    // theirs reaches the terminal as a control.
+    if (standwave::isTerminal(standwave::standardError())) {
+      std::string line = standwave::completionLine(state, options);
+      if (line.ends_with('\n')) line.pop_back();
+      standwave::writeBestEffort(standwave::standardError(), standwave::escapeForMessage(line) + "\n");
+    }
   } catch (const standwave::Fault& fault) {
     return endWithFault(fault);
   } catch (const std::bad_alloc&) {

@@ -24,7 +24,7 @@ MemoryResult runInMemory(const MemoryRequest& request) {
   try {
     Console console{sourceFromMemory(request.answers), sinkToMemory(result.console)};
     // Every prompt is flushed as it is written, so the console holds them all at a fault too.
-    runDialogue(console, memoryFiles(files), state, RunOptions{request.chartName});
+    runDialogue(console, memoryFiles(files), state, RunOptions{request.chartName, {}});
   } catch (const Fault& fault) {
     endWith(fault);
   } catch (const std::bad_alloc&) {

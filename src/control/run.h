@@ -1,8 +1,10 @@
 // The run driver: the console dialogue and the order of the phases.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "common/file_system.h"
 #include "common/real.h"
 #include "common/sites.h"
+#include "control/command_line.h"
 #include "control/name_field.h"
 #include "input/measurement_reader.h"
 #include "input/text_source.h"
@@ -59,6 +62,9 @@ RunFiles fileSystemFiles();
 // What the command line adds to the dialogue.
 struct RunOptions {
   std::string chartName;  // when not empty, the chart is written there after the plot file
+  // Answers given beforehand, by Answer: each is read by the rules of a typed
+  // one from its own bytes and a line end, and its prompt is not written.
+  std::array<std::optional<std::string>, kAnswerCount> answers;
 };
 
 // The whole run, from the first prompt to the last file closed. Every fault

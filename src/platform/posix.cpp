@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/posix_errors.h"
@@ -186,6 +188,45 @@ void syncAndClose(FileHandle handle, Location where) {
   }
   if (::close(fd) != 0 && errno != EINTR && syncError == 0) syncError = errno;
   if (syncError != 0) raiseSystemFault(writeFailureCode(syncError), where, syncError, {});
+}
+
+void closeUnsynced(FileHandle handle, Location where) {
+  if (::close(descriptor(handle)) != 0 && errno != EINTR) raiseSystemFault(writeFailureCode(errno), where, errno, {});
+}
+
+void syncFiles(std::span<const std::string> names, Location where) {
+  // One sync per file system: the first file seen on each device stands for it.
+  std::vector<std::uint64_t> synced;
+  for (const std::string& name : names) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) raiseSystemFault(writeFailureCode(errno), where, errno, name);
+    const auto device = static_cast<std::uint64_t>(info.st_dev);
+    if (std::find(synced.begin(), synced.end(), device) != synced.end()) continue;
+    synced.push_back(device);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) raiseSystemFault(writeFailureCode(errno), where, errno, name);
+#ifdef __linux__
+    const int result = ::syncfs(fd);
+#else
+    ::sync();
+    const int result = 0;
+#endif
+    const int error = errno;
+    ::close(fd);
+    if (result != 0) raiseSystemFault(writeFailureCode(error), where, error, name);
+  }
+}
+
+bool identifyFile(const std::string& name, FileIdentity& identity) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) return false;
+  identity = identityFrom(info);
+  return true;
+}
+
+bool isFolder(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void closeRead(FileHandle handle, Location where) {

@@ -277,6 +277,41 @@ void syncAndClose(FileHandle handle, Location where) {
   }
 }
 
+void closeUnsynced(FileHandle handle, Location where) {
+  if (::CloseHandle(asHandle(handle)) == 0) {
+    const WindowsFailure failure = windowsFailure(::GetLastError(), WindowsOperation::kWrite, false, false);
+    raiseSystemFault(failure.code, where, failure.systemError, {});
+  }
+}
+
+void syncFiles(std::span<const std::string> names, Location where) {
+  // Windows syncs a volume only for an administrator: each file on its own.
+  for (const std::string& name : names) {
+    const HANDLE file = ::CreateFileW(wideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD error = file == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
+    if (file != INVALID_HANDLE_VALUE) {
+      if (::GetFileType(file) == FILE_TYPE_DISK && ::FlushFileBuffers(file) == 0) error = ::GetLastError();
+      ::CloseHandle(file);
+    }
+    if (error != 0) {
+      const WindowsFailure failure = windowsFailure(error, WindowsOperation::kWrite, false, false);
+      raiseSystemFault(failure.code, where, failure.systemError, name);
+    }
+  }
+}
+
+bool identifyFile(const std::string& name, FileIdentity& identity) {
+  const HANDLE file = ::CreateFileW(wideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  identity = identityOf(file);
+  ::CloseHandle(file);
+  return true;
+}
+
+bool isFolder(const std::string& name) { return isDirectoryName(wideName(name)); }
+
 void closeRead(FileHandle handle, Location where) {
   if (::CloseHandle(asHandle(handle)) == 0) {
     const WindowsFailure failure = windowsFailure(::GetLastError(), WindowsOperation::kRead, false, false);
