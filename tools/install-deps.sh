@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs with apt-get the Debian packages that one purpose needs and that are
 # missing; does nothing when all are there.
-#   tools/install-deps.sh run      the program alone: CMake, Ninja, g++
+#   tools/install-deps.sh run      the program alone: CMake, Ninja, g++, nlohmann-json
 #   tools/install-deps.sh test     and GoogleTest, the number-form library, the
 #                                  benchmark library, and the tools of the device tests
 #   tools/install-deps.sh web      the WebAssembly page and its Node and browser tests
@@ -9,7 +9,7 @@
 #   tools/install-deps.sh ci       all of the above and the checks .ci/run adds
 set -eu
 
-run="cmake ninja-build g++"
+run="cmake ninja-build g++ nlohmann-json3-dev"
 # mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests.
 test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount"
 web="cmake ninja-build emscripten nodejs npm chromium python3"

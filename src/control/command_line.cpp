@@ -238,7 +238,9 @@ std::string usageText() {
     questions.append(meanings[i]).append("\n");
   }
   return std::string(
-             "Usage: standwave [--chart FILE]\n"
+             "Usage: standwave [--distance N] [--length CM] [--input FILE] [--report FILE]\n"
+             "                 [--plot FILE] [--chart FILE]\n"
+             "       standwave batch --distance N --length CM [--out DIR] [--chart] FILE...\n"
              "       standwave --help | --version\n"
              "\n"
              "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
@@ -246,7 +248,8 @@ std::string usageText() {
              "attenuation a in dB/cm, an alternative contrast from neighbouring periods, the\n"
              "means and the relative deviations, and writes a report and a plot file.\n"
              "\n"
-             "The program asks five questions on standard input:\n") +
+             "The program asks five questions on standard input; an answer given as an\n"
+             "option is not asked:\n") +
          questions +
          std::string(
              "\n"
@@ -255,11 +258,22 @@ std::string usageText() {
              "                 the alternative k and a, and the means, CR LF line ends\n"
              "  the plot file  one line per period: the alternative k and a\n"
              "\n"
-             "Options:\n"
-             "  --chart FILE  after the plot file, also draw the readings and the periods\n"
-             "                cut from them as an SVG chart in FILE\n"
-             "  --help        print this help and exit\n"
-             "  --version     print the version and exit\n"
+             "Options (--opt VALUE or --opt=VALUE; each at most once; -- ends the options):\n"
+             "  --distance N     the extremum distance     --length CM    the guide length\n"
+             "  --input FILE     the measurement file      --report FILE  the report\n"
+             "  --plot FILE      the plot file\n"
+             "                   each answers its prompt by the same rules as a typed answer;\n"
+             "                   a value holding a line end is refused\n"
+             "  --chart FILE     after the plot file, also draw the readings and the periods\n"
+             "                   cut from them as an SVG chart in FILE\n"
+             "  --help           print this help and exit\n"
+             "  --version        print the version and exit\n"
+             "\n"
+             "standwave batch runs each FILE with the same two answers and writes, in DIR\n"
+             "(default: the current folder), STEM.report.txt, STEM.plot.txt (and STEM.svg with\n"
+             "--chart), STEM being the file's name without folder and extension; then\n"
+             "summary.csv, summary.json and summary.svg, one row per file. It exits 0 when\n"
+             "every file's run completed, 1 when any failed.\n"
              "\n"
              "Exit status:\n"
              "  0    a complete run\n"
@@ -270,6 +284,7 @@ std::string usageText() {
              "  201  over 797 readings or 30 periods   203  out of memory\n"
              "  205, 207  a result out of range, an invalid real operation\n"
              "  255  interrupted (Ctrl-C)   64  a command line not understood\n"
+             "  1    (batch) the run of some file failed\n"
              "A fault prints \"Runtime error NNN at SSSS:TTTT.\" on standard output and one line\n"
              "on standard error that explains it.\n"
              "\n"
