@@ -64,6 +64,35 @@ TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
   EXPECT_EQ(readFile(dir.file("waveguide.report.txt")), readFile(dir.file("out/waveguide.report.txt")));
 }
 
+TEST_F(Batch, AFaultInAFilesRunEndsThatRunAndOneInTheSummaryTheBatch) {
+  ::mkdir(dir.file("out/falling_start.plot.txt").c_str(), 0755);
+  ::mkdir(dir.file("out/summary.svg").c_str(), 0755);
+  const ProgramResult result =
+      run({"batch", "--distance", "10", "--length", "20", "--out", "out", "falling_start.txt", "waveguide.txt"});
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.output, "Runtime error 005 at 0001:0060.\r\n");
+  EXPECT_EQ(result.errors,
+            "standwave: falling_start.txt: Runtime error 005 at 0001:0030. cannot create the plot file "
+            "'falling_start.plot.txt': Is a directory\n"
+            "standwave: cannot create the batch summary 'out/summary.svg': Is a directory\n");
+  EXPECT_TRUE(readFile(dir.file("out/falling_start.report.txt")).starts_with("falling_start.report.txt"));
+  EXPECT_NE(readFile(dir.file("out/waveguide.plot.txt")), "");
+  EXPECT_NE(readFile(dir.file("out/summary.csv")).find("\r\nfalling_start.txt,,,,,,,,,,,5,cannot create the plot file"),
+            std::string::npos);
+  EXPECT_TRUE(fileExists(dir.file("out/summary.json")));
+}
+
+TEST_F(Batch, APersonAtATerminalSeesItsProgress) {
+  SKIP_ON_WINDOWS("a pseudo-terminal under wine is no Windows console");
+  const ProgramResult result = runProgram({.workDir = dir.path(),
+                                           .arguments = {"batch", "--distance", "10", "--length", "20", "--out", "out",
+                                                         "waveguide.txt", "falling_start.txt"},
+                                           .errorsToTerminal = true});
+  EXPECT_EQ(result.exitCode, 0);
+  // The terminal turns the line's LF into CR LF.
+  EXPECT_EQ(result.errors, "\rstandwave: batch 1 of 2 files\rstandwave: batch 2 of 2 files\r\n");
+}
+
 TEST_F(Batch, RefusesBeforeWritingAnything) {
   ::mkdir(dir.file("other").c_str(), 0755);
   writeFile(dir.file("other/waveguide.dat"), "x");

@@ -45,21 +45,24 @@ std::string answerOf(const CommandLine& line, Answer answer) {
 }
 
 // The files of a batch's runs: outputs are named inside the folder and closed
-// unsynced, each remembered for the one sync at the end.
-RunFiles batchFiles(const std::string& folder, std::vector<std::string>& written) {
+// unsynced, each remembered for the one sync at the end. `open` is the output
+// being written, which a run that fails leaves for the batch to close.
+RunFiles batchFiles(const std::string& folder, std::vector<std::string>& written, FileHandle& open) {
   return RunFiles{
       .loadMeasurement = loadMeasurementFile,
       .createOutput =
-          [&folder, &written](const std::string& name, const site::OutputSites& sites,
-                              std::span<const GuardedFile> guarded, FileIdentity& created) {
+          [&folder, &written, &open](const std::string& name, const site::OutputSites& sites,
+                                     std::span<const GuardedFile> guarded, FileIdentity& created) {
             const std::string path = inFolder(folder, name);
             TextSink sink = sinkToFd(createForWriting(path, sites.create, guarded, created), sites.write);
+            open = sink.fd;
             written.push_back(path);
             return sink;
           },
       .closeOutput =
-          [](TextSink& sink, const site::OutputSites& sites) {
+          [&open](TextSink& sink, const site::OutputSites& sites) {
             flush(sink);
+            open = kNoFile;
             closeUnsynced(sink.fd, sites.close);
           },
   };
@@ -169,7 +172,8 @@ int runBatch(const CommandLine& line) {
 
   const bool showProgress = isTerminal(standardError());
   std::vector<std::string> written;
-  const RunFiles files = batchFiles(folder, written);
+  FileHandle open = kNoFile;
+  const RunFiles files = batchFiles(folder, written, open);
   std::vector<SummaryRow> rows;
   rows.reserve(line.inputFiles.size());
   bool anyFailed = false;
@@ -198,6 +202,8 @@ int runBatch(const CommandLine& line) {
       row.deviationPercent = state.summary.devA * 100.0;
     } catch (const Fault& fault) {
       anyFailed = true;
+      if (open != kNoFile) closeQuietly(open);
+      open = kNoFile;
       row.errorNumber = static_cast<int>(fault.code);
       std::string explanation(explainFault(fault).view());
       if (explanation.starts_with("standwave: ")) explanation.erase(0, 11);

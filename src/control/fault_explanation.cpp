@@ -130,11 +130,14 @@ struct OutputFile {
   site::OutputSites sites;
 };
 
-constexpr OutputFile kOutputFiles[] = {{"the report", site::kReportSites},
-                                       {"the plot file", site::kPlotSites},
-                                       {"the chart", site::kChartSites},
-                                       {"the batch summary", site::kSummarySites},
-                                       {"a file of the batch", {site::kBatchSync, site::kBatchSync, site::kBatchSync}}};
+constexpr OutputFile kOutputFiles[] = {
+    {"the report", site::kReportSites},
+    {"the plot file", site::kPlotSites},
+    {"the chart", site::kChartSites},
+    {"the batch summary", site::kSummarySites},
+    // The batch's files are synced together once each is closed: only the close (the
+    // sync) is theirs, and the summary's row above is found first for the others.
+    {"a file of the batch", {site::kSummaryCreate, site::kSummaryWrite, site::kBatchSync}}};
 
 // The output file whose create, write or close site `where` is, if any.
 const OutputFile* outputAt(Location where) {
