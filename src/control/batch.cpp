@@ -44,9 +44,10 @@ std::string answerOf(const CommandLine& line, Answer answer) {
   return line.answers[static_cast<std::size_t>(answer)].value_or(std::string());
 }
 
-// The files of a batch's runs: outputs are named inside the folder and closed
-// unsynced, each remembered for the one sync at the end. `open` is the output
-// being written, which a run that fails leaves for the batch to close.
+// The files of a batch's runs: outputs are named inside the folder, rewritten
+// in place and closed unsynced, each remembered for the one sync at the end.
+// `open` is the output being written, which a run that fails leaves for the
+// batch to cut and close.
 RunFiles batchFiles(const std::string& folder, std::vector<std::string>& written, FileHandle& open) {
   return RunFiles{
       .loadMeasurement = loadMeasurementFile,
@@ -54,7 +55,7 @@ RunFiles batchFiles(const std::string& folder, std::vector<std::string>& written
           [&folder, &written, &open](const std::string& name, const site::OutputSites& sites,
                                      std::span<const GuardedFile> guarded, FileIdentity& created) {
             const std::string path = inFolder(folder, name);
-            TextSink sink = sinkToFd(createForWriting(path, sites.create, guarded, created), sites.write);
+            TextSink sink = sinkToFd(openForRewriting(path, sites.create, guarded, created), sites.write);
             open = sink.fd;
             written.push_back(path);
             return sink;
@@ -63,7 +64,7 @@ RunFiles batchFiles(const std::string& folder, std::vector<std::string>& written
           [&open](TextSink& sink, const site::OutputSites& sites) {
             flush(sink);
             open = kNoFile;
-            closeUnsynced(sink.fd, sites.close);
+            trimAndClose(sink.fd, sites.close);
           },
   };
 }
@@ -202,7 +203,14 @@ int runBatch(const CommandLine& line) {
       row.deviationPercent = state.summary.devA * 100.0;
     } catch (const Fault& fault) {
       anyFailed = true;
-      if (open != kNoFile) closeQuietly(open);
+      // The file then holds what was written before the fault, as after a single run.
+      if (open != kNoFile) {
+        try {
+          trimAndClose(open, site::kBatchSync);
+        } catch (const Fault&) {
+          // The run's own fault is the one recorded.
+        }
+      }
       open = kNoFile;
       row.errorNumber = static_cast<int>(fault.code);
       std::string explanation(explainFault(fault).view());

@@ -148,8 +148,12 @@ FileHandle openForReading(const std::string& name, Location where, FileIdentity&
   return fd;
 }
 
-FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                            FileIdentity& identity) {
+namespace {
+
+// Opens `name` for writing as createForWriting says; an existing file is
+// emptied only when `empty` says so.
+FileHandle openOutput(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                      FileIdentity& identity, bool empty) {
   checkFileName(name, where);
   struct stat existing {};
   if (::stat(name.c_str(), &existing) == 0) {
@@ -169,12 +173,36 @@ FileHandle createForWriting(const std::string& name, Location where, std::span<c
     ::close(fd);
     refuseReplacing(role, where, name);
   }
-  if (identity.regular && ::ftruncate(fd, 0) != 0) {
+  if (empty && identity.regular && ::ftruncate(fd, 0) != 0) {
     const int error = errno;
     ::close(fd);
     raiseOpenFailure(error, where, name);
   }
   return fd;
+}
+
+}  // namespace
+
+FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                            FileIdentity& identity) {
+  return openOutput(name, where, guarded, identity, true);
+}
+
+FileHandle openForRewriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                            FileIdentity& identity) {
+  return openOutput(name, where, guarded, identity, false);
+}
+
+void trimAndClose(FileHandle handle, Location where) {
+  const int fd = descriptor(handle);
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  struct stat info {};
+  int error = 0;
+  // Only a regular file has a tail to cut; a pipe or a device has no length.
+  if (end >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size != end && ::ftruncate(fd, end) != 0)
+    error = errno;
+  if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
+  if (error != 0) raiseSystemFault(writeFailureCode(error), where, error, {});
 }
 
 void syncAndClose(FileHandle handle, Location where) {
@@ -188,10 +216,6 @@ void syncAndClose(FileHandle handle, Location where) {
   }
   if (::close(fd) != 0 && errno != EINTR && syncError == 0) syncError = errno;
   if (syncError != 0) raiseSystemFault(writeFailureCode(syncError), where, syncError, {});
-}
-
-void closeUnsynced(FileHandle handle, Location where) {
-  if (::close(descriptor(handle)) != 0 && errno != EINTR) raiseSystemFault(writeFailureCode(errno), where, errno, {});
 }
 
 void syncFiles(std::span<const std::string> names, Location where) {

@@ -230,8 +230,12 @@ FileHandle openForReading(const std::string& name, Location where, FileIdentity&
   return fromHandle(file);
 }
 
-FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                            FileIdentity& identity) {
+namespace {
+
+// Opens `name` for writing as createForWriting says; an existing file is
+// emptied only when `empty` says so.
+FileHandle openOutput(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                      FileIdentity& identity, bool empty) {
   checkFileName(name, where);
   checkNameParts(name, where);
   refuseEmptyName(name, where);
@@ -256,12 +260,36 @@ FileHandle createForWriting(const std::string& name, Location where, std::span<c
     ::CloseHandle(file);
     refuseReplacing(role, where, name);
   }
-  if (identity.regular && ::SetEndOfFile(file) == 0) {
+  if (empty && identity.regular && ::SetEndOfFile(file) == 0) {
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);
     raiseOpenFailure(error, where, name, wide);
   }
   return fromHandle(file);
+}
+
+}  // namespace
+
+FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                            FileIdentity& identity) {
+  return openOutput(name, where, guarded, identity, true);
+}
+
+FileHandle openForRewriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                            FileIdentity& identity) {
+  return openOutput(name, where, guarded, identity, false);
+}
+
+void trimAndClose(FileHandle handle, Location where) {
+  const HANDLE file = asHandle(handle);
+  DWORD error = 0;
+  // SetEndOfFile cuts at the file pointer, which stands after the last byte written.
+  if (::GetFileType(file) == FILE_TYPE_DISK && ::SetEndOfFile(file) == 0) error = ::GetLastError();
+  if (::CloseHandle(file) == 0 && error == 0) error = ::GetLastError();
+  if (error != 0) {
+    const WindowsFailure failure = windowsFailure(error, WindowsOperation::kWrite, false, false);
+    raiseSystemFault(failure.code, where, failure.systemError, {});
+  }
 }
 
 void syncAndClose(FileHandle handle, Location where) {
@@ -273,13 +301,6 @@ void syncAndClose(FileHandle handle, Location where) {
   if (::CloseHandle(file) == 0 && syncError == 0) syncError = ::GetLastError();
   if (syncError != 0) {
     const WindowsFailure failure = windowsFailure(syncError, WindowsOperation::kWrite, false, false);
-    raiseSystemFault(failure.code, where, failure.systemError, {});
-  }
-}
-
-void closeUnsynced(FileHandle handle, Location where) {
-  if (::CloseHandle(asHandle(handle)) == 0) {
-    const WindowsFailure failure = windowsFailure(::GetLastError(), WindowsOperation::kWrite, false, false);
     raiseSystemFault(failure.code, where, failure.systemError, {});
   }
 }
