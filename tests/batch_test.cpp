@@ -28,6 +28,8 @@ class Batch : public ::testing::Test {
 };
 
 TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
+  // An output there before, longer than the new one: rewritten, then cut at its end.
+  writeFile(dir.file("out/waveguide.plot.txt"), std::string(100000, 'x'));
   const ProgramResult batch = run({"batch", "--distance", "10", "--length", "20", "--out", "out", "--chart",
                                    "waveguide.txt", "missing.txt", "falling_start.txt"});
   EXPECT_EQ(batch.exitCode, 1);
