@@ -19,6 +19,7 @@ namespace {
 using Store = std::string (*)(CommandLine& line, std::string_view value);
 
 struct OptionRow {
+  // cppcheck-suppress unusedStructMember ; the parser looks each argument up by it
   std::string_view name;   // with its "--"
   std::string_view needs;  // what the value is, for the refusal of a missing one; empty: a flag
   Store store;
@@ -228,8 +229,9 @@ std::string escapeForMessage(std::string_view text) {
 std::string usageText() {
   // Each prompt as the program writes it, then what it asks for.
   const std::string_view meanings[] = {
-      "the extremum distance,\n"
-      "      the least number of steps a fall must take to end a period (an integer)",
+      // One entry on two lines, the literal's parts joined on purpose.
+      ("the extremum distance,\n"
+       "      the least number of steps a fall must take to end a period (an integer)"),
       "the guide length in cm", "the measurement file to read", "the report file to write", "the plot file to write"};
   std::string questions;
   for (std::size_t i = 0; i < kPrompts.size(); ++i) {

@@ -227,17 +227,20 @@ void syncFiles(std::span<const std::string> names, Location where) {
     const auto device = static_cast<std::uint64_t>(info.st_dev);
     if (std::find(synced.begin(), synced.end(), device) != synced.end()) continue;
     synced.push_back(device);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // Any descriptor on the file system serves; a file written but not readable opens for writing.
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) raiseSystemFault(writeFailureCode(errno), where, errno, name);
 #ifdef __linux__
-    const int result = ::syncfs(fd);
+    if (::syncfs(fd) != 0) {
+      const int error = errno;
+      ::close(fd);
+      raiseSystemFault(writeFailureCode(error), where, error, name);
+    }
 #else
-    ::sync();
-    const int result = 0;
+    ::sync();  // the whole system: no call syncs only one file system here
 #endif
-    const int error = errno;
     ::close(fd);
-    if (result != 0) raiseSystemFault(writeFailureCode(error), where, error, name);
   }
 }
 
