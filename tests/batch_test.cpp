@@ -112,6 +112,9 @@ TEST_F(Batch, RefusesBeforeWritingAnything) {
       {{"--out", "other", "waveguide.txt", "other/waveguide.plot.txt"},
        64,
        "standwave: the output 'other/waveguide.plot.txt' would replace a measurement file\n"},
+      {{"--out", "out", "waveguide.txt", "./out/waveguide.plot.txt"},
+       64,
+       "standwave: the output 'out/waveguide.plot.txt' would replace a measurement file\n"},
       {{"--length", "12,5", "waveguide.txt"}, 106, "standwave: '12,5' is not a number (guide length)\n"},
   };
   writeFile(dir.file("other/waveguide.plot.txt"), "readings");

@@ -143,6 +143,24 @@ int runBatch(const CommandLine& line) {
     FileIdentity identity;
     if (identifyFile(input, identity)) inputs.push_back({identity, FileKind::kMeasurement});
   }
+  // A file named that does not exist yet may still be an output's name: a run
+  // after the one that writes it would read it.
+  FileIdentity outFolder;
+  identifyFile(folder, outFolder);
+  for (const std::string& input : line.inputFiles) {
+    const std::size_t slash = input.find_last_of("/\\");
+    const std::string inputFolder = slash == std::string::npos ? "." : input.substr(0, slash == 0 ? 1 : slash);
+    const std::string_view base = slash == std::string::npos ? input : std::string_view(input).substr(slash + 1);
+    FileIdentity identity;
+    if (!identifyFile(inputFolder, identity) || identity.device != outFolder.device ||
+        identity.inode != outFolder.inode)
+      continue;
+    for (const std::string& name : plan.outputNames)
+      if (name == base) {
+        refuseBatch(concat("the output ", quoted(inFolder(folder, name)), " would replace a measurement file"));
+        return kUsageExitCode;
+      }
+  }
   std::vector<std::pair<FileIdentity, std::string>> existing;
   for (const std::string& name : plan.outputNames) {
     const std::string path = inFolder(folder, name);
