@@ -49,7 +49,8 @@ TEST_F(Options, AnythingElseIsRefusedBeforeAnyPrompt) {
       {{"-"}, "unrecognized option '-'"},
       {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
       {{"--chart", "a.svg", "--chart", "b.svg"}, "option '--chart' given twice"},
-      {{"\x1B]0;owned\x07\xFF"}, "unexpected argument '\\x1B]0;owned\\x07\\xFF'"},
+      // (A byte that is not UTF-8 would not reach a Windows program as it is.)
+      {{"\x1B]0;owned\x07"}, "unexpected argument '\\x1B]0;owned\\x07'"},
   };
   for (const auto& c : cases) {
     const ProgramResult result = run(c.arguments, "10\n20\n");
