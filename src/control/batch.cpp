@@ -92,6 +92,97 @@ void writeSummary(const std::string& path, std::span<const GuardedFile> guarded,
   }
 }
 
+// Why the planned outputs may not be written, or nothing: no output may
+// replace an input or another output, by any path or link. Fills `inputs`
+// with the measurement files that exist.
+std::string guardRefusal(const CommandLine& line, const BatchPlan& plan, std::vector<GuardedFile>& inputs) {
+  const std::string& folder = line.outDir;
+  for (const std::string& input : line.inputFiles) {
+    FileIdentity identity;
+    if (identifyFile(input, identity)) inputs.push_back({identity, FileKind::kMeasurement});
+  }
+  // A file named that does not exist yet may still be an output's name: a run
+  // after the one that writes it would read it.
+  FileIdentity outFolder;
+  identifyFile(folder, outFolder);
+  for (const std::string& input : line.inputFiles) {
+    const std::size_t slash = input.find_last_of("/\\");
+    const std::string inputFolder = slash == std::string::npos ? "." : input.substr(0, slash == 0 ? 1 : slash);
+    const std::string_view base = slash == std::string::npos ? input : std::string_view(input).substr(slash + 1);
+    FileIdentity identity;
+    if (!identifyFile(inputFolder, identity) || identity.device != outFolder.device ||
+        identity.inode != outFolder.inode)
+      continue;
+    for (const std::string& name : plan.outputNames)
+      if (name == base) {
+        return concat("the output ", quoted(inFolder(folder, name)), " would replace a measurement file");
+      }
+  }
+  std::vector<std::pair<FileIdentity, std::string>> existing;
+  for (const std::string& name : plan.outputNames) {
+    const std::string path = inFolder(folder, name);
+    FileIdentity identity;
+    if (!identifyFile(path, identity)) continue;
+    if (guardedKind(identity, inputs) != FileKind::kNone) {
+      return concat("the output ", quoted(path), " would replace a measurement file");
+    }
+    for (const auto& [other, otherPath] : existing)
+      if (sameFile(identity, other)) {
+        return concat("the outputs ", quoted(otherPath), " and ", quoted(path), " are the same file");
+      }
+    existing.emplace_back(identity, path);
+  }
+  return {};
+}
+
+// One file's whole run with the batch's answers; its row of the summary.
+SummaryRow runFile(const CommandLine& line, const std::string& input, const std::string& stem, const RunFiles& files,
+                   FileHandle& open, bool showProgress) {
+  SummaryRow row;
+  row.file = input;
+  row.label = escapeForMessage(stem);
+  RunOptions options{line.batchChart ? chartOf(stem) : std::string(),
+                     {line.answers[static_cast<std::size_t>(Answer::kDistance)],
+                      line.answers[static_cast<std::size_t>(Answer::kLength)], input, reportOf(stem), plotOf(stem)}};
+  std::string unseen;  // every answer is given: the console stays silent
+  Console console{sourceFromMemory(""), sinkToMemory(unseen)};
+  RunState state;
+  // Besides main, the one place a Fault is caught: it ends that file's run
+  // only, and the batch records it and goes on with the next file.
+  try {
+    runDialogue(console, files, state, options);
+    row.completed = true;
+    row.header = trimmedHeader(state.measurement);
+    row.headerNumber = state.measurement.headerNumber;
+    row.periods = state.table.periodCount;
+    row.meanK = state.summary.meanK;
+    row.meanA = state.summary.meanA;
+    row.deviationPercent = state.summary.devA * 100.0;
+  } catch (const Fault& fault) {
+    // The file then holds what was written before the fault, as after a single run.
+    if (open != kNoFile) {
+      try {
+        trimAndClose(open, site::kBatchSync);
+      } catch (const Fault&) {
+        // The run's own fault is the one recorded.
+      }
+    }
+    open = kNoFile;
+    row.errorNumber = static_cast<int>(fault.code);
+    std::string explanation(explainFault(fault).view());
+    if (explanation.starts_with("standwave: ")) explanation.erase(0, 11);
+    if (explanation.ends_with('\n')) explanation.pop_back();
+    row.errorText = explanation;
+    std::string termination(terminationMessage(fault).view());
+    termination.erase(termination.find_last_not_of("\r\n") + 1);
+    std::string message = showProgress ? "\r\x1B[K" : "";  // over the progress line
+    message.append("standwave: ").append(escapeForMessage(input)).append(": ");
+    message.append(termination).append(" ").append(explanation).append("\n");
+    writeBestEffort(standardError(), message);
+  }
+  return row;
+}
+
 }  // namespace
 
 std::string stemOf(std::string_view path) {
@@ -137,45 +228,10 @@ int runBatch(const CommandLine& line) {
     refuseBatch(plan.refusal);
     return kUsageExitCode;
   }
-  // No output may replace an input or another output, by any path or link.
   std::vector<GuardedFile> inputs;
-  for (const std::string& input : line.inputFiles) {
-    FileIdentity identity;
-    if (identifyFile(input, identity)) inputs.push_back({identity, FileKind::kMeasurement});
-  }
-  // A file named that does not exist yet may still be an output's name: a run
-  // after the one that writes it would read it.
-  FileIdentity outFolder;
-  identifyFile(folder, outFolder);
-  for (const std::string& input : line.inputFiles) {
-    const std::size_t slash = input.find_last_of("/\\");
-    const std::string inputFolder = slash == std::string::npos ? "." : input.substr(0, slash == 0 ? 1 : slash);
-    const std::string_view base = slash == std::string::npos ? input : std::string_view(input).substr(slash + 1);
-    FileIdentity identity;
-    if (!identifyFile(inputFolder, identity) || identity.device != outFolder.device ||
-        identity.inode != outFolder.inode)
-      continue;
-    for (const std::string& name : plan.outputNames)
-      if (name == base) {
-        refuseBatch(concat("the output ", quoted(inFolder(folder, name)), " would replace a measurement file"));
-        return kUsageExitCode;
-      }
-  }
-  std::vector<std::pair<FileIdentity, std::string>> existing;
-  for (const std::string& name : plan.outputNames) {
-    const std::string path = inFolder(folder, name);
-    FileIdentity identity;
-    if (!identifyFile(path, identity)) continue;
-    if (guardedKind(identity, inputs) != FileKind::kNone) {
-      refuseBatch(concat("the output ", quoted(path), " would replace a measurement file"));
-      return kUsageExitCode;
-    }
-    for (const auto& [other, otherPath] : existing)
-      if (sameFile(identity, other)) {
-        refuseBatch(concat("the outputs ", quoted(otherPath), " and ", quoted(path), " are the same file"));
-        return kUsageExitCode;
-      }
-    existing.emplace_back(identity, path);
+  if (const std::string refusal = guardRefusal(line, plan, inputs); !refusal.empty()) {
+    refuseBatch(refusal);
+    return kUsageExitCode;
   }
   // The two numbers are read once by the rules of typed answers, so a
   // malformed one ends the batch before anything is written.
@@ -197,51 +253,8 @@ int runBatch(const CommandLine& line) {
   rows.reserve(line.inputFiles.size());
   bool anyFailed = false;
   for (std::size_t i = 0; i < line.inputFiles.size(); ++i) {
-    const std::string& stem = plan.stems[i];
-    SummaryRow row;
-    row.file = line.inputFiles[i];
-    row.label = escapeForMessage(stem);
-    RunOptions options{
-        line.batchChart ? chartOf(stem) : std::string(),
-        {line.answers[static_cast<std::size_t>(Answer::kDistance)],
-         line.answers[static_cast<std::size_t>(Answer::kLength)], line.inputFiles[i], reportOf(stem), plotOf(stem)}};
-    std::string unseen;  // every answer is given: the console stays silent
-    Console console{sourceFromMemory(""), sinkToMemory(unseen)};
-    RunState state;
-    // Besides main, the one place a Fault is caught: it ends that file's run
-    // only, and the batch records it and goes on with the next file.
-    try {
-      runDialogue(console, files, state, options);
-      row.completed = true;
-      row.header = trimmedHeader(state.measurement);
-      row.headerNumber = state.measurement.headerNumber;
-      row.periods = state.table.periodCount;
-      row.meanK = state.summary.meanK;
-      row.meanA = state.summary.meanA;
-      row.deviationPercent = state.summary.devA * 100.0;
-    } catch (const Fault& fault) {
-      anyFailed = true;
-      // The file then holds what was written before the fault, as after a single run.
-      if (open != kNoFile) {
-        try {
-          trimAndClose(open, site::kBatchSync);
-        } catch (const Fault&) {
-          // The run's own fault is the one recorded.
-        }
-      }
-      open = kNoFile;
-      row.errorNumber = static_cast<int>(fault.code);
-      std::string explanation(explainFault(fault).view());
-      if (explanation.starts_with("standwave: ")) explanation.erase(0, 11);
-      if (explanation.ends_with('\n')) explanation.pop_back();
-      row.errorText = explanation;
-      std::string termination(terminationMessage(fault).view());
-      termination.erase(termination.find_last_not_of("\r\n") + 1);
-      std::string message = showProgress ? "\r\x1B[K" : "";  // over the progress line
-      message.append("standwave: ").append(escapeForMessage(line.inputFiles[i])).append(": ");
-      message.append(termination).append(" ").append(explanation).append("\n");
-      writeBestEffort(standardError(), message);
-    }
+    SummaryRow row = runFile(line, line.inputFiles[i], plan.stems[i], files, open, showProgress);
+    anyFailed = anyFailed || !row.completed;
     rows.push_back(std::move(row));
     if (showProgress)
       writeBestEffort(standardError(), std::string("\rstandwave: batch ")
