@@ -113,10 +113,8 @@ std::string guardRefusal(const CommandLine& line, const BatchPlan& plan, std::ve
     if (!identifyFile(inputFolder, identity) || identity.device != outFolder.device ||
         identity.inode != outFolder.inode)
       continue;
-    for (const std::string& name : plan.outputNames)
-      if (name == base) {
-        return concat("the output ", quoted(inFolder(folder, name)), " would replace a measurement file");
-      }
+    if (std::find(plan.outputNames.begin(), plan.outputNames.end(), base) != plan.outputNames.end())
+      return concat("the output ", quoted(inFolder(folder, std::string(base))), " would replace a measurement file");
   }
   std::vector<std::pair<FileIdentity, std::string>> existing;
   for (const std::string& name : plan.outputNames) {

@@ -2,10 +2,9 @@
 // --help and --version.
 #include "control/command_line.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
+#include <cstdlib>
 #include <utility>
 
 #include "control/prompts.h"
@@ -48,10 +47,12 @@ std::string storeFolder(CommandLine& line, std::string_view value) {
 }
 
 std::string storeStep(CommandLine& line, std::string_view value) {
-  double step = 0.0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), step);
-  if (value.empty() || error != std::errc() || end != value.data() + value.size() || !std::isfinite(step) ||
-      step <= 0.0)
+  // strtod in the C locale, which the program never leaves; no blank may lead.
+  const std::string text(value);
+  char* end = nullptr;
+  const double step =
+      text.empty() || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r') ? 0.0 : std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(step) || step <= 0.0)
     return "needs a positive number of mm, not '" + escapeForMessage(value) + "'";
   line.stepMm = step;
   return {};

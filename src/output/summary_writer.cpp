@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -13,11 +12,8 @@ namespace standwave {
 
 namespace {
 
-std::string shortest(double value) {
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return {text.data(), result.ptr};
-}
+// The shortest text that reads back to the same double, as the JSON has it.
+std::string shortest(double value) { return nlohmann::json(value).dump(); }
 
 std::string optionalNumber(const std::optional<double>& value) { return value ? shortest(*value) : std::string(); }
 
