@@ -37,3 +37,27 @@ done
 printf '%-12s ' "long header"
 echo -n "(against wc -l) "
 ./pair_timer "$(( pairs / 10 > 3 ? pairs / 10 : 3 ))" long_header.answers -- "$program" -- /usr/bin/wc -l long_header.txt
+
+# A batch of 1,000 copies of the example against 1,000 separate runs on the
+# same copies, every output synced in both (the batch once per file system at
+# its end, each run per file); one pair per 100 of the others, at least one.
+rm -rf batch-in batch-out single-out
+mkdir -p batch-in batch-out single-out
+for i in $(seq -w 1 1000); do cp waveguide.txt "batch-in/w$i.txt"; done
+batch_pairs=$(( pairs / 100 > 1 ? pairs / 100 : 1 ))
+ratios=()
+for (( p = 0; p < batch_pairs; p++ )); do
+  start=$(date +%s%N)
+  "$program" batch --distance 10 --length 20 --out batch-out batch-in/*.txt
+  middle=$(date +%s%N)
+  for file in batch-in/*.txt; do
+    stem=${file#batch-in/}; stem=${stem%.txt}
+    "$program" --distance 10 --length 20 --input "$file" --report "single-out/$stem.report.txt" \
+      --plot "single-out/$stem.plot.txt"
+  done
+  end=$(date +%s%N)
+  ratios+=("$(awk -v b=$(( middle - start )) -v s=$(( end - middle )) 'BEGIN { printf "%.3f", b / s }')")
+done
+cmp -s batch-out/w0001.plot.txt single-out/w0001.plot.txt || { echo "the batch's plot file differs" >&2; exit 1; }
+printf '%-12s (1,000 files, against 1,000 runs; %d pairs) %s\n' "batch" "$batch_pairs" \
+  "$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)] }')"

@@ -28,6 +28,9 @@ if(CMAKE_STRIP)
                       COMMAND_ERROR_IS_FATAL ANY)
     endif()")
 endif()
+# Bash loads a command's completion on demand from this folder.
+install(FILES completion/standwave.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME standwave)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 

@@ -122,7 +122,7 @@ TEST_F(Results, StepDrawsMillimetresAndTheGuideWavelengthAndLeavesTheFilesAsThey
   EXPECT_EQ(refused.exitCode, 64);
   EXPECT_EQ(refused.output, "");
   EXPECT_EQ(refused.errors,
-            "standwave: option '--step' needs a positive number of mm between readings, not '-1'; try 'standwave "
+            "standwave: option '--step' needs a positive number of mm, not '-1'; try 'standwave "
             "--help'\n");
 }
 

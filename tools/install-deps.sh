@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs with apt-get the Debian packages that one purpose needs and that are
 # missing; does nothing when all are there.
-#   tools/install-deps.sh run      the program alone: CMake, Ninja, g++, libedit (its
-#                                  static archives and theirs)
+#   tools/install-deps.sh run      the program alone: CMake, Ninja, g++, nlohmann-json,
+#                                  libedit (its static archives and theirs)
 #   tools/install-deps.sh test     and GoogleTest, the number-form library, the
 #                                  benchmark library, and the tools of the device tests
 #   tools/install-deps.sh web      the web page and its tests alone: emscripten, Node.js
@@ -12,7 +12,7 @@
 #   tools/install-deps.sh ci       all of the above and the checks .ci/run adds
 set -eu
 
-run="cmake ninja-build g++ libedit-dev libncurses-dev libbsd-dev libmd-dev"
+run="cmake ninja-build g++ nlohmann-json3-dev libedit-dev libncurses-dev libbsd-dev libmd-dev"
 # mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests.
 test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount"
 web="$run emscripten nodejs chromium python3"

@@ -21,6 +21,11 @@ inline constexpr Location kMemory{subsystem::kControl, 0x0040};
 inline constexpr Location kChartCreate{subsystem::kControl, 0x0050};
 inline constexpr Location kChartWrite{subsystem::kControl, 0x0051};
 inline constexpr Location kChartClose{subsystem::kControl, 0x0052};
+// The batch: its summary files, and the sync of every file it wrote.
+inline constexpr Location kSummaryCreate{subsystem::kControl, 0x0060};
+inline constexpr Location kSummaryWrite{subsystem::kControl, 0x0061};
+inline constexpr Location kSummaryClose{subsystem::kControl, 0x0062};
+inline constexpr Location kBatchSync{subsystem::kControl, 0x0063};
 
 // The three sites of an output file's faults.
 struct OutputSites {
@@ -32,6 +37,7 @@ struct OutputSites {
 inline constexpr OutputSites kReportSites{kReportCreate, kReportWrite, kReportClose};
 inline constexpr OutputSites kPlotSites{kPlotCreate, kPlotWrite, kPlotClose};
 inline constexpr OutputSites kChartSites{kChartCreate, kChartWrite, kChartClose};
+inline constexpr OutputSites kSummarySites{kSummaryCreate, kSummaryWrite, kSummaryClose};
 
 inline constexpr bool isSiteOf(const OutputSites& sites, Location where) {
   return where == sites.create || where == sites.write || where == sites.close;

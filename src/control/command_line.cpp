@@ -1,79 +1,249 @@
-// Parsing the command line and the texts of --help and --version.
+// Parsing the command line, one table row per option, and the texts of
+// --help and --version.
 #include "control/command_line.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "control/prompts.h"
-#include "input/number_text.h"
 
 namespace standwave {
 
 namespace {
 
-void refuse(CommandLine& line, std::string message) {
-  if (line.action == Action::kRefuse) return;  // the first fault is the one told
-  line.action = Action::kRefuse;
-  line.refusal = std::move(message) + "; try 'standwave --help'";
+// Stores an option's value; returns why it is refused (what follows
+// "option '--name' "), or nothing when it is taken.
+using Store = std::string (*)(CommandLine& line, std::string_view value);
+
+struct OptionRow {
+  // cppcheck-suppress unusedStructMember ; the parser looks each argument up by it
+  std::string_view name;   // with its "--"
+  std::string_view needs;  // what the value is, for the refusal of a missing one; empty: a flag
+  Store store;
+};
+
+// An answer goes through the same reading rules as one typed, which end it at
+// its line end: a value holding one would be two answers, so it is refused.
+template <Answer which>
+std::string storeAnswer(CommandLine& line, std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) return "holds a line end";
+  line.answers[static_cast<std::size_t>(which)] = std::string(value);
+  return {};
 }
 
-// The value of the option at `i`: after its "=", or the next argument (which
-// `i` then moves to); empty when there is none.
-std::string_view valueOf(std::span<const char* const> arguments, std::size_t& i, std::string_view option) {
-  const std::string_view text(arguments[i]);
-  if (text.size() > option.size()) return text.substr(option.size() + 1);
-  return i + 1 < arguments.size() ? std::string_view(arguments[++i]) : std::string_view();
+template <std::string CommandLine::*field>
+std::string storeName(CommandLine& line, std::string_view value) {
+  if (value.empty()) return "needs a file name";
+  line.*field = value;
+  return {};
 }
+
+std::string storeFolder(CommandLine& line, std::string_view value) {
+  if (value.empty()) return "needs a folder";
+  line.outDir = value;
+  return {};
+}
+
+std::string storeStep(CommandLine& line, std::string_view value) {
+  // strtod in the C locale, which the program never leaves; no blank may lead.
+  const std::string text(value);
+  char* end = nullptr;
+  const double step =
+      text.empty() || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r') ? 0.0 : std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(step) || step <= 0.0)
+    return "needs a positive number of mm, not '" + escapeForMessage(value) + "'";
+  line.stepMm = step;
+  return {};
+}
+
+std::string storeHelp(CommandLine& line, std::string_view /*value*/) {
+  line.action = Action::kHelp;
+  return {};
+}
+
+std::string storeVersion(CommandLine& line, std::string_view /*value*/) {
+  if (line.action != Action::kHelp) line.action = Action::kVersion;
+  return {};
+}
+
+std::string storeBatchChart(CommandLine& line, std::string_view /*value*/) {
+  line.batchChart = true;
+  return {};
+}
+
+// The options of a single run.
+constexpr OptionRow kRunOptions[] = {
+    {"--distance", "a number", storeAnswer<Answer::kDistance>},
+    {"--length", "a number", storeAnswer<Answer::kLength>},
+    {"--input", "a file name", storeAnswer<Answer::kInput>},
+    {"--report", "a file name", storeAnswer<Answer::kReport>},
+    {"--plot", "a file name", storeAnswer<Answer::kPlot>},
+    {"--chart", "a file name", storeName<&CommandLine::chartName>},
+    {"--suggest", "a file name", storeName<&CommandLine::suggestName>},
+    {"--step", "a length in mm", storeStep},
+    {"--help", "", storeHelp},
+    {"--version", "", storeVersion},
+};
+
+// The options of a batch; the files are its operands.
+constexpr OptionRow kBatchOptions[] = {
+    {"--distance", "a number", storeAnswer<Answer::kDistance>},
+    {"--length", "a number", storeAnswer<Answer::kLength>},
+    {"--out", "a folder", storeFolder},
+    {"--chart", "", storeBatchChart},
+    {"--help", "", storeHelp},
+    {"--version", "", storeVersion},
+};
 
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view text(arguments[i]);
-    if (text == "--help") return CommandLine{Action::kHelp, {}, {}, {}, 0.0};
-    if (text == "--version") return CommandLine{Action::kVersion, {}, {}, {}, 0.0};
-    if (text == "--chart" || text.starts_with("--chart=")) {
-      const std::string_view name = valueOf(arguments, i, "--chart");
-      if (name.empty()) {
-        refuse(line, "option '--chart' needs a file name");
-      } else {
-        line.chartName = name;
-      }
-      continue;
-    }
-    if (text == "--suggest" || text.starts_with("--suggest=")) {
-      const std::string_view name = valueOf(arguments, i, "--suggest");
-      if (name.empty()) {
-        refuse(line, "option '--suggest' needs a measurement file");
-      } else {
-        line.suggestName = name;
-      }
-      continue;
-    }
-    if (text == "--step" || text.starts_with("--step=")) {
-      const std::string_view length = valueOf(arguments, i, "--step");
-      const std::optional<Real> step = parseRealText(length);
-      if (step && *step > 0.0 && std::isfinite(*step)) {
-        line.stepMm = *step;
-      } else {
-        refuse(line,
-               "option '--step' needs a positive number of mm between readings, not '" + std::string(length) + "'");
-      }
-      continue;
-    }
-    refuse(line, (text.starts_with("-") ? "unrecognized option '" : "unexpected argument '") + std::string(text) + "'");
+  std::size_t i = 0;
+  const bool batch = !arguments.empty() && std::string_view(arguments[0]) == "batch";
+  if (batch) {
+    line.action = Action::kBatch;
+    i = 1;
   }
-  if (line.action == Action::kRun && !line.suggestName.empty()) line.action = Action::kSuggest;
+  const std::span<const OptionRow> table = batch ? std::span<const OptionRow>(kBatchOptions) : kRunOptions;
+  std::vector<bool> seen(table.size(), false);
+  std::string refusal;
+  const auto refuse = [&refusal](std::string message) {
+    if (refusal.empty()) refusal = std::move(message);  // the first fault is the one told
+  };
+  bool optionsEnded = false;
+  for (; i < arguments.size(); ++i) {
+    const std::string_view text(arguments[i]);
+    if (optionsEnded || !text.starts_with("-")) {
+      if (batch)
+        line.inputFiles.emplace_back(text);
+      else
+        refuse("unexpected argument '" + escapeForMessage(text) + "'");
+      continue;
+    }
+    if (text == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::string_view name = text.substr(0, text.find('='));
+    std::size_t row = 0;
+    while (row < table.size() && table[row].name != name) ++row;
+    if (row == table.size()) {
+      refuse("unrecognized option '" + escapeForMessage(text) + "'" + (batch ? " for batch" : ""));
+      continue;
+    }
+    const OptionRow& option = table[row];
+    const std::string quoted = "option '" + std::string(name) + "' ";
+    if (seen[row]) refuse(quoted + "given twice");
+    seen[row] = true;
+    std::optional<std::string_view> value;
+    if (name.size() < text.size()) value = text.substr(name.size() + 1);
+    if (option.needs.empty()) {
+      if (value) refuse(quoted + "takes no value");
+      option.store(line, {});
+      continue;
+    }
+    if (!value) {
+      if (i + 1 == arguments.size()) {
+        refuse(quoted + "needs " + std::string(option.needs));
+        continue;
+      }
+      value = arguments[++i];
+    }
+    const std::string why = option.store(line, *value);
+    if (!why.empty()) refuse(quoted + why);
+  }
+  if (refusal.empty() && line.action == Action::kBatch) {
+    if (!line.answers[static_cast<std::size_t>(Answer::kDistance)] ||
+        !line.answers[static_cast<std::size_t>(Answer::kLength)])
+      refuse("batch needs --distance and --length");
+    else if (line.inputFiles.empty())
+      refuse("batch needs at least one measurement file");
+  }
+  if (refusal.empty() && line.action == Action::kRun && !line.suggestName.empty()) {
+    // A suggestion reads its file and runs no dialogue: nothing else of a run applies.
+    const bool anyAnswer = std::any_of(line.answers.begin(), line.answers.end(),
+                                       [](const std::optional<std::string>& answer) { return answer.has_value(); });
+    if (anyAnswer || !line.chartName.empty() || line.stepMm != 0.0)
+      refuse("option '--suggest' takes no other option of a run");
+    else
+      line.action = Action::kSuggest;
+  }
+  if (!refusal.empty()) {
+    line.action = Action::kRefuse;
+    line.refusal = refusal + "; try 'standwave --help'";
+  }
   return line;
+}
+
+std::string escapeForMessage(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto hex = [&out](unsigned char byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    out.append("\\x").push_back(kDigits[byte >> 4U]);
+    out.push_back(kDigits[byte & 0xFU]);
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\\') {
+      out.append("\\\\");
+      ++i;
+      continue;
+    }
+    if (byte >= 0x20 && byte < 0x7F) {
+      out.push_back(static_cast<char>(byte));
+      ++i;
+      continue;
+    }
+    // The length of a well-formed UTF-8 sequence starting here, else 0;
+    // overlong forms, surrogates and values past U+10FFFF are not well formed.
+    std::size_t length = 0;
+    std::uint32_t lowest = 0;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      length = 2;
+      lowest = 0x80;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      length = 3;
+      lowest = 0x800;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      length = 4;
+      lowest = 0x10000;
+    }
+    std::uint32_t code = length == 0 ? 0U : (std::uint32_t{byte} & (0x7FU >> length));
+    for (std::size_t k = 1; k < length; ++k) {
+      const std::uint32_t next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0U;
+      if ((next & 0xC0U) != 0x80U) {
+        length = 0;
+        break;
+      }
+      code = (code << 6U) | (next & 0x3FU);
+    }
+    const bool control = code >= 0x80 && code <= 0x9F;  // C1 controls, such as the one-byte CSI
+    if (length == 0 || code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || control) {
+      // A C1 control shows both of its bytes; anything else one byte at a time.
+      const std::size_t shown = length != 0 && control ? length : 1;
+      for (std::size_t k = 0; k < shown; ++k) hex(static_cast<unsigned char>(text[i + k]));
+      i += shown;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
 }
 
 std::string usageText() {
   // Each prompt as the program writes it, then what it asks for.
-  constexpr std::string_view kDistanceMeaning =
-      "the extremum distance,\n      the least number of steps a fall must take to end a period (an integer)";
-  const std::string_view meanings[] = {kDistanceMeaning, "the guide length in cm", "the measurement file to read",
-                                       "the report file to write", "the plot file to write"};
+  const std::string_view meanings[] = {
+      // One entry on two lines, the literal's parts joined on purpose.
+      ("the extremum distance,\n"
+       "      the least number of steps a fall must take to end a period (an integer)"),
+      "the guide length in cm", "the measurement file to read", "the report file to write", "the plot file to write"};
   std::string questions;
   for (std::size_t i = 0; i < kPrompts.size(); ++i) {
     questions.append("  ").append(kPrompts[i]);
@@ -81,8 +251,10 @@ std::string usageText() {
     questions.append(meanings[i]).append("\n");
   }
   return std::string(
-             "Usage: standwave [--chart FILE] [--step LENGTH]\n"
+             "Usage: standwave [--distance N] [--length CM] [--input FILE] [--report FILE]\n"
+             "                 [--plot FILE] [--chart FILE] [--step LENGTH]\n"
              "       standwave --suggest FILE\n"
+             "       standwave batch --distance N --length CM [--out DIR] [--chart] FILE...\n"
              "       standwave --help | --version\n"
              "\n"
              "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
@@ -90,7 +262,8 @@ std::string usageText() {
              "attenuation a in dB/cm, an alternative contrast from neighbouring periods, the\n"
              "means and the relative deviations, and writes a report and a plot file.\n"
              "\n"
-             "The program asks five questions on standard input:\n") +
+             "The program asks five questions on standard input; an answer given as an\n"
+             "option is not asked:\n") +
          questions +
          std::string(
              "\n"
@@ -99,23 +272,30 @@ std::string usageText() {
              "                 the alternative k and a, and the means, CR LF line ends\n"
              "  the plot file  one line per period: the alternative k and a\n"
              "\n"
-             "Options:\n"
-             "  --chart FILE  after the plot file, also draw the readings and the periods\n"
-             "                cut from them as an SVG chart in FILE\n"
-             "  --step LENGTH\n"
-             "                the readings' spacing in mm: the chart's axis in mm as well,\n"
-             "                and the guide wavelength\n"
-             "  --suggest FILE\n"
-             "                print the extremum distance that cuts the readings of the\n"
-             "                measurement file FILE into one period per cycle, then their\n"
-             "                dominant period in samples, and exit (1: no period found)\n"
-             "  --help        print this help and exit\n"
-             "  --version     print the version and exit\n"
+             "Options (--opt VALUE or --opt=VALUE; each at most once; -- ends the options):\n"
+             "  --distance N     the extremum distance     --length CM    the guide length\n"
+             "  --input FILE     the measurement file      --report FILE  the report\n"
+             "  --plot FILE      the plot file\n"
+             "                   each answers its prompt by the same rules as a typed answer;\n"
+             "                   a value holding a line end is refused\n"
+             "  --chart FILE     after the plot file, also draw the readings and the periods\n"
+             "                   cut from them as an SVG chart in FILE\n"
+             "  --step LENGTH    the readings' spacing in mm: the chart's x axis also in mm,\n"
+             "                   and the guide wavelength\n"
+             "  --suggest FILE   no dialogue: print the extremum distance suggested by the\n"
+             "                   readings of FILE and their dominant period in samples (exit\n"
+             "                   status 1 when they show no period)\n"
+             "  --help           print this help and exit\n"
+             "  --version        print the version and exit\n"
+             "\n"
+             "standwave batch runs each FILE with the same two answers and writes, in DIR\n"
+             "(default: the current folder), STEM.report.txt, STEM.plot.txt (and STEM.svg with\n"
+             "--chart), STEM being the file's name without folder and extension; then\n"
+             "summary.csv, summary.json and summary.svg, one row per file. It exits 0 when\n"
+             "every file's run completed, 1 when any failed.\n"
              "\n"
              "Exit status:\n"
-             "  0    a complete run (findings to check: 'standwave: warning:' lines on\n"
-             "       standard error)\n"
-             "  1    --suggest found no period in the readings\n"
+             "  0    a complete run\n"
              "  2-5  a file could not be opened or created (2 not found, 3 path not found\n"
              "       or name too long, 4 too many open files, 5 access denied)\n"
              "  100-161  a read, write or device fault (101 disk full)\n"
@@ -123,6 +303,7 @@ std::string usageText() {
              "  201  over 797 readings or 30 periods   203  out of memory\n"
              "  205, 207  a result out of range, an invalid real operation\n"
              "  255  interrupted (Ctrl-C)   64  a command line not understood\n"
+             "  1    (batch) the run of some file failed\n"
              "A fault prints \"Runtime error NNN at SSSS:TTTT.\" on standard output and one line\n"
              "on standard error that explains it.\n"
              "\n"

@@ -1,12 +1,14 @@
-// The command line: without arguments the program is the dialogue; a few
-// options ask for help, the version or a chart instead.
+// The command line: without arguments the program is the dialogue; options
+// answer its prompts, add a chart, ask for help or the version, or run a
+// batch over many measurement files.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "common/real.h"
+#include <vector>
 
 namespace standwave {
 
@@ -16,27 +18,42 @@ inline constexpr int kUsageExitCode = 64;
 // Exit status of --suggest when the readings show no period to suggest from.
 inline constexpr int kNoSuggestionExitCode = 1;
 
-enum class Action { kRun, kHelp, kVersion, kRefuse, kSuggest };
+enum class Action { kRun, kBatch, kSuggest, kHelp, kVersion, kRefuse };
+
+// The answers in the order of the prompts.
+enum class Answer : std::size_t { kDistance = 0, kLength = 1, kInput = 2, kReport = 3, kPlot = 4 };
+inline constexpr std::size_t kAnswerCount = 5;
 
 struct CommandLine {
   Action action = Action::kRun;
-  std::string refusal;      // with kRefuse: the one-line message, without "standwave: "
-  std::string chartName;    // from --chart FILE or --chart=FILE; the last one given counts
-  std::string suggestName;  // with kSuggest: the measurement file of --suggest FILE
-  Real stepMm = 0.0;        // from --step LENGTH, mm between readings; 0 when not given
+  std::string refusal;  // with kRefuse: the one-line message, without "standwave: "
+  // The answers given as options, by Answer; a missing one is asked at its prompt.
+  std::array<std::optional<std::string>, kAnswerCount> answers;
+  std::string chartName;                // the run: --chart FILE
+  std::string suggestName;              // the run: --suggest FILE
+  double stepMm = 0.0;                  // the run: --step LENGTH, mm between readings; 0 when not given
+  bool batchChart = false;              // the batch: --chart
+  std::string outDir = ".";             // the batch: --out DIR
+  std::vector<std::string> inputFiles;  // the batch: the measurement files, in the order given
 };
 
-// Reads the arguments after the program's name. "--help" and "--version"
-// win over anything after them; "--chart" takes the next argument (which may
-// not be empty) as the chart's file name; "--suggest" takes the measurement
-// file to suggest an extremum distance for (no dialogue then); "--step" a
-// positive number of mm between readings (the file's number form); any other
-// argument is refused.
+// Reads the arguments after the program's name. Every argument must be
+// understood, or the line is refused whatever stands beside it: an unknown
+// option, an option given twice, a missing value, an answer holding a line
+// end. "--opt VALUE" takes the next argument whatever it looks like;
+// "--opt=VALUE" is the same. "--" ends the options. A first argument "batch"
+// starts the batch and its own options; FILE operands belong only to it.
+// With nothing refused, --help wins over --version, and both over a run.
 CommandLine parseCommandLine(std::span<const char* const> arguments);
+
+// `text` as a message may quote it to a terminal: bytes below 0x20, 0x7F, the
+// C1 controls (U+0080 to U+009F) and bytes that are not valid UTF-8 as \xNN,
+// a backslash as \\, everything else as it is.
+std::string escapeForMessage(std::string_view text);
 
 // The text --help prints on standard output.
 std::string usageText();
-// "standwave X.Y.Z" and LF.
+// "standwave X.Y.Z", the copyright and the licence.
 std::string versionText();
 
 }  // namespace standwave

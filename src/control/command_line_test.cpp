@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace standwave {
@@ -10,7 +11,7 @@ namespace {
 
 CommandLine parsed(const std::vector<const char*>& arguments) { return parseCommandLine(arguments); }
 
-TEST(CommandLine, ReadsItsOptionsAndRefusesEverythingElse) {
+TEST(CommandLine, RefusesAnyArgumentItDoesNotUnderstandWhateverStandsBesideIt) {
   const struct {
     std::vector<const char*> arguments;
     Action action;
@@ -19,85 +20,108 @@ TEST(CommandLine, ReadsItsOptionsAndRefusesEverythingElse) {
       {{}, Action::kRun, ""},
       {{"--help"}, Action::kHelp, ""},
       {{"--version"}, Action::kVersion, ""},
-      {{"--bogus", "--help"}, Action::kHelp, ""},
-      {{"--version", "--help"}, Action::kVersion, ""},
-      {{"-h"}, Action::kRefuse, "unrecognized option '-h'; try 'standwave --help'"},
-      {{"data.txt"}, Action::kRefuse, "unexpected argument 'data.txt'; try 'standwave --help'"},
-      {{"--x", "--y"}, Action::kRefuse, "unrecognized option '--x'; try 'standwave --help'"},
-      {{""}, Action::kRefuse, "unexpected argument ''; try 'standwave --help'"},
-      {{"--chart"}, Action::kRefuse, "option '--chart' needs a file name; try 'standwave --help'"},
-      {{"--chart="}, Action::kRefuse, "option '--chart' needs a file name; try 'standwave --help'"},
-      {{"--chart", "c.svg", "x"}, Action::kRefuse, "unexpected argument 'x'; try 'standwave --help'"},
+      {{"--version", "--help"}, Action::kHelp, ""},
+      {{"--bogus", "--help"}, Action::kRefuse, "unrecognized option '--bogus'"},
+      {{"--help", "x"}, Action::kRefuse, "unexpected argument 'x'"},
+      {{"-h"}, Action::kRefuse, "unrecognized option '-h'"},
+      {{"--chart"}, Action::kRefuse, "option '--chart' needs a file name"},
+      {{"--chart="}, Action::kRefuse, "option '--chart' needs a file name"},
+      {{"--chart", "a", "--chart", "b"}, Action::kRefuse, "option '--chart' given twice"},
+      {{"--length=1", "--length", "2"}, Action::kRefuse, "option '--length' given twice"},
+      {{"--help=yes"}, Action::kRefuse, "option '--help' takes no value"},
+      {{"--distance"}, Action::kRefuse, "option '--distance' needs a number"},
+      {{"--input", "a\nb"}, Action::kRefuse, "option '--input' holds a line end"},
+      {{"--report=a\rb"}, Action::kRefuse, "option '--report' holds a line end"},
+      {{"--step", "0"}, Action::kRefuse, "option '--step' needs a positive number of mm, not '0'"},
+      {{"--step", "inf"}, Action::kRefuse, "option '--step' needs a positive number of mm, not 'inf'"},
+      {{"--step", "2mm"}, Action::kRefuse, "option '--step' needs a positive number of mm, not '2mm'"},
+      {{"--step", " 2"}, Action::kRefuse, "option '--step' needs a positive number of mm, not ' 2'"},
+      {{"--step="}, Action::kRefuse, "option '--step' needs a positive number of mm, not ''"},
+      {{"--step", "1e999"}, Action::kRefuse, "option '--step' needs a positive number of mm, not '1e999'"},
+      {{"--", "--help"}, Action::kRefuse, "unexpected argument '--help'"},
+      {{"--out", "d"}, Action::kRefuse, "unrecognized option '--out'"},
+      {{"x\x1B[2J"}, Action::kRefuse, "unexpected argument 'x\\x1B[2J'"},
+      {{"--\xFF"}, Action::kRefuse, "unrecognized option '--\\xFF'"},
+      {{"batch", "--distance", "5", "--length", "9"}, Action::kRefuse, "batch needs at least one measurement file"},
+      {{"batch", "--distance", "5", "f.txt"}, Action::kRefuse, "batch needs --distance and --length"},
+      {{"batch", "--input", "x", "f.txt"}, Action::kRefuse, "unrecognized option '--input' for batch"},
+      {{"batch", "--chart=x"}, Action::kRefuse, "option '--chart' takes no value"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parsed(c.arguments);
     EXPECT_EQ(line.action, c.action) << c.refusal;
-    EXPECT_EQ(line.refusal, c.refusal);
+    EXPECT_EQ(line.refusal, *c.refusal ? std::string(c.refusal) + "; try 'standwave --help'" : "");
   }
 }
 
-TEST(CommandLine, TheChartTakesTheNextArgumentWhateverItLooksLike) {
+TEST(CommandLine, AValueIsTheNextArgumentWhateverItLooksLikeOrFollowsTheEqualsSign) {
+  const CommandLine line = parsed({"--chart", "--help", "--distance=-5", "--length", "12,5", "--input", "--",
+                                   "--report=", "--plot", "p q", "--step=2.5"});
+  EXPECT_EQ(line.action, Action::kRun) << line.refusal;
+  EXPECT_EQ(line.chartName, "--help");
+  EXPECT_EQ(line.answers[0], "-5");
+  EXPECT_EQ(line.answers[1], "12,5");
+  EXPECT_EQ(line.answers[2], "--");
+  EXPECT_EQ(line.answers[3], "");
+  EXPECT_EQ(line.answers[4], "p q");
+  EXPECT_EQ(line.stepMm, 2.5);
+  EXPECT_FALSE(parsed({}).answers[0].has_value());  // asked at its prompt
+}
+
+TEST(CommandLine, ABatchTakesItsFilesInOrderAndAfterTheEndOfOptions) {
+  const CommandLine line =
+      parsed({"batch", "a.txt", "--distance", "10", "--out=o", "--chart", "--length", "20", "--", "--b.txt"});
+  EXPECT_EQ(line.action, Action::kBatch) << line.refusal;
+  EXPECT_EQ(line.inputFiles, (std::vector<std::string>{"a.txt", "--b.txt"}));
+  EXPECT_EQ(line.outDir, "o");
+  EXPECT_TRUE(line.batchChart);
+  EXPECT_EQ(parsed({"batch", "--distance", "1", "--length", "2", "f"}).outDir, ".");
+  EXPECT_EQ(parsed({"x", "batch"}).action, Action::kRefuse);
+}
+
+TEST(CommandLine, MessagesShowEveryByteThatWouldNotPrintAsItsCode) {
   const struct {
-    std::vector<const char*> arguments;
-    const char* chart;
+    std::string text;
+    const char* shown;
   } cases[] = {
-      {{"--chart", "c.svg"}, "c.svg"},
-      {{"--chart=c.svg"}, "c.svg"},
-      {{"--chart", "--help"}, "--help"},
-      {{"--chart", "a.svg", "--chart", "b.svg"}, "b.svg"},
+      {"plain name.txt", "plain name.txt"},
+      {"tab\there", "tab\\x09here"},
+      {"esc\x1B[31m", "esc\\x1B[31m"},
+      {"del\x7F", "del\\x7F"},
+      {"back\\slash", "back\\\\slash"},
+      {"lat\xC4\x83 \xE2\x82\xAC \xF0\x9F\x98\x80", "lat\xC4\x83 \xE2\x82\xAC \xF0\x9F\x98\x80"},  // UTF-8 kept
+      {"csi\xC2\x9B", "csi\\xC2\\x9B"},                                                            // a C1 control
+      {"bad\xFF\xC3", "bad\\xFF\\xC3"},           // not UTF-8, cut short
+      {"over\xC0\xAF", "over\\xC0\\xAF"},         // an overlong slash
+      {"sur\xED\xA0\x80", "sur\\xED\\xA0\\x80"},  // a surrogate
+      {std::string("nul\0", 4), "nul\\x00"},
   };
-  for (const auto& c : cases) {
-    const CommandLine line = parsed(c.arguments);
-    EXPECT_EQ(line.action, Action::kRun) << c.chart;
-    EXPECT_EQ(line.chartName, c.chart);
-  }
+  for (const auto& c : cases) EXPECT_EQ(escapeForMessage(c.text), c.shown) << c.shown;
 }
 
-TEST(CommandLine, SuggestTakesAFileAndStepAPositiveLength) {
+TEST(CommandLine, SuggestTakesAFileAndStandsAlone) {
   const struct {
     std::vector<const char*> arguments;
     Action action;
     const char* suggest;
-    double step;
     const char* refusal;
   } cases[] = {
-      {{"--suggest", "m.txt"}, Action::kSuggest, "m.txt", 0.0, ""},
-      {{"--suggest=m.txt"}, Action::kSuggest, "m.txt", 0.0, ""},
-      {{"--suggest", "m.txt", "--help"}, Action::kHelp, "", 0.0, ""},
-      {{"--suggest"}, Action::kRefuse, "", 0.0, "option '--suggest' needs a measurement file; try 'standwave --help'"},
-      {{"--step", "1.5"}, Action::kRun, "", 1.5, ""},
-      {{"--step=2.5E-1", "--chart", "c.svg"}, Action::kRun, "", 0.25, ""},
-      {{"--step", "0"},
+      {{"--suggest", "m.txt"}, Action::kSuggest, "m.txt", ""},
+      {{"--suggest=m.txt"}, Action::kSuggest, "m.txt", ""},
+      {{"--suggest", "m.txt", "--help"}, Action::kHelp, "m.txt", ""},
+      {{"--suggest", "m.txt", "--distance", "5"},
        Action::kRefuse,
-       "",
-       0.0,
-       "option '--step' needs a positive number of mm between readings, not '0'; try 'standwave --help'"},
-      {{"--step", "-2"},
+       "m.txt",
+       "option '--suggest' takes no other option of a run; try 'standwave --help'"},
+      {{"--chart", "c.svg", "--suggest", "m.txt"},
        Action::kRefuse,
-       "",
-       0.0,
-       "option '--step' needs a positive number of mm between readings, not '-2'; try 'standwave --help'"},
-      {{"--step", "1,5"},
-       Action::kRefuse,
-       "",
-       0.0,
-       "option '--step' needs a positive number of mm between readings, not '1,5'; try 'standwave --help'"},
-      {{"--step"},
-       Action::kRefuse,
-       "",
-       0.0,
-       "option '--step' needs a positive number of mm between readings, not ''; try 'standwave --help'"},
-      {{"--step", "1e99"},
-       Action::kRefuse,
-       "",
-       0.0,
-       "option '--step' needs a positive number of mm between readings, not '1e99'; try 'standwave --help'"},
+       "m.txt",
+       "option '--suggest' takes no other option of a run; try 'standwave --help'"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parsed(c.arguments);
     EXPECT_EQ(line.action, c.action) << c.arguments[0];
     EXPECT_EQ(line.suggestName, c.suggest) << c.arguments[0];
-    EXPECT_EQ(line.stepMm, c.step) << c.arguments[0];
     EXPECT_EQ(line.refusal, c.refusal);
   }
 }

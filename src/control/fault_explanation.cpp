@@ -131,7 +131,13 @@ struct OutputFile {
 };
 
 constexpr OutputFile kOutputFiles[] = {
-    {"the report", site::kReportSites}, {"the plot file", site::kPlotSites}, {"the chart", site::kChartSites}};
+    {"the report", site::kReportSites},
+    {"the plot file", site::kPlotSites},
+    {"the chart", site::kChartSites},
+    {"the batch summary", site::kSummarySites},
+    // The batch's files are synced together once each is closed: only the close (the
+    // sync) is theirs, and the summary's row above is found first for the others.
+    {"a file of the batch", {site::kSummaryCreate, site::kSummaryWrite, site::kBatchSync}}};
 
 // The output file whose create, write or close site `where` is, if any.
 const OutputFile* outputAt(Location where) {

@@ -86,5 +86,17 @@ TEST(FaultExplanation, OutputFaultsNameTheirFile) {
   EXPECT_EQ(explained(cut), "standwave: cannot write the report 'r.txt': the device took no more data\n");
 }
 
+TEST(FaultExplanation, TheBatchsFaultsNameTheirFile) {
+  Fault summary(ErrorCode::kAccessDenied, site::kSummaryCreate);
+  summary.systemError = EISDIR;
+  assignText(summary.fileName, "out/summary.csv");
+  EXPECT_EQ(explained(summary), "standwave: cannot create the batch summary 'out/summary.csv': Is a directory\n");
+  Fault sync(ErrorCode::kDeviceWriteFault, site::kBatchSync);
+  sync.systemError = EIO;
+  assignText(sync.fileName, "out/a.report.txt");
+  EXPECT_EQ(explained(sync),
+            "standwave: a file of the batch 'out/a.report.txt' could not be saved on its device: Input/output error\n");
+}
+
 }  // namespace
 }  // namespace standwave

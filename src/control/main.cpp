@@ -9,6 +9,7 @@
 
 #include "common/fault.h"
 #include "common/sites.h"
+#include "control/batch.h"
 #include "control/command_line.h"
 #include "control/fault_explanation.h"
 #include "control/run.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
         return standwave::kUsageExitCode;
       case standwave::Action::kSuggest:
         return printSuggestion(commandLine.suggestName);
+      case standwave::Action::kBatch:
+        return standwave::runBatch(commandLine);
       case standwave::Action::kRun:
         break;
     }
@@ -81,13 +84,18 @@ int main(int argc, char** argv) {
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
     console.input.editor = editor.get();
     standwave::RunState state;
-    const standwave::RunOptions options{commandLine.chartName, commandLine.stepMm};
+    const standwave::RunOptions options{commandLine.chartName, commandLine.answers, commandLine.stepMm};
     standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
-    // What to check is said to everyone; how it went only to a person at a terminal.
+    // What to check is said to everyone; how it went only to a person at a
+    // terminal. The names in the line may come from the arguments, so no byte
+    // of theirs reaches the terminal as a control.
     if (!state.findings.empty())
       standwave::writeBestEffort(standwave::standardError(), standwave::warningLines(state.findings));
-    if (standwave::isTerminal(standwave::standardError()))
-      standwave::writeBestEffort(standwave::standardError(), standwave::completionLine(state, options));
+    if (standwave::isTerminal(standwave::standardError())) {
+      std::string line = standwave::completionLine(state, options);
+      if (line.ends_with('\n')) line.pop_back();
+      standwave::writeBestEffort(standwave::standardError(), standwave::escapeForMessage(line) + "\n");
+    }
   } catch (const standwave::Fault& fault) {
     return endWithFault(fault);
   } catch (const std::bad_alloc&) {

@@ -43,15 +43,48 @@ FileIdentity writeOutput(const RunFiles& files, const std::string& name, const s
   return created;
 }
 
+// Reads one answer with `read`: from the console after its prompt, or, when
+// it was given beforehand, from its own bytes and a line end with no prompt.
+template <typename Read>
+auto ask(Console& console, const std::optional<std::string>& given, std::string_view promptText, Read read) {
+  if (!given) {
+    prompt(console, promptText);
+    return read(console.input);
+  }
+  const std::string bytes = *given + "\n";
+  TextSource source = sourceFromMemory(bytes);
+  return read(source);
+}
+
 // Asks for the extremum distance and the guide length. A malformed answer
 // raises 106; at the end of input the remaining values are 0.
-void askParameters(Console& console, RunState& state) {
-  prompt(console, kDistancePrompt);
-  state.extremumDistance = readInteger(console.input, site::kExtremumDistance);
-  skipLine(console.input);
-  prompt(console, kLengthPrompt);
-  state.guideLengthCm = readReal(console.input, site::kGuideLength);
-  skipLine(console.input);
+void askParameters(Console& console, RunState& state, const RunOptions& options) {
+  state.extremumDistance = ask(console, options.answers[static_cast<std::size_t>(Answer::kDistance)], kDistancePrompt,
+                               [](TextSource& source) {
+                                 const std::int16_t value = readInteger(source, site::kExtremumDistance);
+                                 skipLine(source);
+                                 return value;
+                               });
+  state.guideLengthCm =
+      ask(console, options.answers[static_cast<std::size_t>(Answer::kLength)], kLengthPrompt, [](TextSource& source) {
+        const Real value = readReal(source, site::kGuideLength);
+        skipLine(source);
+        return value;
+      });
+}
+
+// Fills the name field for `kind`, at its prompt or from the answer given.
+void askFileName(Console& console, const RunOptions& options, Answer answer, RunState& state, FileKind kind) {
+  const std::optional<std::string>& given = options.answers[static_cast<std::size_t>(answer)];
+  if (!given) {
+    readFileName(console.input, console.output, state.nameField, kind);
+    return;
+  }
+  const std::string bytes = *given + "\n";
+  TextSource source = sourceFromMemory(bytes);
+  std::string unshown;  // the prompt of a question already answered
+  TextSink noPrompt = sinkToMemory(unshown);
+  readFileName(source, noPrompt, state.nameField, kind);
 }
 
 // Cuts the readings into periods and summarizes them. A run that finds no
@@ -114,18 +147,18 @@ RunFiles fileSystemFiles() {
 }
 
 void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
-  askParameters(console, state);
-  readFileName(console.input, console.output, state.nameField, FileKind::kMeasurement);
+  askParameters(console, state, options);
+  askFileName(console, options, Answer::kInput, state, FileKind::kMeasurement);
   state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
   analyse(state);
-  readFileName(console.input, console.output, state.nameField, FileKind::kReport);
+  askFileName(console, options, Answer::kReport, state, FileKind::kReport);
   state.reportName = state.nameField;
   const GuardedFile forReport[] = {{state.measurementFile, FileKind::kMeasurement}};
   state.reportFile = writeOutput(files, state.reportName, site::kReportSites, forReport, [&](TextSink& report) {
     writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
   });
 
-  readFileName(console.input, console.output, state.nameField, FileKind::kPlot);
+  askFileName(console, options, Answer::kPlot, state, FileKind::kPlot);
   state.plotName = state.nameField;
   const GuardedFile forPlot[] = {{state.measurementFile, FileKind::kMeasurement},
                                  {state.reportFile, FileKind::kReport}};

@@ -1,8 +1,10 @@
 // The run driver: the console dialogue and the order of the phases.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "common/file_system.h"
 #include "common/real.h"
 #include "common/sites.h"
+#include "control/command_line.h"
 #include "control/name_field.h"
 #include "input/measurement_reader.h"
 #include "input/text_source.h"
@@ -64,7 +67,10 @@ RunFiles fileSystemFiles();
 // What the command line adds to the dialogue.
 struct RunOptions {
   std::string chartName;  // when not empty, the chart is written there after the plot file
-  Real stepMm = 0.0;      // mm between readings, for the chart; 0 when not known
+  // Answers given beforehand, by Answer: each is read by the rules of a typed
+  // one from its own bytes and a line end, and its prompt is not written.
+  std::array<std::optional<std::string>, kAnswerCount> answers;
+  Real stepMm = 0.0;  // mm between readings, for the chart; 0 when not known
 };
 
 // The whole run, from the first prompt to the last file closed. Every fault

@@ -78,7 +78,7 @@ TEST(RunTexts, SuccessLineWarningsAndSuggestion) {
   slot(state.table, 2).a = 0.375;  // mean 0.25, s = sqrt(0.03125), t(1) = 12.7062
   state.summary.meanA = 0.25;
   state.summary.devA = -0.5;
-  EXPECT_EQ(completionLine(state, RunOptions{"c.svg", 0.0}),
+  EXPECT_EQ(completionLine(state, RunOptions{"c.svg", {}, 0.0}),
             "standwave: 2 periods, mean attenuation 2.5000E-01 dB/cm \xC2\xB1 1.6E+00 (95 %, 2 periods), relative "
             "deviation -50.00 %; wrote r.txt, p.txt and c.svg\n");
   EXPECT_EQ(warningLines({}), "");

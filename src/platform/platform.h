@@ -58,6 +58,23 @@ FileHandle createForWriting(const std::string& name, Location where, std::span<c
 // cannot be synced by its nature (a pipe, a terminal, the null device) is just
 // closed; any other failure raises the write error number.
 void syncAndClose(FileHandle handle, Location where);
+// As createForWriting, but an existing file keeps its bytes until
+// trimAndClose cuts what was not written over: rewriting a file in place
+// frees none of its blocks, which costs a file system more than the writing.
+FileHandle openForRewriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                            FileIdentity& identity);
+// Cuts a regular file opened by openForRewriting at what was written to it and
+// closes it, without syncing (syncFiles does that for many files at once); a
+// failure raises the write error number.
+void trimAndClose(FileHandle handle, Location where);
+// Syncs the files named to their devices: on POSIX once per file system they
+// lie on, on Windows file by file. A failure raises the write error number at
+// `where`, naming the file.
+void syncFiles(std::span<const std::string> names, Location where);
+// Which file `name` leads to now; false when there is none.
+bool identifyFile(const std::string& name, FileIdentity& identity);
+// Whether `name` leads to a folder.
+bool isFolder(const std::string& name);
 // Closes a handle opened for reading; a failure raises the read error number.
 void closeRead(FileHandle handle, Location where);
 // Closes a handle whose run has already failed.

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/posix_errors.h"
@@ -146,8 +148,12 @@ FileHandle openForReading(const std::string& name, Location where, FileIdentity&
   return fd;
 }
 
-FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                            FileIdentity& identity) {
+namespace {
+
+// Opens `name` for writing as createForWriting says; an existing file is
+// emptied only when `empty` says so.
+FileHandle openOutput(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                      FileIdentity& identity, bool empty) {
   checkFileName(name, where);
   struct stat existing {};
   if (::stat(name.c_str(), &existing) == 0) {
@@ -167,12 +173,36 @@ FileHandle createForWriting(const std::string& name, Location where, std::span<c
     ::close(fd);
     refuseReplacing(role, where, name);
   }
-  if (identity.regular && ::ftruncate(fd, 0) != 0) {
+  if (empty && identity.regular && ::ftruncate(fd, 0) != 0) {
     const int error = errno;
     ::close(fd);
     raiseOpenFailure(error, where, name);
   }
   return fd;
+}
+
+}  // namespace
+
+FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                            FileIdentity& identity) {
+  return openOutput(name, where, guarded, identity, true);
+}
+
+FileHandle openForRewriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                            FileIdentity& identity) {
+  return openOutput(name, where, guarded, identity, false);
+}
+
+void trimAndClose(FileHandle handle, Location where) {
+  const int fd = descriptor(handle);
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  struct stat info {};
+  int error = 0;
+  // Only a regular file has a tail to cut; a pipe or a device has no length.
+  if (end >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size != end && ::ftruncate(fd, end) != 0)
+    error = errno;
+  if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
+  if (error != 0) raiseSystemFault(writeFailureCode(error), where, error, {});
 }
 
 void syncAndClose(FileHandle handle, Location where) {
@@ -186,6 +216,44 @@ void syncAndClose(FileHandle handle, Location where) {
   }
   if (::close(fd) != 0 && errno != EINTR && syncError == 0) syncError = errno;
   if (syncError != 0) raiseSystemFault(writeFailureCode(syncError), where, syncError, {});
+}
+
+void syncFiles(std::span<const std::string> names, Location where) {
+  // One sync per file system: the first file seen on each device stands for it.
+  std::vector<std::uint64_t> synced;
+  for (const std::string& name : names) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) raiseSystemFault(writeFailureCode(errno), where, errno, name);
+    const auto device = static_cast<std::uint64_t>(info.st_dev);
+    if (std::find(synced.begin(), synced.end(), device) != synced.end()) continue;
+    synced.push_back(device);
+    // Any descriptor on the file system serves; a file written but not readable opens for writing.
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) raiseSystemFault(writeFailureCode(errno), where, errno, name);
+#ifdef __linux__
+    if (::syncfs(fd) != 0) {
+      const int error = errno;
+      ::close(fd);
+      raiseSystemFault(writeFailureCode(error), where, error, name);
+    }
+#else
+    ::sync();  // the whole system: no call syncs only one file system here
+#endif
+    ::close(fd);
+  }
+}
+
+bool identifyFile(const std::string& name, FileIdentity& identity) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) return false;
+  identity = identityFrom(info);
+  return true;
+}
+
+bool isFolder(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void closeRead(FileHandle handle, Location where) {

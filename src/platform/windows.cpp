@@ -230,8 +230,12 @@ FileHandle openForReading(const std::string& name, Location where, FileIdentity&
   return fromHandle(file);
 }
 
-FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                            FileIdentity& identity) {
+namespace {
+
+// Opens `name` for writing as createForWriting says; an existing file is
+// emptied only when `empty` says so.
+FileHandle openOutput(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                      FileIdentity& identity, bool empty) {
   checkFileName(name, where);
   checkNameParts(name, where);
   refuseEmptyName(name, where);
@@ -256,12 +260,36 @@ FileHandle createForWriting(const std::string& name, Location where, std::span<c
     ::CloseHandle(file);
     refuseReplacing(role, where, name);
   }
-  if (identity.regular && ::SetEndOfFile(file) == 0) {
+  if (empty && identity.regular && ::SetEndOfFile(file) == 0) {
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);
     raiseOpenFailure(error, where, name, wide);
   }
   return fromHandle(file);
+}
+
+}  // namespace
+
+FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                            FileIdentity& identity) {
+  return openOutput(name, where, guarded, identity, true);
+}
+
+FileHandle openForRewriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                            FileIdentity& identity) {
+  return openOutput(name, where, guarded, identity, false);
+}
+
+void trimAndClose(FileHandle handle, Location where) {
+  const HANDLE file = asHandle(handle);
+  DWORD error = 0;
+  // SetEndOfFile cuts at the file pointer, which stands after the last byte written.
+  if (::GetFileType(file) == FILE_TYPE_DISK && ::SetEndOfFile(file) == 0) error = ::GetLastError();
+  if (::CloseHandle(file) == 0 && error == 0) error = ::GetLastError();
+  if (error != 0) {
+    const WindowsFailure failure = windowsFailure(error, WindowsOperation::kWrite, false, false);
+    raiseSystemFault(failure.code, where, failure.systemError, {});
+  }
 }
 
 void syncAndClose(FileHandle handle, Location where) {
@@ -276,6 +304,34 @@ void syncAndClose(FileHandle handle, Location where) {
     raiseSystemFault(failure.code, where, failure.systemError, {});
   }
 }
+
+void syncFiles(std::span<const std::string> names, Location where) {
+  // Windows syncs a volume only for an administrator: each file on its own.
+  for (const std::string& name : names) {
+    const HANDLE file = ::CreateFileW(wideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD error = file == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
+    if (file != INVALID_HANDLE_VALUE) {
+      if (::GetFileType(file) == FILE_TYPE_DISK && ::FlushFileBuffers(file) == 0) error = ::GetLastError();
+      ::CloseHandle(file);
+    }
+    if (error != 0) {
+      const WindowsFailure failure = windowsFailure(error, WindowsOperation::kWrite, false, false);
+      raiseSystemFault(failure.code, where, failure.systemError, name);
+    }
+  }
+}
+
+bool identifyFile(const std::string& name, FileIdentity& identity) {
+  const HANDLE file = ::CreateFileW(wideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  identity = identityOf(file);
+  ::CloseHandle(file);
+  return true;
+}
+
+bool isFolder(const std::string& name) { return isDirectoryName(wideName(name)); }
 
 void closeRead(FileHandle handle, Location where) {
   if (::CloseHandle(asHandle(handle)) == 0) {

@@ -1,0 +1,65 @@
+# Bash completion for standwave: the options of a run and of a batch, each
+# offered until it is given, and file or folder names where one is asked for.
+# Needs nothing but bash itself (no bash-completion helpers).
+
+_standwave() {
+    local cword=$COMP_CWORD
+    local cur=${COMP_WORDS[cword]} prev=${COMP_WORDS[cword - 1]-}
+    # With "=" among the word breaks, "--out=d" arrives as "--out" "=" "d".
+    if [[ $cur == = ]]; then
+        prev=${COMP_WORDS[cword - 1]}
+        cur=
+    elif [[ $prev == = ]]; then
+        prev=${COMP_WORDS[cword - 2]-}
+    fi
+
+    local batch=0 i
+    [[ ${COMP_WORDS[1]-} == batch && $cword -gt 1 ]] && batch=1
+    # After "--" come only a batch's files.
+    for ((i = 1; i < cword; i++)); do
+        if [[ ${COMP_WORDS[i]} == -- ]]; then
+            ((batch)) && { compopt -o filenames; COMPREPLY=($(compgen -f -- "$cur")); }
+            return 0
+        fi
+    done
+
+    case $prev in
+        --distance | --length | --step)
+            return 0 ;;
+        --out)
+            compopt -o filenames
+            COMPREPLY=($(compgen -d -- "$cur"))
+            return 0 ;;
+        --input | --report | --plot | --suggest)
+            compopt -o filenames
+            COMPREPLY=($(compgen -f -- "$cur"))
+            return 0 ;;
+        --chart)
+            if ((!batch)); then
+                compopt -o filenames
+                COMPREPLY=($(compgen -f -- "$cur"))
+                return 0
+            fi ;;
+    esac
+
+    local options
+    if ((batch)); then
+        options="--distance --length --out --chart --help --version"
+    else
+        options="--distance --length --input --report --plot --chart --suggest --step --help --version"
+    fi
+    # An option may be given once: those already there are not offered again.
+    local option offered=() given=" ${COMP_WORDS[*]:1:cword-1} "
+    for option in $options; do
+        [[ $given == *" $option "* ]] || offered+=("$option")
+    done
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "${offered[*]} --" -- "$cur"))
+    elif ((batch)); then
+        compopt -o filenames
+        COMPREPLY=($(compgen -f -- "$cur"))
+    elif ((cword == 1)); then
+        COMPREPLY=($(compgen -W "batch ${offered[*]}" -- "$cur"))
+    fi
+    return 0
+} && complete -F _standwave standwave

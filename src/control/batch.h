@@ -1,0 +1,40 @@
+// The batch: many measurement files through the same run, then a summary.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/command_line.h"
+
+namespace standwave {
+
+// Exit status of a batch in which some file's run failed.
+inline constexpr int kBatchFailedExitCode = 1;
+
+// The name a file's outputs are named after: the last part of its path
+// without its last extension ("data/run1.txt" -> "run1"); a name that starts
+// with its only dot keeps it (".txt" -> ".txt").
+std::string stemOf(std::string_view path);
+
+// What a batch writes, planned before anything is written.
+struct BatchPlan {
+  std::vector<std::string> stems;        // per input, in the order given
+  std::vector<std::string> outputNames;  // every output, inside the folder
+  std::string refusal;                   // why the batch may not start, else empty
+};
+
+// The outputs of each input and the summaries; refuses two inputs with one
+// stem and two outputs of one name. Touches no file.
+BatchPlan planBatch(const std::vector<std::string>& inputs, bool chart);
+
+// Runs `standwave batch` with the file system: each file's run with the
+// answers of the command line, its outputs unsynced, then every output
+// synced, then the summaries. Returns 0 when every file's run completed,
+// kBatchFailedExitCode when any failed, kUsageExitCode (with its message on
+// standard error) when the batch is refused before anything is written. A
+// fault outside the files' runs (an answer that is no number, the sync, a
+// summary) is raised as for a single run.
+int runBatch(const CommandLine& line);
+
+}  // namespace standwave

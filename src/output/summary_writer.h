@@ -1,0 +1,45 @@
+// The batch's summary: one row per measurement file, as a CSV table, a JSON
+// document and an SVG chart of the mean attenuations.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "output/text_sink.h"
+
+namespace standwave {
+
+struct SummaryRow {
+  std::string file;   // the measurement file as named
+  std::string label;  // its stem as the chart shows it: printable, as messages quote it
+  bool completed = false;
+  // Of a completed run:
+  std::string header;  // the header line without its trailing blanks
+  int headerNumber = 0;
+  int periods = 0;
+  double meanK = 0.0;
+  double meanA = 0.0;
+  double deviationPercent = 0.0;  // the report's relative deviation of the attenuations x 100
+  // Room for the uncertainty of the mean attenuation and the run's warnings;
+  // left empty until the run computes them.
+  std::optional<double> standardError;
+  std::optional<double> intervalLow;  // the 95 % interval of the mean attenuation
+  std::optional<double> intervalHigh;
+  std::vector<std::string> warnings;
+  // Of a failed run: the termination message's number and the explanation.
+  int errorNumber = 0;
+  std::string errorText;
+};
+
+// RFC 4180: a header row, then one row per file, CR LF line ends; numbers in
+// the shortest text that reads back to the same double.
+void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows);
+// One JSON document (RFC 8259): the program, its version and the rows.
+void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows);
+// An SVG 1.1 chart: each file's mean attenuation in the order given, a failed
+// file marked on the axis.
+void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows);
+
+}  // namespace standwave

@@ -1,0 +1,80 @@
+// The batch summary's CSV, JSON and SVG from two small rows.
+#include "output/summary_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace standwave {
+namespace {
+
+std::vector<SummaryRow> sampleRows() {
+  SummaryRow done;
+  done.file = "a,b.txt";
+  done.label = "a,b";
+  done.completed = true;
+  done.header = "Ghid \"WR-90\"";
+  done.headerNumber = 7;
+  done.periods = 3;
+  done.meanK = 0.1;
+  done.meanA = 0.30000000000000004;
+  done.deviationPercent = 1.5e-3;
+  SummaryRow failed;
+  failed.file = "gone.txt";
+  failed.label = "gone<&>";
+  failed.errorNumber = 2;
+  failed.errorText = "measurement file 'gone.txt' does not exist";
+  return {done, failed};
+}
+
+template <typename Write>
+std::string written(Write write, const std::vector<SummaryRow>& rows) {
+  std::string bytes;
+  TextSink sink = sinkToMemory(bytes);
+  write(sink, rows);
+  flush(sink);
+  return bytes;
+}
+
+TEST(SummaryWriter, CsvQuotesWhatNeedsItAndGivesNumbersThatReadBack) {
+  EXPECT_EQ(written(writeSummaryCsv, sampleRows()),
+            "file,header,headerNumber,periods,meanK,meanA,standardError,interval95Low,interval95High,"
+            "deviationPercent,warnings,errorNumber,error\r\n"
+            "\"a,b.txt\",\"Ghid \"\"WR-90\"\"\",7,3,0.1,0.30000000000000004,,,,0.0015,,,\r\n"
+            "gone.txt,,,,,,,,,,,2,measurement file 'gone.txt' does not exist\r\n");
+}
+
+TEST(SummaryWriter, JsonHoldsEveryRowAndEscapesNothingByHand) {
+  std::vector<SummaryRow> rows = sampleRows();
+  rows[0].header = std::string("bad \xFF byte\x01", 11);
+  const auto document = nlohmann::json::parse(written(writeSummaryJson, rows));
+  EXPECT_EQ(document["program"], "standwave");
+  ASSERT_EQ(document["files"].size(), 2U);
+  const auto& done = document["files"][0];
+  EXPECT_EQ(done["file"], "a,b.txt");
+  EXPECT_EQ(done["header"], "bad \xEF\xBF\xBD byte\x01");  // U+FFFD for the byte that is not UTF-8
+  EXPECT_EQ(done["meanA"].get<double>(), 0.30000000000000004);
+  EXPECT_EQ(done["deviationPercent"].get<double>(), 1.5e-3);
+  EXPECT_TRUE(done["standardError"].is_null());
+  EXPECT_TRUE(done["interval95"].is_null());
+  EXPECT_TRUE(done["error"].is_null());
+  const auto& failed = document["files"][1];
+  EXPECT_FALSE(failed["completed"].get<bool>());
+  EXPECT_EQ(failed["error"]["number"], 2);
+  EXPECT_EQ(failed["error"]["text"], "measurement file 'gone.txt' does not exist");
+}
+
+TEST(SummaryWriter, SvgMarksEachFileInOrderWithItsLabelEscaped) {
+  const std::string svg = written(writeSummarySvg, sampleRows());
+  EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
+  EXPECT_TRUE(svg.ends_with("</svg>\n"));
+  const std::size_t first = svg.find("<circle");
+  const std::size_t second = svg.find("gone&lt;&amp;&gt;: error 2");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_EQ(svg.find("gone<"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace standwave

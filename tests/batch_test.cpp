@@ -1,0 +1,141 @@
+// End-to-end: a batch over several measurement files, its outputs against
+// single runs, its summary, and the batches it refuses before writing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/run_program.h"
+
+namespace standwave_test {
+namespace {
+
+const std::string kSource = STANDWAVE_SOURCE_DIR;
+
+class Batch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeFile(dir.file("waveguide.txt"), readFile(kSource + "/examples/waveguide.txt"));
+    writeFile(dir.file("falling_start.txt"), readFile(kSource + "/examples/falling_start.txt"));
+    ::mkdir(dir.file("out").c_str(), 0755);
+  }
+  ProgramResult run(std::vector<std::string> arguments) {
+    return runProgram({.workDir = dir.path(), .arguments = std::move(arguments)});
+  }
+  TempDir dir;
+};
+
+TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
+  // An output there before, longer than the new one: rewritten, then cut at its end.
+  writeFile(dir.file("out/waveguide.plot.txt"), std::string(100000, 'x'));
+  const ProgramResult batch = run({"batch", "--distance", "10", "--length", "20", "--out", "out", "--chart",
+                                   "waveguide.txt", "missing.txt", "falling_start.txt"});
+  EXPECT_EQ(batch.exitCode, 1);
+  EXPECT_EQ(batch.output, "");
+  EXPECT_EQ(batch.errors,
+            "standwave: missing.txt: Runtime error 002 at 0002:0010. measurement file 'missing.txt' does not exist\n");
+  for (const std::string stem : {"waveguide", "falling_start"}) {
+    const ProgramResult single = run({"--distance", "10", "--length", "20", "--input", stem + ".txt", "--report",
+                                      stem + ".report.txt", "--plot", stem + ".plot.txt", "--chart", stem + ".svg"});
+    ASSERT_EQ(single.exitCode, 0);
+    for (const std::string suffix : {".report.txt", ".plot.txt", ".svg"})
+      EXPECT_EQ(readFile(dir.file("out/" + stem + suffix)), readFile(dir.file(stem + suffix))) << stem << suffix;
+  }
+  EXPECT_FALSE(fileExists(dir.file("out/missing.report.txt")));
+
+  const std::string csv = readFile(dir.file("out/summary.csv"));
+  EXPECT_TRUE(csv.starts_with("file,header,headerNumber,periods,meanK,meanA,"));
+  EXPECT_NE(csv.find("\r\nwaveguide.txt,\"Ghid WR-90, sectiune cu fanta, 0.1 dB/cm, L = 20 cm\",480,7,"
+                     "0.1790275370009886,0.10013137061581158,,,,0.16258336131248405,,,\r\n"),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\nmissing.txt,,,,,,,,,,,2,measurement file 'missing.txt' does not exist\r\n"),
+            std::string::npos);
+  const auto json = nlohmann::json::parse(readFile(dir.file("out/summary.json")));
+  ASSERT_EQ(json["files"].size(), 3U);
+  EXPECT_EQ(json["files"][0]["periods"], 7);
+  EXPECT_EQ(json["files"][1]["error"]["number"], 2);
+  EXPECT_EQ(json["files"][2]["file"], "falling_start.txt");
+  EXPECT_EQ(json["files"][2]["periods"], 5);
+  EXPECT_NE(readFile(dir.file("out/summary.svg")).find("</svg>"), std::string::npos);
+
+  const ProgramResult allFine = run({"batch", "--distance=10", "--length=20", "waveguide.txt"});
+  EXPECT_EQ(allFine.exitCode, 0);
+  EXPECT_EQ(readFile(dir.file("waveguide.report.txt")), readFile(dir.file("out/waveguide.report.txt")));
+}
+
+TEST_F(Batch, AFaultInAFilesRunEndsThatRunAndOneInTheSummaryTheBatch) {
+  ::mkdir(dir.file("out/falling_start.plot.txt").c_str(), 0755);
+  ::mkdir(dir.file("out/summary.svg").c_str(), 0755);
+  const ProgramResult result =
+      run({"batch", "--distance", "10", "--length", "20", "--out", "out", "falling_start.txt", "waveguide.txt"});
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.output, "Runtime error 005 at 0001:0060.\r\n");
+  EXPECT_EQ(result.errors,
+            "standwave: falling_start.txt: Runtime error 005 at 0001:0030. cannot create the plot file "
+            "'falling_start.plot.txt': Is a directory\n"
+            "standwave: cannot create the batch summary 'out/summary.svg': Is a directory\n");
+  EXPECT_TRUE(readFile(dir.file("out/falling_start.report.txt")).starts_with("falling_start.report.txt"));
+  EXPECT_NE(readFile(dir.file("out/waveguide.plot.txt")), "");
+  EXPECT_NE(readFile(dir.file("out/summary.csv")).find("\r\nfalling_start.txt,,,,,,,,,,,5,cannot create the plot file"),
+            std::string::npos);
+  EXPECT_TRUE(fileExists(dir.file("out/summary.json")));
+}
+
+TEST_F(Batch, APersonAtATerminalSeesItsProgress) {
+  SKIP_ON_WINDOWS("a pseudo-terminal under wine is no Windows console");
+  const ProgramResult result = runProgram({.workDir = dir.path(),
+                                           .arguments = {"batch", "--distance", "10", "--length", "20", "--out", "out",
+                                                         "waveguide.txt", "falling_start.txt"},
+                                           .errorsToTerminal = true});
+  EXPECT_EQ(result.exitCode, 0);
+  // The terminal turns the line's LF into CR LF.
+  EXPECT_EQ(result.errors, "\rstandwave: batch 1 of 2 files\rstandwave: batch 2 of 2 files\r\n");
+}
+
+TEST_F(Batch, RefusesBeforeWritingAnything) {
+  ::mkdir(dir.file("other").c_str(), 0755);
+  writeFile(dir.file("other/waveguide.dat"), "x");
+  const struct {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string errors;
+  } cases[] = {
+      {{"--out", "nowhere", "waveguide.txt"},
+       64,
+       "standwave: the output folder 'nowhere' does not exist or is no folder\n"},
+      {{"waveguide.txt", "other/waveguide.dat"},
+       64,
+       "standwave: 'waveguide.txt' and 'other/waveguide.dat' would write the same files (waveguide.*)\n"},
+      {{"--out", "other", "waveguide.txt", "other/waveguide.plot.txt"},
+       64,
+       "standwave: the output 'other/waveguide.plot.txt' would replace a measurement file\n"},
+      {{"--out", "out", "waveguide.txt", "./out/waveguide.plot.txt"},
+       64,
+       "standwave: the output 'out/waveguide.plot.txt' would replace a measurement file\n"},
+      {{"--length", "12,5", "waveguide.txt"}, 106, "standwave: '12,5' is not a number (guide length)\n"},
+  };
+  writeFile(dir.file("other/waveguide.plot.txt"), "readings");
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"batch", "--distance", "10"};
+    if (c.arguments[0] != "--length") arguments.insert(arguments.end(), {"--length", "20"});
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramResult result = run(arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.errors;
+    EXPECT_EQ(result.errors, c.errors);
+  }
+  EXPECT_FALSE(fileExists(dir.file("waveguide.report.txt")));
+  EXPECT_FALSE(fileExists(dir.file("summary.csv")));
+  EXPECT_EQ(readFile(dir.file("other/waveguide.plot.txt")), "readings");
+  // An output reached through a link is the file linked to.
+  ASSERT_EQ(::symlink("../falling_start.txt", dir.file("out/waveguide.report.txt").c_str()), 0);
+  const ProgramResult linked =
+      run({"batch", "--distance", "10", "--length", "20", "--out", "out", "waveguide.txt", "falling_start.txt"});
+  EXPECT_EQ(linked.exitCode, 64);
+  EXPECT_EQ(linked.errors, "standwave: the output 'out/waveguide.report.txt' would replace a measurement file\n");
+}
+
+}  // namespace
+}  // namespace standwave_test

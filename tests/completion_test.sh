@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The bash completion script: which options and names it offers where.
+# Usage: tests/completion_test.sh completion/standwave.bash
+set -u
+source "$1"
+compopt() { :; }  # only inside a real completion
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" && mkdir folder && touch wave.txt
+failures=0
+expect() {
+    local wanted=$1
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMPREPLY=()
+    _standwave
+    if [[ "${COMPREPLY[*]-}" != "$wanted" ]]; then
+        echo "FAILED: [$*] gave '${COMPREPLY[*]-}', not '$wanted'"
+        failures=$((failures + 1))
+    fi
+}
+expect "batch --distance --length --input --report --plot --chart --suggest --step --help --version" standwave ""
+expect "--chart" standwave --c
+expect "" standwave --chart a.svg --c          # given once already
+expect "--length" standwave --chart = a.svg --l
+expect "wave.txt" standwave --input w
+expect "wave.txt" standwave --input = w
+expect "" standwave --distance ""
+expect "folder" standwave batch --out f
+expect "folder" standwave batch --out = f
+expect "--chart" standwave batch --ch
+expect "wave.txt" standwave batch --chart w     # a flag in a batch: files follow
+expect "" standwave batch --in                  # no such option in a batch
+expect "wave.txt" standwave batch -- w
+expect "" standwave wave.txt w                  # a run takes no files
+((failures == 0)) && echo "completion: all cases pass"
+exit $((failures != 0))
