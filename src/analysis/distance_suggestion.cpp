@@ -68,7 +68,8 @@ Real correlationAt(const std::array<Real, kMaxSamples + 1>& residual, int n, int
 // negative, between whole lags; 0 when there is none or it is too weak. Lags
 // are computed only as far as the lobe's end, about 1.25 periods.
 Real dominantPeriodOf(const std::array<Real, kMaxSamples + 1>& residual, int n, Real energy) {
-  const int lastLag = std::min(n / 2 + 1, kMaxLag);
+  // Every lag keeps at least one pair of readings: two readings have lag 1 alone.
+  const int lastLag = std::min({n / 2 + 1, n - 1, kMaxLag});
   std::array<Real, kMaxLag + 1> correlation{};
   correlation[0] = energy / static_cast<Real>(n);
   int computed = 0;

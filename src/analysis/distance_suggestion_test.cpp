@@ -164,6 +164,8 @@ TEST(DistanceSuggestion, NoPatternIsNotFound) {
   } cases[] = {
       {"no readings", {}},  // keep one case a line
       {"one reading", {4.0}},
+      {"two readings", {82.3603, 8217.94}},  // once a lag with no pair of readings: 0 / 0
+      {"three readings", {1.0, 3.0, 2.0}},
       {"flat", std::vector<double>(200, 3.25)},
       {"a ramp", ramp},
       {"a parabola", shape([](double t) { return 3.0 + t * t; })},
