@@ -21,6 +21,12 @@ inline constexpr Location kMemory{subsystem::kControl, 0x0040};
 inline constexpr Location kChartCreate{subsystem::kControl, 0x0050};
 inline constexpr Location kChartWrite{subsystem::kControl, 0x0051};
 inline constexpr Location kChartClose{subsystem::kControl, 0x0052};
+inline constexpr Location kJsonCreate{subsystem::kControl, 0x0060};
+inline constexpr Location kJsonWrite{subsystem::kControl, 0x0061};
+inline constexpr Location kJsonClose{subsystem::kControl, 0x0062};
+inline constexpr Location kCsvCreate{subsystem::kControl, 0x0070};
+inline constexpr Location kCsvWrite{subsystem::kControl, 0x0071};
+inline constexpr Location kCsvClose{subsystem::kControl, 0x0072};
 
 // The three sites of an output file's faults.
 struct OutputSites {
@@ -32,6 +38,8 @@ struct OutputSites {
 inline constexpr OutputSites kReportSites{kReportCreate, kReportWrite, kReportClose};
 inline constexpr OutputSites kPlotSites{kPlotCreate, kPlotWrite, kPlotClose};
 inline constexpr OutputSites kChartSites{kChartCreate, kChartWrite, kChartClose};
+inline constexpr OutputSites kJsonSites{kJsonCreate, kJsonWrite, kJsonClose};
+inline constexpr OutputSites kCsvSites{kCsvCreate, kCsvWrite, kCsvClose};
 
 inline constexpr bool isSiteOf(const OutputSites& sites, Location where) {
   return where == sites.create || where == sites.write || where == sites.close;

@@ -21,22 +21,28 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view text(arguments[i]);
-    if (text == "--help") return CommandLine{Action::kHelp, {}, {}};
-    if (text == "--version") return CommandLine{Action::kVersion, {}, {}};
-    if (text == "--chart" || text.starts_with("--chart=")) {
+    if (text == "--help") return CommandLine{Action::kHelp, {}, {}, {}, {}};
+    if (text == "--version") return CommandLine{Action::kVersion, {}, {}, {}, {}};
+    bool named = false;
+    for (const auto& [option, field] :
+         {std::pair{std::string_view("--chart"), &line.chartName},
+          std::pair{std::string_view("--json"), &line.jsonName}, std::pair{std::string_view("--csv"), &line.csvName}}) {
+      if (text != option && !(text.starts_with(option) && text.substr(option.size()).starts_with('='))) continue;
       std::string_view name;
-      if (text == "--chart") {
+      if (text == option) {
         if (i + 1 < arguments.size()) name = arguments[++i];
       } else {
-        name = text.substr(8);
+        name = text.substr(option.size() + 1);
       }
       if (name.empty()) {
-        refuse(line, "option '--chart' needs a file name");
+        refuse(line, "option '" + std::string(option) + "' needs a file name");
       } else {
-        line.chartName = name;
+        *field = name;
       }
-      continue;
+      named = true;
+      break;
     }
+    if (named) continue;
     refuse(line, (text.starts_with("-") ? "unrecognized option '" : "unexpected argument '") + std::string(text) + "'");
   }
   return line;

@@ -130,8 +130,11 @@ struct OutputFile {
   site::OutputSites sites;
 };
 
-constexpr OutputFile kOutputFiles[] = {
-    {"the report", site::kReportSites}, {"the plot file", site::kPlotSites}, {"the chart", site::kChartSites}};
+constexpr OutputFile kOutputFiles[] = {{"the report", site::kReportSites},
+                                       {"the plot file", site::kPlotSites},
+                                       {"the chart", site::kChartSites},
+                                       {"the JSON file", site::kJsonSites},
+                                       {"the CSV file", site::kCsvSites}};
 
 // The output file whose create, write or close site `where` is, if any.
 const OutputFile* outputAt(Location where) {
@@ -157,6 +160,10 @@ const char* kindName(FileKind kind) {
       return "the plot file";
     case FileKind::kChart:
       return "the chart";
+    case FileKind::kJson:
+      return "the JSON file";
+    case FileKind::kCsv:
+      return "the CSV file";
     case FileKind::kNone:
       break;
   }

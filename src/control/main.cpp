@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
     console.input.editor = editor.get();
     standwave::RunState state;
-    const standwave::RunOptions options{commandLine.chartName};
+    const standwave::RunOptions options{commandLine.chartName, commandLine.jsonName, commandLine.csvName};
     standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
     // A person at a terminal hears how it went; scripts and pipes see nothing new.
     if (standwave::isTerminal(standwave::standardError()))

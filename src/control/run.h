@@ -26,7 +26,8 @@ struct Console {
 struct RunState {
   std::int16_t extremumDistance = 0;
   Real guideLengthCm = 0.0;
-  std::string nameField;  // the name typed at the last file-name prompt
+  std::string nameField;        // the name typed at the last file-name prompt
+  std::string measurementName;  // the measurement file as named at its prompt
   Measurement measurement;
   // The run's own files, which no output may replace.
   FileIdentity measurementFile;
@@ -58,12 +59,15 @@ RunFiles fileSystemFiles();
 
 // What the command line adds to the dialogue.
 struct RunOptions {
-  std::string chartName;  // when not empty, the chart is written there after the plot file
+  std::string chartName;   // when not empty, the chart is written there after the plot file
+  std::string jsonName{};  // when not empty, the JSON file is written there after the chart
+  std::string csvName{};   // when not empty, the CSV file is written there after the JSON file
 };
 
 // The whole run, from the first prompt to the last file closed. Every fault
 // is raised as a Fault and leaves the files as the phase it struck allows; the
-// chart, when asked for, is written only once the report and plot are complete.
+// chart, the JSON and the CSV file, when asked for, are written in that order,
+// each only once the files before it are complete.
 void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options = {});
 
 // After a complete run, the line a person at a terminal is shown: "standwave: "
