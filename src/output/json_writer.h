@@ -61,9 +61,9 @@ struct ExportInput {
   const SeriesSummary& summary;
   int extremumDistance = 0;  // as answered; the extraction uses at least 1
   Real guideLengthCm = 0.0;
-  std::string measurementName;
-  std::string reportName;
-  std::string plotName;
+  std::string measurementName{};
+  std::string reportName{};
+  std::string plotName{};
   std::optional<std::vector<ExportWarning>> warnings{};
   std::optional<SeriesUncertainty> uncertainty{};     // of the series of a
   std::optional<SeriesUncertainty> uncertaintyAlt{};  // of the series of aAlt
