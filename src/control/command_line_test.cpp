@@ -28,6 +28,10 @@ TEST(CommandLine, ReadsItsOptionsAndRefusesEverythingElse) {
       {{"--chart"}, Action::kRefuse, "option '--chart' needs a file name; try 'standwave --help'"},
       {{"--chart="}, Action::kRefuse, "option '--chart' needs a file name; try 'standwave --help'"},
       {{"--chart", "c.svg", "x"}, Action::kRefuse, "unexpected argument 'x'; try 'standwave --help'"},
+      {{"--json"}, Action::kRefuse, "option '--json' needs a file name; try 'standwave --help'"},
+      {{"--csv="}, Action::kRefuse, "option '--csv' needs a file name; try 'standwave --help'"},
+      {{"--jsonx=a"}, Action::kRefuse, "unrecognized option '--jsonx=a'; try 'standwave --help'"},
+      {{"--csv", "a.csv", "--json"}, Action::kRefuse, "option '--json' needs a file name; try 'standwave --help'"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parsed(c.arguments);
@@ -51,6 +55,14 @@ TEST(CommandLine, TheChartTakesTheNextArgumentWhateverItLooksLike) {
     EXPECT_EQ(line.action, Action::kRun) << c.chart;
     EXPECT_EQ(line.chartName, c.chart);
   }
+}
+
+TEST(CommandLine, TheJsonAndCsvFilesAreNamedLikeTheChart) {
+  const CommandLine line = parsed({"--csv", "--json", "--json=a.json", "--chart", "c.svg", "--json", "b.json"});
+  EXPECT_EQ(line.action, Action::kRun);
+  EXPECT_EQ(line.csvName, "--json");
+  EXPECT_EQ(line.jsonName, "b.json");
+  EXPECT_EQ(line.chartName, "c.svg");
 }
 
 TEST(CommandLine, VersionAndHelpTexts) {
