@@ -22,7 +22,8 @@ class Options : public ::testing::Test {
 TEST_F(Options, HelpAndVersionPrintAndExitWithoutADialogue) {
   const ProgramResult help = run({"--help"}, "10\n");
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.output.starts_with("Usage: standwave [--chart FILE]\n       standwave --help | --version\n"))
+  EXPECT_TRUE(help.output.starts_with(
+      "Usage: standwave [--chart FILE] [--json FILE] [--csv FILE]\n       standwave --help | --version\n"))
       << help.output;
   EXPECT_NE(help.output.find("nome del file per la grafica:"), std::string::npos);
   EXPECT_NE(help.output.find("man standwave"), std::string::npos);

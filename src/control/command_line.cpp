@@ -61,7 +61,7 @@ std::string usageText() {
     questions.append(meanings[i]).append("\n");
   }
   return std::string(
-             "Usage: standwave [--chart FILE]\n"
+             "Usage: standwave [--chart FILE] [--json FILE] [--csv FILE]\n"
              "       standwave --help | --version\n"
              "\n"
              "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
@@ -81,6 +81,9 @@ std::string usageText() {
              "Options:\n"
              "  --chart FILE  after the plot file, also draw the readings and the periods\n"
              "                cut from them as an SVG chart in FILE\n"
+             "  --json FILE   then write the answers, the readings, the periods and the\n"
+             "                summaries as one JSON document in FILE\n"
+             "  --csv FILE    then write the period table in FILE for spreadsheets\n"
              "  --help        print this help and exit\n"
              "  --version     print the version and exit\n"
              "\n"
