@@ -6,6 +6,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "analysis/period_extraction.h"
@@ -185,8 +186,10 @@ Json exportJson(const ExportInput& input) {
         Json{{"distance", input.suggestion->distance}, {"dominantPeriod", input.suggestion->dominantPeriod}};
   if (input.warnings) {
     Json warnings = Json::array();
-    for (const ExportWarning& warning : *input.warnings)
-      warnings.push_back(Json{{"code", warning.code}, {"text", warning.text}});
+    std::transform(input.warnings->begin(), input.warnings->end(), std::back_inserter(warnings),
+                   [](const ExportWarning& warning) {
+                     return Json{{"code", warning.code}, {"text", warning.text}};
+                   });
     document["warnings"] = std::move(warnings);
   }
   return document;
