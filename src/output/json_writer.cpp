@@ -6,6 +6,8 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string_view>
 
@@ -115,8 +117,19 @@ void appendValue(std::string& out, const Json& value, int depth) {
 std::string realText(Real value) {
   assert(std::isfinite(value));
   std::array<char, 32> digits{};
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   const std::to_chars_result end = std::to_chars(digits.data(), digits.data() + digits.size(), value);
   std::string text(digits.data(), end.ptr);
+#else
+  // A C++ library without the floating-point to_chars (the web build's): the
+  // fewest correctly rounded significant digits that read back, the same digits.
+  std::string text;
+  for (int precision = 1; precision <= 17; ++precision) {
+    const int length = std::snprintf(digits.data(), digits.size(), "%.*g", precision, value);
+    text.assign(digits.data(), static_cast<std::size_t>(length));
+    if (std::strtod(text.c_str(), nullptr) == value) break;
+  }
+#endif
   if (text.find_first_of(".e") == std::string::npos) text.append(".0");
   return text;
 }
