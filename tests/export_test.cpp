@@ -106,14 +106,28 @@ TEST_F(Export, TheExampleReadsBackAsTheReportPrintsIt) {
   EXPECT_EQ(json["rejected"], Json::array());
   EXPECT_EQ(json["suggestion"]["distance"], 15);
 
-  // The CSV file is the JSON's period table.
-  std::string csv = "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt\r\n";
+  // The CSV file is the JSON's period table, each cell the same text as in the JSON file.
+  const std::string jsonText = readFile(dir.file("run.json"));
+  std::istringstream csv(readFile(dir.file("run.csv")));
+  std::getline(csv, line);
+  EXPECT_EQ(line, "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt\r");
   for (const Json& period : periods) {
-    std::string row;
-    for (const auto& [name, value] : period.items()) row += (row.empty() ? "" : ",") + value.dump();
-    csv += row + "\r\n";
+    ASSERT_TRUE(std::getline(csv, line));
+    ASSERT_TRUE(line.ends_with('\r'));
+    std::istringstream cells(line.substr(0, line.size() - 1));
+    std::string cell;
+    for (const auto& [name, value] : period.items()) {
+      ASSERT_TRUE(std::getline(cells, cell, ','));
+      EXPECT_NE(jsonText.find("\"" + name + "\": " + cell + (name == "aAlt" ? "\n" : ",\n")), std::string::npos)
+          << name << " " << cell;
+      if (value.is_number_integer()) {
+        EXPECT_EQ(cell, value.dump());
+      }
+      EXPECT_EQ(std::strtod(cell.c_str(), nullptr), value.get<double>()) << name;
+    }
+    EXPECT_FALSE(std::getline(cells, cell));
   }
-  EXPECT_EQ(readFile(dir.file("run.csv")), csv);
+  EXPECT_FALSE(std::getline(csv, line));
 
   if (commandSucceeds(kPython + " -c 'import jsonschema'")) {
     EXPECT_TRUE(commandSucceeds(
