@@ -239,6 +239,18 @@ TEST_F(Export, FaultsOfTheJsonAndCsvFilesComeAfterEveryOtherFile) {
   EXPECT_EQ(readFile(dir.file("waveguide.txt")), readFile(kSource + "/examples/waveguide.txt"));
 }
 
+TEST_F(Export, ATerminalHearsOfEveryFileWritten) {
+  SKIP_ON_WINDOWS("a pseudo-terminal under wine is no Windows console");
+  const ProgramResult result = runProgram({.input = kAnswers,
+                                           .workDir = dir.path(),
+                                           .arguments = {"--csv", "run.csv", "--json", "run.json", "--chart", "c.svg"},
+                                           .errorsToTerminal = true});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors,
+            "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm; wrote report.txt, plot.txt, c.svg, run.json "
+            "and run.csv\r\n");
+}
+
 TEST_F(Export, AFaultRunLeavesExistingFilesAsTheyWere) {
   const struct {
     std::vector<std::string> arguments;
