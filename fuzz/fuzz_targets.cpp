@@ -2,9 +2,11 @@
 // must hold whatever the input.
 #include "fuzz/fuzz_targets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -121,7 +123,8 @@ void fuzzRun(const std::uint8_t* data, std::size_t size) {
   Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
   RunState state;
   try {
-    runDialogue(console, memoryFiles(files), state);
+    runDialogue(console, memoryFiles(files), state,
+                RunOptions{.chartName = "", .answers = {}, .stepMm = 0.0, .jsonName = "j", .csvName = "c"});
   } catch (const Fault& fault) {
     const ErrorCode code = fault.code;
     require(code == ErrorCode::kFileNotFound || code == ErrorCode::kInvalidNumericFormat ||
@@ -130,6 +133,7 @@ void fuzzRun(const std::uint8_t* data, std::size_t size) {
             "a run raised an error number ordinary input cannot reach");
     // A run that ends before the report is named creates no output file.
     if (!files.contents.contains("r")) require(files.contents.size() == 1, "an output file before the report");
+    require(!files.contents.contains("j") && !files.contents.contains("c"), "a JSON or CSV file of a fault run");
     return;
   }
   const int periods = state.table.periodCount;
@@ -149,6 +153,22 @@ void fuzzRun(const std::uint8_t* data, std::size_t size) {
              ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm, state.extremumDistance});
   flush(chartSink);
   require(xmlProblem(chart).empty(), "a chart that is not well-formed XML");
+
+  // The JSON file reads back, whatever bytes the header held, with every reading exact.
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(files.contents.at("j"));
+  } catch (const nlohmann::json::exception&) {
+    require(false, "a JSON file that does not parse");
+  }
+  const nlohmann::json& readings = json.at("readings");
+  require(readings.size() == static_cast<std::size_t>(state.measurement.series.n), "JSON reading count");
+  for (std::size_t i = 0; i < readings.size(); ++i)
+    require(readings[i].get<double>() == state.measurement.series.x[i + 1], "a JSON reading that reads back otherwise");
+  require(json.at("periods").size() == static_cast<std::size_t>(periods), "JSON period count");
+  const std::string& csv = files.contents.at("c");
+  require(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) == 1 + static_cast<std::size_t>(periods),
+          "CSV row count");
 
   const std::string& plot = files.contents.at("p");
   require(plot.size() == 40 * static_cast<std::size_t>(periods), "plot file size");

@@ -75,7 +75,7 @@ TEST_F(Batch, AFaultInAFilesRunEndsThatRunAndOneInTheSummaryTheBatch) {
   const ProgramResult result =
       run({"batch", "--distance", "10", "--length", "20", "--out", "out", "falling_start.txt", "waveguide.txt"});
   EXPECT_EQ(result.exitCode, 5);
-  EXPECT_EQ(result.output, "Runtime error 005 at 0001:0060.\r\n");
+  EXPECT_EQ(result.output, "Runtime error 005 at 0001:0080.\r\n");
   EXPECT_EQ(result.errors,
             "standwave: falling_start.txt: Runtime error 005 at 0001:0030. cannot create the plot file "
             "'falling_start.plot.txt': Is a directory\n"

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs with apt-get the Debian packages that one purpose needs and that are
 # missing; does nothing when all are there.
-#   tools/install-deps.sh run      the program alone: CMake, Ninja, g++, nlohmann-json,
-#                                  libedit (its static archives and theirs)
+#   tools/install-deps.sh run      the program alone: CMake, Ninja, g++, libedit (its
+#                                  static archives and theirs), nlohmann-json
 #   tools/install-deps.sh test     and GoogleTest, the number-form library, the
 #                                  benchmark library, and the tools of the device tests
 #   tools/install-deps.sh web      the web page and its tests alone: emscripten, Node.js
@@ -12,14 +12,16 @@
 #   tools/install-deps.sh ci       all of the above and the checks .ci/run adds
 set -eu
 
-run="cmake ninja-build g++ nlohmann-json3-dev libedit-dev libncurses-dev libbsd-dev libmd-dev"
-# mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests.
-test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount"
+run="cmake ninja-build g++ libedit-dev libncurses-dev libbsd-dev libmd-dev nlohmann-json3-dev"
+# mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests;
+# Python's jsonschema and gnumeric's ssconvert read back the JSON and CSV files.
+test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount python3-jsonschema gnumeric"
 web="$run emscripten nodejs chromium python3"
 # Debian's npm, unless the Node.js installed brings its own (and then conflicts with it).
 command -v npm >/dev/null 2>&1 || web="$web npm"
 # googletest: the sources, built with the cross compiler; objdump checks the imports.
-windows="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest"
+windows="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest
+  nlohmann-json3-dev"
 # clang and its runtime for the sanitizer and fuzz builds; the static checks;
 # dpkg-dev and file for the .deb's Depends, lintian to check it; groff and librsvg2-bin for the manual and the charts.
 ci="$test $web $windows git clang libclang-rt-14-dev clang-tidy clang-format cppcheck groff librsvg2-bin

@@ -3,8 +3,8 @@
 
 namespace standwave {
 
-// 1 to 3 are the files named at the prompts, in the order asked; the chart is
-// named on the command line. kNone: no file of the run.
-enum class FileKind : int { kNone = 0, kMeasurement = 1, kReport = 2, kPlot = 3, kChart = 4 };
+// 1 to 3 are the files named at the prompts, in the order asked; the chart,
+// the JSON and the CSV file are named on the command line. kNone: no file of the run.
+enum class FileKind : int { kNone = 0, kMeasurement = 1, kReport = 2, kPlot = 3, kChart = 4, kJson = 5, kCsv = 6 };
 
 }  // namespace standwave

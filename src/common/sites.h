@@ -21,11 +21,17 @@ inline constexpr Location kMemory{subsystem::kControl, 0x0040};
 inline constexpr Location kChartCreate{subsystem::kControl, 0x0050};
 inline constexpr Location kChartWrite{subsystem::kControl, 0x0051};
 inline constexpr Location kChartClose{subsystem::kControl, 0x0052};
+inline constexpr Location kJsonCreate{subsystem::kControl, 0x0060};
+inline constexpr Location kJsonWrite{subsystem::kControl, 0x0061};
+inline constexpr Location kJsonClose{subsystem::kControl, 0x0062};
+inline constexpr Location kCsvCreate{subsystem::kControl, 0x0070};
+inline constexpr Location kCsvWrite{subsystem::kControl, 0x0071};
+inline constexpr Location kCsvClose{subsystem::kControl, 0x0072};
 // The batch: its summary files, and the sync of every file it wrote.
-inline constexpr Location kSummaryCreate{subsystem::kControl, 0x0060};
-inline constexpr Location kSummaryWrite{subsystem::kControl, 0x0061};
-inline constexpr Location kSummaryClose{subsystem::kControl, 0x0062};
-inline constexpr Location kBatchSync{subsystem::kControl, 0x0063};
+inline constexpr Location kSummaryCreate{subsystem::kControl, 0x0080};
+inline constexpr Location kSummaryWrite{subsystem::kControl, 0x0081};
+inline constexpr Location kSummaryClose{subsystem::kControl, 0x0082};
+inline constexpr Location kBatchSync{subsystem::kControl, 0x0083};
 
 // The three sites of an output file's faults.
 struct OutputSites {
@@ -37,6 +43,8 @@ struct OutputSites {
 inline constexpr OutputSites kReportSites{kReportCreate, kReportWrite, kReportClose};
 inline constexpr OutputSites kPlotSites{kPlotCreate, kPlotWrite, kPlotClose};
 inline constexpr OutputSites kChartSites{kChartCreate, kChartWrite, kChartClose};
+inline constexpr OutputSites kJsonSites{kJsonCreate, kJsonWrite, kJsonClose};
+inline constexpr OutputSites kCsvSites{kCsvCreate, kCsvWrite, kCsvClose};
 inline constexpr OutputSites kSummarySites{kSummaryCreate, kSummaryWrite, kSummaryClose};
 
 inline constexpr bool isSiteOf(const OutputSites& sites, Location where) {

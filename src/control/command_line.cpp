@@ -82,6 +82,8 @@ constexpr OptionRow kRunOptions[] = {
     {"--report", "a file name", storeAnswer<Answer::kReport>},
     {"--plot", "a file name", storeAnswer<Answer::kPlot>},
     {"--chart", "a file name", storeName<&CommandLine::chartName>},
+    {"--json", "a file name", storeName<&CommandLine::jsonName>},
+    {"--csv", "a file name", storeName<&CommandLine::csvName>},
     {"--suggest", "a file name", storeName<&CommandLine::suggestName>},
     {"--step", "a length in mm", storeStep},
     {"--help", "", storeHelp},
@@ -167,7 +169,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     // A suggestion reads its file and runs no dialogue: nothing else of a run applies.
     const bool anyAnswer = std::any_of(line.answers.begin(), line.answers.end(),
                                        [](const std::optional<std::string>& answer) { return answer.has_value(); });
-    if (anyAnswer || !line.chartName.empty() || line.stepMm != 0.0)
+    if (anyAnswer || !line.chartName.empty() || !line.jsonName.empty() || !line.csvName.empty() || line.stepMm != 0.0)
       refuse("option '--suggest' takes no other option of a run");
     else
       line.action = Action::kSuggest;
@@ -252,7 +254,8 @@ std::string usageText() {
   }
   return std::string(
              "Usage: standwave [--distance N] [--length CM] [--input FILE] [--report FILE]\n"
-             "                 [--plot FILE] [--chart FILE] [--step LENGTH]\n"
+             "                 [--plot FILE] [--chart FILE] [--json FILE]\n"
+             "                 [--csv FILE] [--step LENGTH]\n"
              "       standwave --suggest FILE\n"
              "       standwave batch --distance N --length CM [--out DIR] [--chart] FILE...\n"
              "       standwave --help | --version\n"
@@ -280,6 +283,9 @@ std::string usageText() {
              "                   a value holding a line end is refused\n"
              "  --chart FILE     after the plot file, also draw the readings and the periods\n"
              "                   cut from them as an SVG chart in FILE\n"
+             "  --json FILE      then write the answers, the readings, the periods and the\n"
+             "                   summaries as one JSON document in FILE\n"
+             "  --csv FILE       then write the period table in FILE for spreadsheets\n"
              "  --step LENGTH    the readings' spacing in mm: the chart's x axis also in mm,\n"
              "                   and the guide wavelength\n"
              "  --suggest FILE   no dialogue: print the extremum distance suggested by the\n"

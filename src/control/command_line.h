@@ -1,6 +1,6 @@
 // The command line: without arguments the program is the dialogue; options
-// answer its prompts, add a chart, ask for help or the version, or run a
-// batch over many measurement files.
+// answer its prompts, add a chart, a JSON or a CSV file, ask for help or the
+// version, or run a batch over many measurement files.
 #pragma once
 
 #include <array>
@@ -30,6 +30,8 @@ struct CommandLine {
   // The answers given as options, by Answer; a missing one is asked at its prompt.
   std::array<std::optional<std::string>, kAnswerCount> answers;
   std::string chartName;                // the run: --chart FILE
+  std::string jsonName;                 // the run: --json FILE
+  std::string csvName;                  // the run: --csv FILE
   std::string suggestName;              // the run: --suggest FILE
   double stepMm = 0.0;                  // the run: --step LENGTH, mm between readings; 0 when not given
   bool batchChart = false;              // the batch: --chart

@@ -46,6 +46,12 @@ TEST(CommandLine, RefusesAnyArgumentItDoesNotUnderstandWhateverStandsBesideIt) {
       {{"batch", "--distance", "5", "f.txt"}, Action::kRefuse, "batch needs --distance and --length"},
       {{"batch", "--input", "x", "f.txt"}, Action::kRefuse, "unrecognized option '--input' for batch"},
       {{"batch", "--chart=x"}, Action::kRefuse, "option '--chart' takes no value"},
+      {{"--json"}, Action::kRefuse, "option '--json' needs a file name"},
+      {{"--csv="}, Action::kRefuse, "option '--csv' needs a file name"},
+      {{"--jsonx=a"}, Action::kRefuse, "unrecognized option '--jsonx=a'"},
+      {{"--csv", "a.csv", "--json"}, Action::kRefuse, "option '--json' needs a file name"},
+      {{"--json", "a", "--json", "b"}, Action::kRefuse, "option '--json' given twice"},
+      {{"--suggest", "m.txt", "--csv", "c.csv"}, Action::kRefuse, "option '--suggest' takes no other option of a run"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parsed(c.arguments);
@@ -124,6 +130,14 @@ TEST(CommandLine, SuggestTakesAFileAndStandsAlone) {
     EXPECT_EQ(line.suggestName, c.suggest) << c.arguments[0];
     EXPECT_EQ(line.refusal, c.refusal);
   }
+}
+
+TEST(CommandLine, TheJsonAndCsvFilesAreNamedLikeTheChart) {
+  const CommandLine line = parsed({"--csv", "--json", "--json=a.json", "--chart", "c.svg"});
+  EXPECT_EQ(line.action, Action::kRun) << line.refusal;
+  EXPECT_EQ(line.csvName, "--json");
+  EXPECT_EQ(line.jsonName, "a.json");
+  EXPECT_EQ(line.chartName, "c.svg");
 }
 
 TEST(CommandLine, VersionAndHelpTexts) {

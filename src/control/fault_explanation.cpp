@@ -134,6 +134,8 @@ constexpr OutputFile kOutputFiles[] = {
     {"the report", site::kReportSites},
     {"the plot file", site::kPlotSites},
     {"the chart", site::kChartSites},
+    {"the JSON file", site::kJsonSites},
+    {"the CSV file", site::kCsvSites},
     {"the batch summary", site::kSummarySites},
     // The batch's files are synced together once each is closed: only the close (the
     // sync) is theirs, and the summary's row above is found first for the others.
@@ -163,6 +165,10 @@ const char* kindName(FileKind kind) {
       return "the plot file";
     case FileKind::kChart:
       return "the chart";
+    case FileKind::kJson:
+      return "the JSON file";
+    case FileKind::kCsv:
+      return "the CSV file";
     case FileKind::kNone:
       break;
   }

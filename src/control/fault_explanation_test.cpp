@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "common/sites.h"
 
@@ -84,6 +85,15 @@ TEST(FaultExplanation, OutputFaultsNameTheirFile) {
   Fault cut(ErrorCode::kDiskWriteError, site::kReportWrite);
   assignText(cut.fileName, "r.txt");
   EXPECT_EQ(explained(cut), "standwave: cannot write the report 'r.txt': the device took no more data\n");
+  // The two files named only on the command line, at the one site no test provokes end to end.
+  for (const auto& [where, file] :
+       {std::pair{site::kJsonClose, "the JSON file"}, std::pair{site::kCsvClose, "the CSV file"}}) {
+    Fault unsaved(ErrorCode::kDeviceWriteFault, where);
+    unsaved.systemError = EIO;
+    assignText(unsaved.fileName, "out");
+    EXPECT_EQ(explained(unsaved),
+              std::string("standwave: ") + file + " 'out' could not be saved on its device: Input/output error\n");
+  }
 }
 
 TEST(FaultExplanation, TheBatchsFaultsNameTheirFile) {

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
     console.input.editor = editor.get();
     standwave::RunState state;
-    const standwave::RunOptions options{commandLine.chartName, commandLine.answers, commandLine.stepMm};
+    const standwave::RunOptions options{commandLine.chartName, commandLine.answers, commandLine.stepMm,
+                                        commandLine.jsonName, commandLine.csvName};
     standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
     // What to check is said to everyone; how it went only to a person at a
     // terminal. The names in the line may come from the arguments, so no byte

@@ -31,6 +31,8 @@ constexpr std::string_view filePrompt(FileKind kind) {
       return kPlotPrompt;
     case FileKind::kNone:
     case FileKind::kChart:
+    case FileKind::kJson:
+    case FileKind::kCsv:
       break;
   }
   return {};

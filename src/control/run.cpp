@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "analysis/guide_wavelength.h"
 #include "analysis/period_extraction.h"
 #include "analysis/series_summary.h"
 #include "analysis/uncertainty.h"
@@ -14,6 +16,8 @@
 #include "control/prompts.h"
 #include "input/text_rules.h"
 #include "output/chart_writer.h"
+#include "output/csv_writer.h"
+#include "output/json_writer.h"
 #include "output/number_format.h"
 #include "output/plot_writer.h"
 #include "output/report_writer.h"
@@ -128,6 +132,48 @@ std::string trimmedReal(Real value, int width) {
   return text;
 }
 
+// What the JSON and CSV files are written from.
+SeriesUncertainty seriesUncertainty(const MeanUncertainty& of) {
+  return {of.standardDeviation, of.standardError, of.halfWidth, of.count};
+}
+
+std::optional<Wavelength> wavelengthOf(const WavelengthEstimate& estimate) {
+  if (estimate.spacings == 0) return std::nullopt;
+  return Wavelength{estimate.wavelength, estimate.standardDeviation};
+}
+
+// What the JSON and CSV files are written from: everything the run computed.
+ExportInput exportInput(const RunState& state, const RunOptions& options) {
+  ExportInput input{.measurement = state.measurement,
+                    .table = state.table,
+                    .summary = state.summary,
+                    .extremumDistance = state.extremumDistance,
+                    .guideLengthCm = state.guideLengthCm,
+                    .measurementName = state.measurementName,
+                    .reportName = state.reportName,
+                    .plotName = state.plotName};
+  std::vector<ExportWarning> warnings;
+  for (const Finding& finding : state.findings) warnings.push_back({finding.code, finding.text});
+  input.warnings = std::move(warnings);
+  const AttenuationUncertainty uncertainty = attenuationUncertainty(state.table);
+  if (uncertainty.a.hasInterval) input.uncertainty = seriesUncertainty(uncertainty.a);
+  if (uncertainty.aAlt.hasInterval) input.uncertaintyAlt = seriesUncertainty(uncertainty.aAlt);
+  if (state.suggestion.found)
+    input.suggestion = DistanceAdvice{state.suggestion.distance, state.suggestion.dominantPeriod};
+  if (options.stepMm > 0.0) {
+    StepResults step{.stepMm = options.stepMm};
+    const GuideWavelength wavelength = guideWavelength(state.table, options.stepMm);
+    step.fromMinima = wavelengthOf(wavelength.fromMinima);
+    step.fromMaxima = wavelengthOf(wavelength.fromMaxima);
+    // Sample 1 stands at 0 mm, as on the chart's mm axis.
+    const auto mm = [&](int sample) { return static_cast<Real>(sample - 1) * options.stepMm; };
+    for (int i = 1; i <= state.table.periodCount; ++i)
+      step.positions.push_back({mm(slot(state.table, i).maxAt), mm(slot(state.table, i).minAt)});
+    input.step = std::move(step);
+  }
+  return input;
+}
+
 }  // namespace
 
 RunFiles fileSystemFiles() {
@@ -149,6 +195,7 @@ RunFiles fileSystemFiles() {
 void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
   askParameters(console, state, options);
   askFileName(console, options, Answer::kInput, state, FileKind::kMeasurement);
+  state.measurementName = state.nameField;
   state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
   analyse(state);
   askFileName(console, options, Answer::kReport, state, FileKind::kReport);
@@ -165,15 +212,31 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
   state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, forPlot,
                                [&](TextSink& plot) { writePlotFile(plot, state.table); });
 
-  if (options.chartName.empty()) return;
-  const GuardedFile forChart[] = {{state.measurementFile, FileKind::kMeasurement},
-                                  {state.reportFile, FileKind::kReport},
-                                  {state.plotFile, FileKind::kPlot}};
+  // The files named on the command line, each guarded against all before it.
+  std::vector<GuardedFile> guarded{{state.measurementFile, FileKind::kMeasurement},
+                                   {state.reportFile, FileKind::kReport},
+                                   {state.plotFile, FileKind::kPlot}};
+  const bool exporting = !options.jsonName.empty() || !options.csvName.empty();
+  if (options.chartName.empty() && !exporting) return;
   state.suggestion = suggestExtremumDistance(state.measurement.series);
-  writeOutput(files, options.chartName, site::kChartSites, forChart, [&](TextSink& chart) {
-    writeChart(chart, ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm,
-                                 state.extremumDistance, state.findings, state.suggestion, options.stepMm});
-  });
+  if (!options.chartName.empty()) {
+    const FileIdentity chartFile =
+        writeOutput(files, options.chartName, site::kChartSites, guarded, [&](TextSink& chart) {
+          writeChart(chart, ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm,
+                                       state.extremumDistance, state.findings, state.suggestion, options.stepMm});
+        });
+    guarded.push_back({chartFile, FileKind::kChart});
+  }
+  if (!exporting) return;
+  const ExportInput exported = exportInput(state, options);
+  if (!options.jsonName.empty()) {
+    const FileIdentity jsonFile = writeOutput(files, options.jsonName, site::kJsonSites, guarded,
+                                              [&](TextSink& json) { writeJson(json, exported); });
+    guarded.push_back({jsonFile, FileKind::kJson});
+  }
+  if (!options.csvName.empty()) {
+    writeOutput(files, options.csvName, site::kCsvSites, guarded, [&](TextSink& csv) { writeCsv(csv, exported); });
+  }
 }
 
 [[gnu::cold]] std::string completionLine(const RunState& state, const RunOptions& options) {
@@ -184,9 +247,12 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
                                    ? " \xC2\xB1 " + trimmedReal(uncertainty.halfWidth, 8) + " (95 %, " +
                                          formatInteger(periods) + " periods)"  // two significant digits
                                    : " (one period: no interval)";
-  const std::string files = options.chartName.empty()
-                                ? state.reportName + " and " + state.plotName
-                                : state.reportName + ", " + state.plotName + " and " + options.chartName;
+  std::vector<std::string> written{state.reportName, state.plotName};
+  for (const std::string* name : {&options.chartName, &options.jsonName, &options.csvName})
+    if (!name->empty()) written.push_back(*name);
+  std::string files;
+  for (std::size_t i = 0; i < written.size(); ++i)
+    files.append(i == 0 ? "" : i + 1 == written.size() ? " and " : ", ").append(written[i]);
   return "standwave: " + formatInteger(periods) + (periods == 1 ? " period" : " periods") + ", mean attenuation " +
          mean + " dB/cm" + interval + ", relative deviation " + fixed(state.summary.devA * 100.0, 2) + " %; wrote " +
          files + "\n";

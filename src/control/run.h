@@ -32,7 +32,8 @@ struct Console {
 struct RunState {
   std::int16_t extremumDistance = 0;
   Real guideLengthCm = 0.0;
-  std::string nameField;  // the name typed at the last file-name prompt
+  std::string nameField;        // the name typed at the last file-name prompt
+  std::string measurementName;  // the measurement file as named at its prompt
   Measurement measurement;
   // The run's own files, which no output may replace.
   FileIdentity measurementFile;
@@ -70,12 +71,15 @@ struct RunOptions {
   // Answers given beforehand, by Answer: each is read by the rules of a typed
   // one from its own bytes and a line end, and its prompt is not written.
   std::array<std::optional<std::string>, kAnswerCount> answers;
-  Real stepMm = 0.0;  // mm between readings, for the chart; 0 when not known
+  Real stepMm = 0.0;       // mm between readings, for the chart; 0 when not known
+  std::string jsonName{};  // when not empty, the JSON file is written there after the chart
+  std::string csvName{};   // when not empty, the CSV file is written there after the JSON file
 };
 
 // The whole run, from the first prompt to the last file closed. Every fault
 // is raised as a Fault and leaves the files as the phase it struck allows; the
-// chart, when asked for, is written only once the report and plot are complete.
+// chart, the JSON and the CSV file, when asked for, are written in that order,
+// each only once the files before it are complete.
 void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options = {});
 
 // After a complete run, the line a person at a terminal is shown: "standwave: "

@@ -1,0 +1,216 @@
+// The JSON document of a run.
+#include "output/json_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string_view>
+
+#include "analysis/period_extraction.h"
+#include "common/sites.h"
+
+namespace standwave {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Real reading(const SampleSeries& series, int at) { return series.x[static_cast<std::size_t>(at)]; }
+
+// The header line as read, without the blanks that pad it to its width.
+std::string headerText(const Measurement& measurement) {
+  const std::string_view line(measurement.headerLine.data(), measurement.headerLine.size());
+  const std::size_t end = line.find_last_not_of(' ');
+  return std::string(line.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+Json uncertaintyJson(const SeriesUncertainty& u) {
+  return Json{{"standardDeviation", u.standardDeviation},
+              {"standardError", u.standardError},
+              {"halfWidth95", u.halfWidth95},
+              {"n", u.n}};
+}
+
+Json seriesJson(Real meanK, Real meanA, Real aOfMeanK, Real deviation, int n,
+                const std::optional<SeriesUncertainty>& uncertainty) {
+  Json series{{"meanK", meanK},
+              {"meanA", meanA},
+              {"aOfMeanK", aOfMeanK},
+              {"deviation", deviation},
+              {"deviationPercent", deviation * 100.0},
+              {"n", n}};
+  if (uncertainty) series["uncertainty"] = uncertaintyJson(*uncertainty);
+  return series;
+}
+
+// A candidate the contrast test dropped; both its extremes are readings.
+Json rejectedJson(const SampleSeries& series, const RejectedPeriod& rejected) {
+  const Real imax = reading(series, rejected.maxAt);
+  const Real imin = reading(series, rejected.minAt);
+  // The extraction formed this same quotient without a fault before it dropped the candidate.
+  const Real contrast = realDivide(realSubtract(imax, imin, site::kContrastDifference),
+                                   realAdd(imax, imin, site::kContrastSum), site::kContrastQuotient);
+  return Json{
+      {"maxAt", rejected.maxAt}, {"minAt", rejected.minAt}, {"imax", imax}, {"imin", imin}, {"contrast", contrast}};
+}
+
+Json wavelengthJson(const Wavelength& wavelength) {
+  return Json{{"mm", wavelength.mm}, {"standardDeviationMm", wavelength.standardDeviationMm}};
+}
+
+Json stepJson(const StepResults& step) {
+  Json json{{"stepMm", step.stepMm}};
+  if (step.fromMinima) json["wavelengthFromMinima"] = wavelengthJson(*step.fromMinima);
+  if (step.fromMaxima) json["wavelengthFromMaxima"] = wavelengthJson(*step.fromMaxima);
+  return json;
+}
+
+void appendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+
+void appendValue(std::string& out, const Json& value, int depth) {
+  switch (value.type()) {
+    case Json::value_t::object:
+    case Json::value_t::array: {
+      const bool object = value.is_object();
+      if (value.empty()) {
+        out.append(object ? "{}" : "[]");
+        return;
+      }
+      out.push_back(object ? '{' : '[');
+      bool first = true;
+      for (auto item = value.begin(); item != value.end(); ++item) {
+        out.append(first ? "\n" : ",\n");
+        first = false;
+        appendIndent(out, depth + 1);
+        if (object) {
+          appendValue(out, Json(item.key()), depth + 1);
+          out.append(": ");
+        }
+        appendValue(out, item.value(), depth + 1);
+      }
+      out.push_back('\n');
+      appendIndent(out, depth);
+      out.push_back(object ? '}' : ']');
+      return;
+    }
+    case Json::value_t::number_float:
+      out.append(realText(value.get<Real>()));
+      return;
+    case Json::value_t::string:
+      // The one rule for text of the user's that is not valid UTF-8.
+      out.append(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+      return;
+    default:
+      out.append(value.dump());
+      return;
+  }
+}
+
+}  // namespace
+
+std::string realText(Real value) {
+  assert(std::isfinite(value));
+  std::array<char, 32> digits{};
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  const std::to_chars_result end = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  std::string text(digits.data(), end.ptr);
+#else
+  // A C++ library without the floating-point to_chars (the web build's): the
+  // fewest correctly rounded significant digits that read back, the same digits.
+  std::string text;
+  for (int precision = 1; precision <= 17; ++precision) {
+    const int length = std::snprintf(digits.data(), digits.size(), "%.*g", precision, value);
+    text.assign(digits.data(), static_cast<std::size_t>(length));
+    if (std::strtod(text.c_str(), nullptr) == value) break;
+  }
+#endif
+  if (text.find_first_of(".e") == std::string::npos) text.append(".0");
+  return text;
+}
+
+std::string jsonText(const Json& value) {
+  std::string out;
+  appendValue(out, value, 0);
+  return out;
+}
+
+std::vector<std::string_view> periodColumns(const ExportInput& input) {
+  std::vector<std::string_view> columns{"number", "maxAt", "minAt", "imax", "imin", "k", "a", "kAlt", "aAlt"};
+  if (input.step) columns.insert(columns.end(), {"maxMm", "minMm"});
+  return columns;
+}
+
+Json periodsJson(const ExportInput& input) {
+  const std::vector<std::string_view> columns = periodColumns(input);
+  Json periods = Json::array();
+  for (int i = 1; i <= input.table.periodCount; ++i) {
+    const PeriodRecord& period = slot(input.table, i);
+    Json values[] = {i,        period.maxAt, period.minAt, period.imax, period.imin, period.k,
+                     period.a, period.kAlt,  period.aAlt,  nullptr,     nullptr};
+    if (input.step) {
+      // The positions come one per period; a missing one would be a fault of the run.
+      const PeriodPosition& position = input.step->positions.at(static_cast<std::size_t>(i - 1));
+      values[9] = position.maxMm;
+      values[10] = position.minMm;
+    }
+    Json row = Json::object();
+    for (std::size_t c = 0; c < columns.size(); ++c) row[std::string(columns[c])] = std::move(values[c]);
+    periods.push_back(std::move(row));
+  }
+  return periods;
+}
+
+Json exportJson(const ExportInput& input) {
+  const Measurement& measurement = input.measurement;
+  const SeriesSummary& summary = input.summary;
+  const int n = input.table.periodCount;
+  Json readings = Json::array();
+  for (int i = 1; i <= measurement.series.n; ++i) readings.push_back(reading(measurement.series, i));
+  Json rejected = Json::array();
+  for (int i = 0; i < input.table.rejectedCount; ++i)
+    rejected.push_back(rejectedJson(measurement.series, input.table.rejected[static_cast<std::size_t>(i)]));
+
+  Json document{{"program", "standwave"}, {"version", STANDWAVE_VERSION}};
+  document["answers"] = Json{{"extremumDistance", input.extremumDistance},
+                             {"extremumDistanceUsed", std::max(input.extremumDistance, 1)},
+                             {"guideLengthCm", input.guideLengthCm},
+                             {"measurementFile", input.measurementName},
+                             {"reportFile", input.reportName},
+                             {"plotFile", input.plotName}};
+  document["header"] = Json{{"line", headerText(measurement)}, {"number", measurement.headerNumber}};
+  document["readings"] = std::move(readings);
+  if (input.step) document["step"] = stepJson(*input.step);
+  document["periods"] = periodsJson(input);
+  document["rejected"] = std::move(rejected);
+  Json alternative =
+      seriesJson(summary.meanKAlt, summary.meanAAlt, summary.aOfMeanKAlt, summary.devAAlt, n, input.uncertaintyAlt);
+  alternative["altAbandoned"] = summary.altAbandoned;
+  document["series"] =
+      Json{{"direct", seriesJson(summary.meanK, summary.meanA, summary.aOfMeanK, summary.devA, n, input.uncertainty)},
+           {"alternative", std::move(alternative)}};
+  if (input.suggestion)
+    document["suggestion"] =
+        Json{{"distance", input.suggestion->distance}, {"dominantPeriod", input.suggestion->dominantPeriod}};
+  if (input.warnings) {
+    Json warnings = Json::array();
+    std::transform(input.warnings->begin(), input.warnings->end(), std::back_inserter(warnings),
+                   [](const ExportWarning& warning) {
+                     return Json{{"code", warning.code}, {"text", warning.text}};
+                   });
+    document["warnings"] = std::move(warnings);
+  }
+  return document;
+}
+
+void writeJson(TextSink& sink, const ExportInput& input) {
+  std::string text = jsonText(exportJson(input));
+  text.push_back('\n');
+  put(sink, text);
+}
+
+}  // namespace standwave

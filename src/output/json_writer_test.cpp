@@ -1,0 +1,160 @@
+// The JSON document: every value read back exactly, the optional parts only
+// when the run holds them, and text that is not UTF-8 made valid.
+#include "output/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "analysis/series_summary.h"
+#include "support/analysis_test_support.h"
+
+namespace standwave {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A small run: five readings, two periods and one candidate dropped.
+struct Fixture {
+  Measurement measurement;
+  PeriodTable table;
+  SeriesSummary summary;
+
+  Fixture() {
+    const char header[] = "Probe \xE9t\xE9 \"2\"\\";  // Windows-1252 bytes, a quote and a backslash
+    measurement.headerLine.fill(' ');
+    std::memcpy(measurement.headerLine.data(), header, sizeof header - 1);
+    measurement.headerNumber = -7;
+    measurement.series = seriesFrom({3.0, 1.0, 4.0, 1.5, 9.25});
+    table = tableOf({{3.0, 1.0}, {4.0, 1.5}}, 20.0);
+    slot(table, 1).maxAt = 1;
+    slot(table, 1).minAt = 2;
+    slot(table, 2).maxAt = 3;
+    slot(table, 2).minAt = 4;
+    table.rejected[0] = {0, 5};  // a valley scan's start (0.0) against the fifth reading
+    table.rejectedCount = 1;
+    summarizeSeries(table, 20.0, summary);
+  }
+  ExportInput input() const {
+    return ExportInput{.measurement = measurement,
+                       .table = table,
+                       .summary = summary,
+                       .extremumDistance = 0,
+                       .guideLengthCm = 20.0,
+                       .measurementName = "m\xFF.txt",
+                       .reportName = "r.txt",
+                       .plotName = "p.txt"};
+  }
+};
+
+Json parsed(const ExportInput& input) {
+  std::string text;
+  TextSink sink = sinkToMemory(text);
+  writeJson(sink, input);
+  flush(sink);
+  EXPECT_TRUE(text.ends_with("}\n"));
+  return Json::parse(text);  // throws on anything that is not JSON, or not UTF-8
+}
+
+TEST(JsonWriter, RealsAreTheShortestTextThatReadsBack) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {20.0, "20.0"},  // an integral real still reads as a real
+      {-0.5, "-0.5"},
+      {1e-05, "1e-05"},
+      {1e+21, "1e+21"},
+      {0.1, "0.1"},
+      {6.493993761022542, "6.493993761022542"},  // nlohmann's own dump gives 17 digits here
+      {0x1p-128, "2.938735877055719e-39"},
+      {1.7014118346046921e+38, "1.7014118346046921e+38"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(realText(c.value), c.text);
+    EXPECT_EQ(Json::parse(realText(c.value)).get<double>(), c.value) << c.text;
+  }
+}
+
+TEST(JsonWriter, TheDocumentHoldsTheRunAndReadsBackBitForBit) {
+  const Fixture run;
+  const Json json = parsed(run.input());
+  EXPECT_EQ(json["program"], "standwave");
+  EXPECT_EQ(json["version"], STANDWAVE_VERSION);
+  const Json& answers = json["answers"];
+  EXPECT_TRUE(answers["extremumDistance"].is_number_integer());
+  EXPECT_EQ(answers["extremumDistance"], 0);
+  EXPECT_EQ(answers["extremumDistanceUsed"], 1);
+  EXPECT_TRUE(answers["guideLengthCm"].is_number_float());
+  EXPECT_EQ(answers["measurementFile"], "m\xEF\xBF\xBD.txt");  // the invalid byte as U+FFFD
+  EXPECT_EQ(answers["plotFile"], "p.txt");
+  EXPECT_EQ(json["header"]["line"], "Probe \xEF\xBF\xBDt\xEF\xBF\xBD \"2\"\\");  // no padding blanks
+  EXPECT_EQ(json["header"]["number"], -7);
+  EXPECT_EQ(json["readings"], Json::parse("[3.0, 1.0, 4.0, 1.5, 9.25]"));
+
+  ASSERT_EQ(json["periods"].size(), 2U);
+  for (int i = 1; i <= 2; ++i) {
+    const PeriodRecord& period = slot(run.table, i);
+    const Json& row = json["periods"][static_cast<std::size_t>(i - 1)];
+    EXPECT_EQ(row["number"], i);
+    EXPECT_TRUE(row["maxAt"].is_number_integer());
+    EXPECT_EQ(row["minAt"], period.minAt);
+    EXPECT_EQ(row["imax"].get<double>(), period.imax);
+    EXPECT_EQ(row["k"].get<double>(), period.k);
+    EXPECT_EQ(row["a"].get<double>(), period.a);
+    EXPECT_EQ(row["kAlt"].get<double>(), period.kAlt);
+    EXPECT_EQ(row["aAlt"].get<double>(), period.aAlt);
+    EXPECT_EQ(row.size(), 9U);
+  }
+  EXPECT_EQ(json["rejected"],
+            Json::parse(R"([{"maxAt": 0, "minAt": 5, "imax": 0.0, "imin": 9.25, "contrast": -1.0}])"));
+
+  const Json& direct = json["series"]["direct"];
+  EXPECT_EQ(direct["meanA"].get<double>(), run.summary.meanA);
+  EXPECT_EQ(direct["aOfMeanK"].get<double>(), run.summary.aOfMeanK);
+  EXPECT_EQ(direct["deviation"].get<double>(), run.summary.devA);
+  EXPECT_EQ(direct["deviationPercent"].get<double>(), run.summary.devA * 100.0);
+  EXPECT_EQ(direct["n"], 2);
+  const Json& alternative = json["series"]["alternative"];
+  EXPECT_EQ(alternative["meanK"].get<double>(), run.summary.meanKAlt);
+  EXPECT_EQ(alternative["altAbandoned"], true);  // fewer than three periods
+  for (const char* absent : {"step", "suggestion", "warnings"}) EXPECT_FALSE(json.contains(absent)) << absent;
+  EXPECT_FALSE(direct.contains("uncertainty"));
+}
+
+TEST(JsonWriter, TheOptionalPartsAreWrittenWhenTheRunHoldsThem) {
+  const Fixture run;
+  ExportInput input = run.input();
+  input.warnings = std::vector<ExportWarning>{{"few-periods", "Only 2 periods: the mean is uncertain."}};
+  input.uncertainty = SeriesUncertainty{0.25, 0.125, 1.5, 2};
+  input.uncertaintyAlt = SeriesUncertainty{0.5, 0.375, 2.5, 2};
+  input.suggestion = DistanceAdvice{3, 4.5};
+  input.step = StepResults{.stepMm = 2.5, .fromMinima = Wavelength{10.0, 0.0}, .positions = {{0.0, 2.5}, {5.0, 7.5}}};
+  const Json json = parsed(input);
+  EXPECT_EQ(json["warnings"],
+            Json::parse(R"([{"code": "few-periods", "text": "Only 2 periods: the mean is uncertain."}])"));
+  EXPECT_EQ(json["series"]["direct"]["uncertainty"],
+            Json::parse(R"({"standardDeviation": 0.25, "standardError": 0.125, "halfWidth95": 1.5, "n": 2})"));
+  EXPECT_EQ(json["series"]["alternative"]["uncertainty"]["standardError"], 0.375);
+  EXPECT_EQ(json["suggestion"], Json::parse(R"({"distance": 3, "dominantPeriod": 4.5})"));
+  EXPECT_EQ(json["step"],
+            Json::parse(R"({"stepMm": 2.5, "wavelengthFromMinima": {"mm": 10.0, "standardDeviationMm": 0.0}})"));
+  EXPECT_EQ(json["periods"][1]["maxMm"], 5.0);
+  EXPECT_EQ(json["periods"][1]["minMm"], 7.5);
+  // The columns in order, the same as the CSV file's.
+  std::string names;
+  for (const auto& [name, value] : json["periods"][0].items()) names += name + ",";
+  EXPECT_EQ(names, "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt,maxMm,minMm,");
+  // An empty list of findings is still said.
+  input.warnings = std::vector<ExportWarning>{};
+  EXPECT_EQ(parsed(input)["warnings"], Json::array());
+}
+
+TEST(JsonWriter, TextIsIndentedTwoBlanksALevel) {
+  EXPECT_EQ(jsonText(Json::parse(R"({"a": [1, 2.5, {}], "b": [], "c": "x\u0000y"})")),
+            "{\n  \"a\": [\n    1,\n    2.5,\n    {}\n  ],\n  \"b\": [],\n  \"c\": \"x\\u0000y\"\n}");
+}
+
+}  // namespace
+}  // namespace standwave

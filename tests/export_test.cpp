@@ -1,0 +1,309 @@
+// End-to-end: --json and --csv write the run's results for other programs,
+// read back here by a JSON parser, a schema validator and a spreadsheet, and
+// keep the guards and fault rules of the other output files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace standwave_test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const std::string kSource = STANDWAVE_SOURCE_DIR;
+const std::string kAnswers = "10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n";
+// Debian's Python, where python3-jsonschema installs.
+const std::string kPython = "/usr/bin/python3";
+
+std::string golden(const std::string& name) { return readFile(kSource + "/tests/golden/" + name); }
+
+bool commandSucceeds(const std::string& command) {
+  return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A number as the report prints it: 11 significant digits.
+std::string reportForm(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10E", value);
+  return text;
+}
+
+class Export : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeFile(dir.file("waveguide.txt"), readFile(kSource + "/examples/waveguide.txt"));
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+  }
+  ProgramResult run(std::vector<std::string> arguments, const std::string& answers = kAnswers) {
+    return runProgram({.input = answers, .workDir = dir.path(), .arguments = std::move(arguments)});
+  }
+  TempDir dir;
+};
+
+TEST_F(Export, TheExampleReadsBackAsTheReportPrintsIt) {
+  const ProgramResult result = run({"--chart", "chart.svg", "--json", "run.json", "--csv", "run.csv"});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, promptsUpTo(5));
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(readFile(dir.file("report.txt")), golden("waveguide.report"));
+  EXPECT_EQ(readFile(dir.file("plot.txt")), golden("waveguide.plot"));
+  EXPECT_EQ(readFile(dir.file("chart.svg")), golden("waveguide.svg"));
+
+  const Json json = Json::parse(readFile(dir.file("run.json")));
+  EXPECT_EQ(json["answers"], Json::parse(R"({"extremumDistance": 10, "extremumDistanceUsed": 10,
+      "guideLengthCm": 20.0, "measurementFile": "waveguide.txt", "reportFile": "report.txt", "plotFile": "plot.txt"})"));
+  // The readings are the file's numbers, exactly.
+  std::istringstream file(readFile(dir.file("waveguide.txt")));
+  std::string line;
+  std::getline(file, line);
+  EXPECT_EQ(json["header"]["line"], line.substr(0, line.find_last_not_of(" \r") + 1));
+  std::getline(file, line);
+  EXPECT_EQ(json["header"]["number"], std::stoi(line));
+  std::vector<double> readings;
+  while (std::getline(file, line)) readings.push_back(std::strtod(line.c_str(), nullptr));
+  EXPECT_EQ(json["readings"].get<std::vector<double>>(), readings);
+
+  // Every number of the report, in the report's order, from the JSON.
+  const std::string report = readFile(dir.file("report.txt"));
+  std::vector<std::string> printed;
+  const std::regex number("-?[0-9]\\.[0-9]{10}E[-+][0-9]{2}");
+  for (auto it = std::sregex_iterator(report.begin(), report.end(), number); it != std::sregex_iterator(); ++it)
+    printed.push_back(it->str());
+  const Json& periods = json["periods"];
+  ASSERT_EQ(periods.size(), 7U);
+  EXPECT_NE(report.find("numere periodice: 7\r\n"), std::string::npos);
+  std::vector<std::string> expected;
+  const auto add = [&](const Json& value) { expected.push_back(reportForm(value.get<double>())); };
+  for (const Json& period : periods) {
+    add(period["imax"]);
+    add(period["imin"]);
+    EXPECT_EQ(period["imax"], readings.at(period["maxAt"].get<std::size_t>() - 1));
+    EXPECT_EQ(period["imin"], readings.at(period["minAt"].get<std::size_t>() - 1));
+  }
+  for (const char* series : {"direct", "alternative"}) {
+    for (const Json& period : periods) {
+      add(period[series == std::string("direct") ? "k" : "kAlt"]);
+      add(period[series == std::string("direct") ? "a" : "aAlt"]);
+    }
+    const Json& summary = json["series"][series];
+    for (const char* value : {"meanK", "meanA", "aOfMeanK", "deviation"}) add(summary[value]);
+    EXPECT_EQ(reportForm(summary["deviationPercent"].get<double>() / 100.0), expected.back());
+    EXPECT_EQ(summary["n"], 7);
+  }
+  EXPECT_EQ(printed, expected);
+  EXPECT_EQ(json["series"]["alternative"]["altAbandoned"], false);
+  EXPECT_EQ(json["rejected"], Json::array());
+  EXPECT_EQ(json["suggestion"]["distance"], 15);
+
+  // The CSV file is the JSON's period table, each cell the same text as in the JSON file.
+  const std::string jsonText = readFile(dir.file("run.json"));
+  std::istringstream csv(readFile(dir.file("run.csv")));
+  std::getline(csv, line);
+  EXPECT_EQ(line, "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt\r");
+  for (const Json& period : periods) {
+    ASSERT_TRUE(std::getline(csv, line));
+    ASSERT_TRUE(line.ends_with('\r'));
+    std::istringstream cells(line.substr(0, line.size() - 1));
+    std::string cell;
+    for (const auto& [name, value] : period.items()) {
+      ASSERT_TRUE(std::getline(cells, cell, ','));
+      EXPECT_NE(jsonText.find("\"" + name + "\": " + cell + (name == "aAlt" ? "\n" : ",\n")), std::string::npos)
+          << name << " " << cell;
+      if (value.is_number_integer()) {
+        EXPECT_EQ(cell, value.dump());
+      }
+      EXPECT_EQ(std::strtod(cell.c_str(), nullptr), value.get<double>()) << name;
+    }
+    EXPECT_FALSE(std::getline(cells, cell));
+  }
+  EXPECT_FALSE(std::getline(csv, line));
+
+  if (commandSucceeds(kPython + " -c 'import jsonschema'")) {
+    EXPECT_TRUE(commandSucceeds(
+        kPython + " -c 'import json, jsonschema, sys; jsonschema.validate(json.load(open(sys.argv[1])), " +
+        "json.load(open(sys.argv[2])), jsonschema.Draft202012Validator)' " + dir.file("run.json") + " " + kSource +
+        "/doc/standwave.schema.json"));
+  } else {
+    std::cout << "[ SKIPPED  ] the schema check: " << kPython
+              << " has no jsonschema (apt-get install python3-jsonschema)\n";
+  }
+
+  if (commandSucceeds("command -v ssconvert")) {
+    // Read in the C locale, where the decimal separator is the CSV's dot.
+    ASSERT_TRUE(commandSucceeds("LC_ALL=C ssconvert " + dir.file("run.csv") + " " + dir.file("run.gnumeric")));
+    ASSERT_TRUE(commandSucceeds("zcat " + dir.file("run.gnumeric") + " > " + dir.file("run.xml")));
+    const std::string sheet = readFile(dir.file("run.xml"));
+    const std::regex cell("<gnm:Cell Row=\"([0-9]+)\" Col=\"([0-9]+)\" ValueType=\"([0-9]+)\">([^<]*)<");
+    int cells = 0;
+    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), cell); it != std::sregex_iterator(); ++it) {
+      const std::size_t row = std::stoul((*it)[1]);
+      const std::size_t column = std::stoul((*it)[2]);
+      ++cells;
+      if (row == 0) continue;                                                             // the column names
+      EXPECT_EQ((*it)[3], "40") << "not a number: row " << row << ", column " << column;  // 40: a float, 60: text
+      const Json& period = periods.at(row - 1);
+      ASSERT_LT(column, period.size());
+      EXPECT_EQ(std::strtod((*it)[4].str().c_str(), nullptr),
+                std::next(period.begin(), static_cast<std::ptrdiff_t>(column))->get<double>())
+          << row << "," << column;
+    }
+    EXPECT_EQ(cells, 8 * 9);
+  } else {
+    std::cout << "[ SKIPPED  ] the spreadsheet check: no ssconvert (apt-get install gnumeric)\n";
+  }
+}
+
+// Deep contrasts give negative attenuations and deviations, warnings, and with
+// --step the wavelength and positions: all the optional parts, still valid.
+TEST_F(Export, EveryOptionalPartStaysWithinTheSchema) {
+  std::string deep = "deep\r\n0\r\n";
+  for (int i = 0; i < 200; ++i) {
+    char reading[32];
+    std::snprintf(reading, sizeof reading, "%.4f\r\n", 100.0 - 50.0 * std::cos(2.0 * 3.14159265 * i / 25.0));
+    deep += reading;
+  }
+  writeFile(dir.file("deep.txt"), deep);
+  const ProgramResult result =
+      run({"--step", "0.2", "--json", "deep.json", "--csv", "deep.csv"}, "5\n20\ndeep.txt\nr.txt\np.txt\n");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const Json json = Json::parse(readFile(dir.file("deep.json")));
+  EXPECT_EQ(json["warnings"][0]["code"], "contrast-above-reflection");
+  EXPECT_LT(json["series"]["direct"]["meanA"].get<double>(), 0.0);
+  EXPECT_EQ(json["step"]["stepMm"], 0.2);
+  EXPECT_TRUE(json["series"]["direct"].contains("uncertainty"));
+  EXPECT_EQ(json["periods"][0]["maxMm"], 0.2 * (json["periods"][0]["maxAt"].get<int>() - 1));
+  EXPECT_TRUE(readFile(dir.file("deep.csv")).starts_with("number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt,maxMm,minMm\r\n"));
+  if (!commandSucceeds(kPython + " -c 'import jsonschema'")) GTEST_SKIP() << kPython << " has no jsonschema";
+  EXPECT_TRUE(commandSucceeds(kPython +
+                              " -c 'import json, jsonschema, sys; jsonschema.validate(json.load(open(sys.argv[1])), " +
+                              "json.load(open(sys.argv[2])), jsonschema.Draft202012Validator)' " +
+                              dir.file("deep.json") + " " + kSource + "/doc/standwave.schema.json"));
+}
+
+TEST_F(Export, FaultsOfTheJsonAndCsvFilesComeAfterEveryOtherFile) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+    const char* explanation;
+    bool jsonComplete;
+  } cases[] = {
+      {{"--json", "report.txt"},
+       "Runtime error 005 at 0001:0060.\r\n",
+       "the JSON file 'report.txt' would replace the report",
+       false},
+      {{"--json", "./waveguide.txt"},
+       "Runtime error 005 at 0001:0060.\r\n",
+       "the JSON file './waveguide.txt' would replace the measurement file",
+       false},
+      {{"--json", "plot.txt"},
+       "Runtime error 005 at 0001:0060.\r\n",
+       "the JSON file 'plot.txt' would replace the plot file",
+       false},
+      {{"--chart", "c.svg", "--json", "c.svg"},
+       "Runtime error 005 at 0001:0060.\r\n",
+       "the JSON file 'c.svg' would replace the chart",
+       false},
+      {{"--json", "sub"},
+       "Runtime error 005 at 0001:0060.\r\n",
+       "cannot create the JSON file 'sub': Is a directory",
+       false},
+      {{"--json", "/dev/full"},
+       "Runtime error 101 at 0001:0061.\r\n",
+       "cannot write the JSON file '/dev/full': No space left on device",
+       false},
+      {{"--json", "run.json", "--csv", "run.json"},
+       "Runtime error 005 at 0001:0070.\r\n",
+       "the CSV file 'run.json' would replace the JSON file",
+       true},
+      {{"--json", "run.json", "--csv", "report.txt"},
+       "Runtime error 005 at 0001:0070.\r\n",
+       "the CSV file 'report.txt' would replace the report",
+       true},
+      {{"--chart", "c.svg", "--csv", "c.svg"},
+       "Runtime error 005 at 0001:0070.\r\n",
+       "the CSV file 'c.svg' would replace the chart",
+       false},
+      {{"--json", "run.json", "--csv", "none/run.csv"},
+       "Runtime error 003 at 0001:0070.\r\n",
+       "a folder in the path of the CSV file 'none/run.csv' does not exist",
+       true},
+      {{"--json", "run.json", "--csv", "/dev/full"},
+       "Runtime error 101 at 0001:0071.\r\n",
+       "cannot write the CSV file '/dev/full': No space left on device",
+       true},
+  };
+  const std::string complete = [&] {
+    EXPECT_EQ(run({"--json", "complete.json"}).exitCode, 0);
+    return readFile(dir.file("complete.json"));
+  }();
+  for (const auto& c : cases) {
+    const std::string name = c.arguments[1] + " " + c.arguments.back();
+    if (testingWindowsBuild() && c.arguments.back() == "/dev/full") {
+      std::cout << "[ SKIPPED  ] " << name << ": not on Windows: no /dev/full\n";
+      continue;
+    }
+    std::remove(dir.file("run.json").c_str());
+    const ProgramResult result = run(c.arguments);
+    EXPECT_EQ(result.output, promptsUpTo(5) + c.message) << name;
+    EXPECT_EQ(result.errors, std::string("standwave: ") + c.explanation + "\n") << name;
+    EXPECT_EQ(readFile(dir.file("report.txt")), golden("waveguide.report")) << name;
+    EXPECT_EQ(readFile(dir.file("plot.txt")), golden("waveguide.plot")) << name;
+    if (c.jsonComplete) {
+      EXPECT_EQ(readFile(dir.file("run.json")), complete) << name;
+    }
+  }
+  EXPECT_EQ(readFile(dir.file("waveguide.txt")), readFile(kSource + "/examples/waveguide.txt"));
+}
+
+TEST_F(Export, ATerminalHearsOfEveryFileWritten) {
+  SKIP_ON_WINDOWS("a pseudo-terminal under wine is no Windows console");
+  const ProgramResult result = runProgram({.input = kAnswers,
+                                           .workDir = dir.path(),
+                                           .arguments = {"--csv", "run.csv", "--json", "run.json", "--chart", "c.svg"},
+                                           .errorsToTerminal = true});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors,
+            "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, 7 periods), relative "
+            "deviation 0.16 %; wrote report.txt, plot.txt, c.svg, run.json "
+            "and run.csv\r\n");
+}
+
+TEST_F(Export, AFaultRunLeavesExistingFilesAsTheyWere) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* answers;
+    int exitCode;
+  } cases[] = {
+      {{"--json", "run.json", "--csv", "run.csv"}, "10\n20\nmissing.txt\n", 2},
+      {{"--json", "run.json", "--csv", "run.csv"}, "10\n0\nwaveguide.txt\nreport.txt\n", 200},
+      {{"--chart", "/dev/full", "--json", "run.json", "--csv", "run.csv"}, kAnswers.c_str(), 101},
+      {{"--json", "run.json", "--csv", "run.csv"}, "10\n20\nwaveguide.txt\nreport.txt\nsub\n", 5},
+      {{"--json", "fresh.json", "--csv", "fresh.csv"}, "10\n20\nmissing.txt\n", 2},
+  };
+  for (const auto& c : cases) {
+    if (testingWindowsBuild() && c.arguments[1] == "/dev/full") continue;
+    writeFile(dir.file("run.json"), "old json");
+    writeFile(dir.file("run.csv"), "old csv");
+    const ProgramResult result = run(c.arguments, c.answers);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.answers;
+    EXPECT_EQ(readFile(dir.file("run.json")), "old json") << c.answers;
+    EXPECT_EQ(readFile(dir.file("run.csv")), "old csv") << c.answers;
+    EXPECT_FALSE(fileExists(dir.file("fresh.json")));
+    EXPECT_FALSE(fileExists(dir.file("fresh.csv")));
+  }
+}
+
+}  // namespace
+}  // namespace standwave_test
