@@ -67,7 +67,15 @@ TEST(ChartWriter, ShowsEveryReadingPeriodAndRejectedCandidate) {
 TEST(ChartWriter, TextsAreEscapedAndAlwaysValidUtf8) {
   const Charted charted = chartOf({1, 3, 1, 3, 1, 3, 1, 2}, 1, 20, "a<b & c> \xE9t\xC3\xA9 \x01");
   EXPECT_EQ(xmlProblem(charted.svg), "");
-  EXPECT_NE(charted.svg.find(">a&lt;b &amp; c&gt; \xC3\xA9t\xC3\xA9 ?</text>"), std::string::npos);
+  EXPECT_NE(charted.svg.find(">a&lt;b &amp; c&gt; \xC3\xA9t\xC3\xA9 \xEF\xBF\xBD</text>"), std::string::npos);
+  // Headers that no XML reader took as they are: lead bytes F5-FF, an overlong
+  // form, a surrogate, U+FFFE, Windows-1252 text.
+  for (const char* header : {"\xF5\xFF", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xFC\xB1\xB0"}) {
+    const Charted odd = chartOf({1, 3, 1, 3, 1, 3, 1, 2}, 1, 20, header);
+    EXPECT_EQ(xmlProblem(odd.svg), "") << header;
+  }
+  EXPECT_NE(chartOf({1, 3, 1, 3}, 1, 20, "\xFC\xB1\xB0").svg.find(">\xC3\xBC\xC2\xB1\xC2\xB0</text>"),
+            std::string::npos);
 }
 
 TEST(ChartWriter, FewOrEqualReadingsStillGiveAWellFormedPicture) {
@@ -79,8 +87,10 @@ TEST(ChartWriter, FewOrEqualReadingsStillGiveAWellFormedPicture) {
 }
 
 TEST(ChartWriter, XmlCheckCatchesWhatBreaksAParser) {
+  if (!kXmlParser) GTEST_SKIP() << "no XML parser in this build";
   EXPECT_EQ(xmlProblem("<a><b x=\"1\"/>t &amp; u</a>"), "");
-  for (const char* bad : {"<a><b></a>", "<a x=1/>", "<a>&</a>", "<a/><b/>", "<a>", "text"})
+  for (const char* bad : {"<a><b></a>", "<a x=1/>", "<a>&</a>", "<a/><b/>", "<a>", "text", "<a>\xFF</a>", "<a>\x01</a>",
+                          "<a>\xEF\xBF\xBE</a>", "<a>\xED\xA0\x80</a>"})
     EXPECT_NE(xmlProblem(bad), "") << bad;
 }
 
