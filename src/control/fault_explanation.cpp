@@ -157,6 +157,12 @@ const char* kindName(FileKind kind) {
       return "the plot file";
     case FileKind::kChart:
       return "the chart";
+    case FileKind::kStandardInput:
+      return "standard input";
+    case FileKind::kStandardOutput:
+      return "standard output";
+    case FileKind::kStandardError:
+      return "standard error";
     case FileKind::kNone:
       break;
   }
@@ -221,6 +227,12 @@ void describeOutput(Writer& w, const Fault& fault, const OutputFile& output) {
 void describeMeasurement(Writer& w, const Fault& fault) {
   const Location where = fault.where;
   if (where == site::kMeasurementOpen) {
+    if (fault.guardedFile == FileKind::kStandardInput) {
+      w.text("measurement file ");
+      w.quoted(fault.fileName);
+      w.text(" is standard input, which the answers are read from");
+      return;
+    }
     if (describeNameFault(w, fault, "the measurement file")) return;
     if (fault.systemError == ENOENT) {
       w.text(fault.code == ErrorCode::kPathNotFound ? "a folder in the path of measurement file "

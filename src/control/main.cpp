@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
     standwave::Console console{standwave::sourceFromFd(standwave::standardInput(), standwave::site::kConsoleRead),
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
     standwave::RunState state;
+    // Outputs must not land on the file the console's own streams write to.
+    state.standardOutputFile = standwave::identityOfHandle(standwave::standardOutput());
+    state.standardErrorFile = standwave::identityOfHandle(standwave::standardError());
     const standwave::RunOptions options{commandLine.chartName};
     standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
     // A person at a terminal hears how it went; scripts and pipes see nothing new.

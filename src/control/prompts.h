@@ -29,6 +29,9 @@ constexpr std::string_view filePrompt(FileKind kind) {
       return kPlotPrompt;
     case FileKind::kNone:
     case FileKind::kChart:
+    case FileKind::kStandardInput:
+    case FileKind::kStandardOutput:
+    case FileKind::kStandardError:
       break;
   }
   return {};

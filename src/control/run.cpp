@@ -1,6 +1,8 @@
 // The run driver.
 #include "control/run.h"
 
+#include <array>
+
 #include "analysis/period_extraction.h"
 #include "analysis/series_summary.h"
 #include "common/file_system.h"
@@ -40,6 +42,20 @@ FileIdentity writeOutput(const RunFiles& files, const std::string& name, const s
   return created;
 }
 
+// The files no output may replace, as they stand when an output is created:
+// the measurement file that was read and whatever its name leads to now, the
+// outputs already written (empty before they are), and the files the
+// console's streams lead to.
+std::array<GuardedFile, 6> guardedFiles(const RunFiles& files, const RunState& state) {
+  const FileIdentity named = files.identify ? files.identify(state.measurementName) : FileIdentity{};
+  return {{{state.measurementFile, FileKind::kMeasurement},
+           {named, FileKind::kMeasurement},
+           {state.reportFile, FileKind::kReport},
+           {state.plotFile, FileKind::kPlot},
+           {state.standardOutputFile, FileKind::kStandardOutput},
+           {state.standardErrorFile, FileKind::kStandardError}}};
+}
+
 // Asks for the extremum distance and the guide length. A malformed answer
 // raises 106; at the end of input the remaining values are 0.
 void askParameters(Console& console, RunState& state) {
@@ -66,34 +82,31 @@ RunFiles fileSystemFiles() {
             flush(sink);
             syncAndClose(sink.fd, sites.close);
           },
+      .identify = identityOfName,
   };
 }
 
 void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
   askParameters(console, state);
   readFileName(console.input, console.output, state.nameField, FileKind::kMeasurement);
+  state.measurementName = state.nameField;
   state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
   extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table);
   summarizeSeries(state.table, state.guideLengthCm, state.summary);
   readFileName(console.input, console.output, state.nameField, FileKind::kReport);
   state.reportName = state.nameField;
-  const GuardedFile forReport[] = {{state.measurementFile, FileKind::kMeasurement}};
-  state.reportFile = writeOutput(files, state.reportName, site::kReportSites, forReport, [&](TextSink& report) {
-    writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
-  });
+  state.reportFile =
+      writeOutput(files, state.reportName, site::kReportSites, guardedFiles(files, state), [&](TextSink& report) {
+        writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
+      });
 
   readFileName(console.input, console.output, state.nameField, FileKind::kPlot);
   state.plotName = state.nameField;
-  const GuardedFile forPlot[] = {{state.measurementFile, FileKind::kMeasurement},
-                                 {state.reportFile, FileKind::kReport}};
-  state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, forPlot,
+  state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, guardedFiles(files, state),
                                [&](TextSink& plot) { writePlotFile(plot, state.table); });
 
   if (options.chartName.empty()) return;
-  const GuardedFile forChart[] = {{state.measurementFile, FileKind::kMeasurement},
-                                  {state.reportFile, FileKind::kReport},
-                                  {state.plotFile, FileKind::kPlot}};
-  writeOutput(files, options.chartName, site::kChartSites, forChart, [&](TextSink& chart) {
+  writeOutput(files, options.chartName, site::kChartSites, guardedFiles(files, state), [&](TextSink& chart) {
     writeChart(chart,
                ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm, state.extremumDistance});
   });

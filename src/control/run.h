@@ -26,12 +26,17 @@ struct Console {
 struct RunState {
   std::int16_t extremumDistance = 0;
   Real guideLengthCm = 0.0;
-  std::string nameField;  // the name typed at the last file-name prompt
+  std::string nameField;        // the name typed at the last file-name prompt
+  std::string measurementName;  // the measurement file as named at its prompt
   Measurement measurement;
   // The run's own files, which no output may replace.
   FileIdentity measurementFile;
   FileIdentity reportFile;
   FileIdentity plotFile;
+  // What standard output and standard error lead to (set before the run;
+  // empty for a console that is no file: memory, a terminal, a pipe).
+  FileIdentity standardOutputFile;
+  FileIdentity standardErrorFile;
   std::string reportName;  // the report as named at its prompt
   std::string plotName;    // the plot file as named at its prompt
   PeriodTable table;
@@ -51,6 +56,9 @@ struct RunFiles {
       createOutput;
   // Hands what is buffered to the file, syncs it to its device and closes it.
   std::function<void(TextSink& sink, const site::OutputSites& sites)> closeOutput;
+  // Which file `name` leads to now (an editor may have saved a new one under
+  // the measurement file's name); empty when none.
+  std::function<FileIdentity(const std::string& name)> identify;
 };
 
 // The files of the file system, by name.

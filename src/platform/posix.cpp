@@ -130,6 +130,22 @@ void writeBestEffort(FileHandle handle, std::string_view text) {
   [[maybe_unused]] const ssize_t ignored = ::write(descriptor(handle), text.data(), text.size());
 }
 
+FileIdentity identityOfHandle(FileHandle handle) { return identityOfOpen(descriptor(handle)); }
+
+FileIdentity identityOfName(const std::string& name) {
+  struct stat info {};
+  if (name.find('\0') != std::string::npos || ::stat(name.c_str(), &info) != 0) return {};
+  return identityFrom(info);
+}
+
+bool sharesStandardInput(FileHandle handle) {
+  struct stat input {};
+  struct stat opened {};
+  if (::fstat(STDIN_FILENO, &input) != 0 || ::fstat(descriptor(handle), &opened) != 0) return false;
+  const bool streams = S_ISREG(input.st_mode) || S_ISFIFO(input.st_mode) || S_ISSOCK(input.st_mode);
+  return streams && input.st_dev == opened.st_dev && input.st_ino == opened.st_ino;
+}
+
 FileHandle openForReading(const std::string& name, Location where, FileIdentity& identity) {
   checkFileName(name, where);
   int fd = -1;

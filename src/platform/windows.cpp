@@ -214,6 +214,25 @@ void writeBestEffort(FileHandle handle, std::string_view text) {
   ::WriteFile(asHandle(handle), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+FileIdentity identityOfHandle(FileHandle handle) { return identityOf(asHandle(handle)); }
+
+FileIdentity identityOfName(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) return {};
+  const std::wstring wide = wideName(name);
+  const HANDLE file = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  const FileIdentity identity = identityOf(file);
+  ::CloseHandle(file);
+  return identity;
+}
+
+bool sharesStandardInput(FileHandle handle) {
+  // Only a file on a disk has an identity here; a pipe opened by name is
+  // another end than the one standard input holds.
+  return sameFile(identityOf(::GetStdHandle(STD_INPUT_HANDLE)), identityOf(asHandle(handle)));
+}
+
 FileHandle openForReading(const std::string& name, Location where, FileIdentity& identity) {
   checkFileName(name, where);
   checkNameParts(name, where);
