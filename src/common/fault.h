@@ -30,6 +30,7 @@ enum class ErrorCode : int {
   kHeapOverflow = 203,
   kRealOverflow = 205,
   kInvalidRealOperation = 207,
+  kInternalError = 217,  // an exception the program never raises itself
 };
 
 // Exit code of a run ended by the keyboard interrupt; no message is written.
@@ -77,6 +78,7 @@ struct Fault : std::exception {
   FileKind guardedFile = FileKind::kNone;  // the run's own file an output would have replaced
   FaultText fileName;                      // the file involved
   FaultText numberText;                    // the text that was read as a number
+  FaultText detail;                        // what an unexpected exception said of itself
 };
 
 // Throws the Fault; never returns.

@@ -7,6 +7,7 @@
 #include "analysis/series_summary.h"
 #include "common/file_system.h"
 #include "common/sites.h"
+#include "control/fault_explanation.h"
 #include "control/prompts.h"
 #include "input/text_rules.h"
 #include "output/chart_writer.h"
@@ -116,9 +117,11 @@ std::string completionLine(const RunState& state, const RunOptions& options) {
   const int periods = state.table.periodCount;
   std::string mean = formatReal(state.summary.meanA, 11);  // five significant digits
   mean.erase(0, mean.find_first_not_of(' '));
-  const std::string files = options.chartName.empty()
-                                ? state.reportName + " and " + state.plotName
-                                : state.reportName + ", " + state.plotName + " and " + options.chartName;
+  // Names are shown escaped: a name may hold a terminal's control sequences.
+  const std::string report = shownName(state.reportName);
+  const std::string plot = shownName(state.plotName);
+  const std::string files = options.chartName.empty() ? report + " and " + plot
+                                                      : report + ", " + plot + " and " + shownName(options.chartName);
   return "standwave: " + formatInteger(periods) + (periods == 1 ? " period" : " periods") + ", mean attenuation " +
          mean + " dB/cm; wrote " + files + "\n";
 }
