@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,7 @@ std::vector<FaultRow> faultRows() {
       {"StandardOutputClosedPipe", "dialogue", kGood, 160, -1, Left::kAbsent, Left::kAbsent, {.closedStdout = true}},
       {"MissingMeasurementFile", "load", "10\n20\nmissing.txt\nreport.txt\n", 2, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MissingDirectoryOfMeasurement", "load", "10\n20\nnone/w.txt\n", 3, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"DanglingLinkIntoAMissingFolder", "load", "10\n20\ndangling\n", 3, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MeasurementFileADirectory", "load", "10\n20\nsub\n", 5, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MalformedReading", "load", "10\n20\nbad.txt\nreport.txt\n", 106, 3, Left::kAbsent, Left::kAbsent, {}},
       {"TooManyReadings", "load", "10\n20\nlong.txt\nreport.txt\n", 201, 3, Left::kAbsent, Left::kAbsent, {}},
@@ -64,6 +66,8 @@ std::vector<FaultRow> faultRows() {
       {"ThirtyOnePeriods", "analysis", "1\n20\nmany.txt\nreport.txt\n", 201, 3, Left::kAbsent, Left::kAbsent, {}},
       {"ReportADirectory", "report creation", kGood + "sub\nplot.txt\n", 5, 4, Left::kAbsent, Left::kAbsent, {}},
       {"ReportInAMissingDirectory", "report creation", kGood + "none/r.txt\n", 3, 4, Left::kAbsent, Left::kAbsent, {}},
+      {"ReportThroughADanglingLink", "report creation", kGood + "dangling\n", 3, 4, Left::kAbsent, Left::kAbsent, {}},
+      {"ReportNamedAsAMissingFolder", "report creation", kGood + "newname/\n", 3, 4, Left::kAbsent, Left::kAbsent, {}},
       {"ReportBlankName", "report creation", kGood + "   \nplot.txt\n", 2, 4, Left::kAbsent, Left::kAbsent, {}},
       {"ReportImmutable",
        "report creation",
@@ -119,6 +123,7 @@ const std::map<std::string, std::string> kExplanations = {
     {"StandardOutputClosedPipe", "cannot write standard output: Broken pipe"},
     {"MissingMeasurementFile", "measurement file 'missing.txt' does not exist"},
     {"MissingDirectoryOfMeasurement", "a folder in the path of measurement file 'none/w.txt' does not exist"},
+    {"DanglingLinkIntoAMissingFolder", "a folder in the path of measurement file 'dangling' does not exist"},
     {"MeasurementFileADirectory", "measurement file 'sub' is a directory"},
     {"MalformedReading", "measurement file 'bad.txt', reading 2: '12.5mV' is not a number"},
     {"TooManyReadings", "measurement file 'long.txt' holds more than 797 readings"},
@@ -127,6 +132,8 @@ const std::map<std::string, std::string> kExplanations = {
     {"ThirtyOnePeriods", "more than 30 periods in the readings (a larger extremum distance finds fewer)"},
     {"ReportADirectory", "cannot create the report 'sub': Is a directory"},
     {"ReportInAMissingDirectory", "a folder in the path of the report 'none/r.txt' does not exist"},
+    {"ReportThroughADanglingLink", "a folder in the path of the report 'dangling' does not exist"},
+    {"ReportNamedAsAMissingFolder", "a folder in the path of the report 'newname/' does not exist"},
     {"ReportBlankName", "no name was given for the report"},
     {"ReportImmutable", "cannot create the report 'report.txt': Operation not permitted"},
     {"ReportOnAFullDevice", "cannot write the report '/dev/full': No space left on device"},
@@ -145,6 +152,7 @@ class FaultInjection : public ::testing::TestWithParam<FaultRow> {
     writeFile(dir.file("many.txt"), sawtooth(31));
     writeFile(dir.file("long.txt"), tooManyReadings());
     ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("none/x.txt", dir.file("dangling").c_str()), 0);
   }
   void TearDown() override {
     if (immutablePath.empty()) return;
@@ -176,9 +184,15 @@ void expectLeft(const std::string& path, Left left, const std::string& goldenTex
 
 // The rows whose fault Windows cannot have, with the reason.
 const std::map<std::string, std::string> kNotOnWindows = {
-    {"StandardOutputFull", "no /dev/full"}, {"ReportOnAFullDevice", "no /dev/full"},
-    {"PlotOnAFullDevice", "no /dev/full"},  {"ReportOverTheFileSizeLimit", "no RLIMIT_FSIZE"},
-    {"ReportImmutable", "no chattr +i"},    {"PlotImmutable", "no chattr +i"},
+    {"StandardOutputFull", "no /dev/full"},
+    {"ReportOnAFullDevice", "no /dev/full"},
+    {"PlotOnAFullDevice", "no /dev/full"},
+    {"ReportOverTheFileSizeLimit", "no RLIMIT_FSIZE"},
+    {"ReportImmutable", "no chattr +i"},
+    {"PlotImmutable", "no chattr +i"},
+    {"DanglingLinkIntoAMissingFolder", "no symbolic links"},
+    {"ReportThroughADanglingLink", "no symbolic links"},
+    {"ReportNamedAsAMissingFolder", "a trailing separator is the Windows side's own rule"},
 };
 
 TEST_P(FaultInjection, EndsWithItsNumberAndLeavesWhatThePhaseAllows) {
