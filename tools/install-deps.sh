@@ -11,14 +11,16 @@ set -eu
 
 run="cmake ninja-build g++"
 # mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests.
-test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount"
+# libxml2-dev: the tests read the charts with libxml2.
+test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev libxml2-dev e2fsprogs mount"
 web="cmake ninja-build emscripten nodejs npm chromium python3"
 # googletest: the sources, built with the cross compiler; objdump checks the imports.
 windows="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest"
 # clang and its runtime for the sanitizer and fuzz builds; the static checks;
 # dpkg-dev and file for the .deb's Depends, lintian to check it; groff and librsvg2-bin for the manual and the charts.
+# libxml2-utils (xmllint) checks the rendered charts; gcovr prints the coverage.
 ci="$test $web $windows git clang libclang-rt-14-dev clang-tidy clang-format cppcheck groff librsvg2-bin
-  dpkg-dev file lintian"
+  libxml2-utils gcovr dpkg-dev file lintian"
 
 case "${1:-run}" in
   run) wanted=$run ;;
