@@ -24,7 +24,12 @@ std::string linkTarget(std::string name) {
     if (length <= 0 || static_cast<std::size_t>(length) > kMaxNameBytes) break;
     target.resize(static_cast<std::size_t>(length));
     const std::size_t slash = name.find_last_of('/');
-    name = target.front() == '/' || slash == std::string::npos ? target : name.substr(0, slash + 1) + target;
+    if (target.front() == '/' || slash == std::string::npos) {
+      name = target;
+    } else {
+      name.resize(slash + 1);
+      name.append(target);
+    }
   }
   return name;
 }
