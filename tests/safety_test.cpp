@@ -170,7 +170,7 @@ TEST_F(Safety, NoOutputReplacesAMeasurementFileSavedAnewDuringTheDialogue) {
   const std::string saved = measurement + "saved anew\r\n";
   writeFile(dir.file("new.txt"), saved);
   ASSERT_EQ(::rename(dir.file("new.txt").c_str(), dir.file("waveguide.txt").c_str()), 0);
-  sendInput(program, "waveguide.txt\n");
+  sendInput(program, "waveguide.txt\np.txt\n");
   const ProgramResult result = finishProgram(program, seen);
   EXPECT_EQ(result.exitCode, 5);
   EXPECT_EQ(result.errors, "standwave: the report 'waveguide.txt' would replace the measurement file\n");
