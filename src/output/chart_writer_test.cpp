@@ -20,6 +20,7 @@ struct Charted {
   PeriodTable table;
   SeriesSummary summary;
   std::string svg;
+  int analysisFault = 0;  // the error number the analysis ended with, 0 for none
 };
 
 Charted chartOf(const std::vector<double>& readings, int distance, double guideLengthCm, const std::string& header) {
@@ -27,10 +28,10 @@ Charted chartOf(const std::vector<double>& readings, int distance, double guideL
   charted.measurement.headerLine.fill(' ');
   header.copy(charted.measurement.headerLine.data(), std::min(header.size(), charted.measurement.headerLine.size()));
   charted.measurement.series = seriesFrom(readings);
-  static_cast<void>(faultCodeOf([&] {
+  charted.analysisFault = faultCodeOf([&] {
     extractPeriods(charted.measurement.series, distance, guideLengthCm, charted.table);
     summarizeSeries(charted.table, guideLengthCm, charted.summary);
-  }));
+  });
   TextSink sink = sinkToMemory(charted.svg);
   writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, guideLengthCm, distance});
   flush(sink);
@@ -46,6 +47,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 TEST(ChartWriter, ShowsEveryReadingPeriodAndRejectedCandidate) {
   // Rising start: (3, 0) has contrast 1 and is rejected; (4, 1) and (5, 1) are kept.
   const Charted charted = chartOf({1, 3, 0, 4, 1, 5, 1, 2}, 1, 12.5, "Probe 7");
+  ASSERT_EQ(charted.analysisFault, 0);
   EXPECT_EQ(xmlProblem(charted.svg), "") << charted.svg;
   EXPECT_TRUE(charted.svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
   EXPECT_NE(charted.svg.find("width=\"1000\" height=\"600\""), std::string::npos);
@@ -66,6 +68,7 @@ TEST(ChartWriter, ShowsEveryReadingPeriodAndRejectedCandidate) {
 
 TEST(ChartWriter, TextsAreEscapedAndAlwaysValidUtf8) {
   const Charted charted = chartOf({1, 3, 1, 3, 1, 3, 1, 2}, 1, 20, "a<b & c> \xE9t\xC3\xA9 \x01");
+  ASSERT_EQ(charted.analysisFault, 0);
   EXPECT_EQ(xmlProblem(charted.svg), "");
   EXPECT_NE(charted.svg.find(">a&lt;b &amp; c&gt; \xC3\xA9t\xC3\xA9 \xEF\xBF\xBD</text>"), std::string::npos);
   // Headers that no XML reader took as they are: lead bytes F5-FF, an overlong
@@ -81,6 +84,7 @@ TEST(ChartWriter, TextsAreEscapedAndAlwaysValidUtf8) {
 TEST(ChartWriter, FewOrEqualReadingsStillGiveAWellFormedPicture) {
   for (const std::vector<double>& readings : {std::vector<double>{}, {4}, {4, 4, 4}}) {
     const Charted charted = chartOf(readings, 1, 20, "");
+    EXPECT_EQ(charted.analysisFault, 200) << readings.size();  // no period: the run would end here
     EXPECT_EQ(xmlProblem(charted.svg), "") << readings.size();
     EXPECT_NE(charted.svg.find(">standwave</text>"), std::string::npos);
   }
