@@ -56,6 +56,8 @@ std::vector<FaultRow> faultRows() {
       {"StandardOutputFull", "dialogue", kGood, 101, -1, Left::kAbsent, Left::kAbsent, {.stdoutPath = "/dev/full"}},
       {"StandardOutputClosedPipe", "dialogue", kGood, 160, -1, Left::kAbsent, Left::kAbsent, {.closedStdout = true}},
       {"MissingMeasurementFile", "load", "10\n20\nmissing.txt\nreport.txt\n", 2, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"MeasurementBlankName", "load", "2\n100\n\n", 2, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"EndOfInputAtTheFileName", "load", "2\n100\n", 2, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MissingDirectoryOfMeasurement", "load", "10\n20\nnone/w.txt\n", 3, 3, Left::kAbsent, Left::kAbsent, {}},
       {"DanglingLinkIntoAMissingFolder", "load", "10\n20\ndangling\n", 3, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MeasurementFileADirectory", "load", "10\n20\nsub\n", 5, 3, Left::kAbsent, Left::kAbsent, {}},
@@ -122,6 +124,8 @@ const std::map<std::string, std::string> kExplanations = {
     {"StandardOutputFull", "cannot write standard output: No space left on device"},
     {"StandardOutputClosedPipe", "cannot write standard output: Broken pipe"},
     {"MissingMeasurementFile", "measurement file 'missing.txt' does not exist"},
+    {"MeasurementBlankName", "no name was given for the measurement file"},
+    {"EndOfInputAtTheFileName", "no name was given for the measurement file"},
     {"MissingDirectoryOfMeasurement", "a folder in the path of measurement file 'none/w.txt' does not exist"},
     {"DanglingLinkIntoAMissingFolder", "a folder in the path of measurement file 'dangling' does not exist"},
     {"MeasurementFileADirectory", "measurement file 'sub' is a directory"},
@@ -141,6 +145,36 @@ const std::map<std::string, std::string> kExplanations = {
     {"PlotADirectory", "cannot create the plot file 'sub': Is a directory"},
     {"PlotImmutable", "cannot create the plot file 'plot.txt': Operation not permitted"},
     {"PlotOnAFullDevice", "cannot write the plot file '/dev/full': No space left on device"},
+};
+
+// Where each row's fault is found, as its termination message says.
+const std::map<std::string, std::string> kSites = {
+    {"DecimalCommaAtAPrompt", "0001:0002"},
+    {"StandardInputADirectory", "0001:0010"},
+    {"StandardOutputFull", "0001:0011"},
+    {"StandardOutputClosedPipe", "0001:0011"},
+    {"MissingMeasurementFile", "0002:0010"},
+    {"MeasurementBlankName", "0002:0010"},
+    {"EndOfInputAtTheFileName", "0002:0010"},
+    {"MissingDirectoryOfMeasurement", "0002:0010"},
+    {"DanglingLinkIntoAMissingFolder", "0002:0010"},
+    {"MeasurementFileADirectory", "0002:0010"},
+    {"MalformedReading", "0002:0021"},
+    {"TooManyReadings", "0002:0022"},
+    {"GuideLengthZero", "0003:0012"},
+    {"NoPeriod", "0003:0023"},
+    {"ThirtyOnePeriods", "0003:0030"},
+    {"ReportADirectory", "0001:0020"},
+    {"ReportInAMissingDirectory", "0001:0020"},
+    {"ReportThroughADanglingLink", "0001:0020"},
+    {"ReportNamedAsAMissingFolder", "0001:0020"},
+    {"ReportBlankName", "0001:0020"},
+    {"ReportImmutable", "0001:0020"},
+    {"ReportOnAFullDevice", "0001:0021"},
+    {"ReportOverTheFileSizeLimit", "0001:0021"},
+    {"PlotADirectory", "0001:0030"},
+    {"PlotImmutable", "0001:0030"},
+    {"PlotOnAFullDevice", "0001:0031"},
 };
 
 class FaultInjection : public ::testing::TestWithParam<FaultRow> {
@@ -220,8 +254,8 @@ TEST_P(FaultInjection, EndsWithItsNumberAndLeavesWhatThePhaseAllows) {
     EXPECT_EQ(result.output.substr(0, promptsUpTo(row.promptsShown).size()), promptsUpTo(row.promptsShown));
     char number[8];
     std::snprintf(number, sizeof number, "%03d", row.exitCode);
-    EXPECT_TRUE(message.starts_with("Runtime error " + std::string(number) + " at ")) << message;
-    EXPECT_EQ(message.size(), std::string("Runtime error 000 at 0000:0000.\r\n").size()) << message;
+    ASSERT_TRUE(kSites.contains(row.name));
+    EXPECT_EQ(message, "Runtime error " + std::string(number) + " at " + kSites.at(row.name) + ".\r\n");
   }
   ASSERT_TRUE(kExplanations.contains(row.name));
   EXPECT_EQ(result.errors, "standwave: " + kExplanations.at(row.name) + "\n");
