@@ -141,6 +141,9 @@ TEST_F(Safety, NoOutputLandsOnTheFileOfStandardOutputOrError) {
       {good + "r.txt\nout.txt\n", {}, true, "the plot file 'out.txt' would replace standard error", "0030"},
   };
   for (const Row& row : rows) {
+    // /dev/stdout and /proc/self/fd are no Windows names; the file's own name is.
+    const bool unixName = row.answers.find("\n/") != std::string::npos;
+    if (unixName && testingWindowsBuild()) continue;
     writeFile(out, "");
     const ProgramResult result = runProgram({.input = row.answers,
                                              .workDir = dir.path(),
@@ -181,20 +184,23 @@ TEST_F(Safety, NoOutputReplacesAMeasurementFileSavedAnewDuringTheDialogue) {
 // meant for the other: a pipe or a file as standard input is refused as the
 // measurement file; a terminal hands over one line per read and stays allowed.
 TEST_F(Safety, TheMeasurementFileIsNeverStandardInputItself) {
-  const std::string answers = "10\n20\n/dev/stdin\nr.txt\np.txt\n";
-  for (const bool fromFile : {false, true}) {
-    for (const char* name : {"/dev/stdin", "/dev/fd/0"}) {
-      std::string input = answers + measurement;
-      input.replace(input.find("/dev/stdin"), 10, name);
-      writeFile(dir.file("answers.txt"), input);
-      const ProgramResult result = fromFile ? runProgram({.workDir = dir.path(), .stdinPath = dir.file("answers.txt")})
+  const struct {
+    bool fromFile;
+    const char* name;
+  } cases[] = {
+      {false, "/dev/stdin"}, {false, "/dev/fd/0"}, {true, "/dev/stdin"}, {true, "/dev/fd/0"}, {true, "answers.txt"}};
+  for (const auto& c : cases) {
+    const bool unixName = c.name[0] == '/';
+    if (unixName && testingWindowsBuild()) continue;  // /dev/stdin is no Windows name
+    const std::string input = "10\n20\n" + std::string(c.name) + "\nr.txt\np.txt\n" + measurement;
+    writeFile(dir.file("answers.txt"), input);
+    const ProgramResult result = c.fromFile ? runProgram({.workDir = dir.path(), .stdinPath = dir.file("answers.txt")})
                                             : runProgram({.input = input, .workDir = dir.path()});
-      EXPECT_EQ(result.exitCode, 5) << name << fromFile;
-      EXPECT_EQ(result.output, promptsUpTo(3) + "Runtime error 005 at 0002:0010.\r\n");
-      EXPECT_EQ(result.errors, "standwave: measurement file '" + std::string(name) +
-                                   "' is standard input, which the answers are read from\n");
-      EXPECT_FALSE(fileExists(dir.file("r.txt")));
-    }
+    EXPECT_EQ(result.exitCode, 5) << c.name << c.fromFile;
+    EXPECT_EQ(result.output, promptsUpTo(3) + "Runtime error 005 at 0002:0010.\r\n");
+    EXPECT_EQ(result.errors, "standwave: measurement file '" + std::string(c.name) +
+                                 "' is standard input, which the answers are read from\n");
+    EXPECT_FALSE(fileExists(dir.file("r.txt")));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -214,7 +215,18 @@ void writeBestEffort(FileHandle handle, std::string_view text) {
   ::WriteFile(asHandle(handle), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-FileIdentity identityOfHandle(FileHandle handle) { return identityOf(asHandle(handle)); }
+FileIdentity identityOfHandle(FileHandle handle) {
+  const HANDLE file = asHandle(handle);
+  FileIdentity identity = identityOf(file);
+  if (identity.regular || ::GetFileType(file) != FILE_TYPE_DISK) return identity;
+  // Wine answers no GetFileInformationByHandle for the standard handles it
+  // was started with, but tells their file id (with volume serial 0).
+  FILE_ID_INFO id{};
+  if (::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id) == 0 || isDirectoryHandle(file)) return identity;
+  std::uint64_t index = 0;
+  std::memcpy(&index, id.FileId.Identifier, sizeof index);
+  return FileIdentity{id.VolumeSerialNumber, index, true, id.VolumeSerialNumber != 0};
+}
 
 FileIdentity identityOfName(const std::string& name) {
   if (name.empty() || name.find('\0') != std::string::npos) return {};
@@ -230,7 +242,7 @@ FileIdentity identityOfName(const std::string& name) {
 bool sharesStandardInput(FileHandle handle) {
   // Only a file on a disk has an identity here; a pipe opened by name is
   // another end than the one standard input holds.
-  return sameFile(identityOf(::GetStdHandle(STD_INPUT_HANDLE)), identityOf(asHandle(handle)));
+  return sameFile(identityOfHandle(fromHandle(::GetStdHandle(STD_INPUT_HANDLE))), identityOf(asHandle(handle)));
 }
 
 FileHandle openForReading(const std::string& name, Location where, FileIdentity& identity) {
