@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,10 @@ std::vector<FaultRow> faultRows() {
       {"StandardOutputFull", "dialogue", kGood, 101, -1, Left::kAbsent, Left::kAbsent, {.stdoutPath = "/dev/full"}},
       {"StandardOutputClosedPipe", "dialogue", kGood, 160, -1, Left::kAbsent, Left::kAbsent, {.closedStdout = true}},
       {"MissingMeasurementFile", "load", "10\n20\nmissing.txt\nreport.txt\n", 2, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"MeasurementBlankName", "load", "2\n100\n\n", 2, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"EndOfInputAtTheFileName", "load", "2\n100\n", 2, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MissingDirectoryOfMeasurement", "load", "10\n20\nnone/w.txt\n", 3, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"DanglingLinkIntoAMissingFolder", "load", "10\n20\ndangling\n", 3, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MeasurementFileADirectory", "load", "10\n20\nsub\n", 5, 3, Left::kAbsent, Left::kAbsent, {}},
       {"BlankHeaderNumberLine", "load", "10\n20\nblank2.txt\nreport.txt\n", 106, 3, Left::kAbsent, Left::kAbsent, {}},
       {"MalformedReading", "load", "10\n20\nbad.txt\nreport.txt\n", 106, 3, Left::kAbsent, Left::kAbsent, {}},
@@ -75,6 +79,8 @@ std::vector<FaultRow> faultRows() {
       {"ThirtyOnePeriods", "analysis", "1\n20\nmany.txt\nreport.txt\n", 201, 3, Left::kAbsent, Left::kAbsent, {}},
       {"ReportADirectory", "report creation", kGood + "sub\nplot.txt\n", 5, 4, Left::kAbsent, Left::kAbsent, {}},
       {"ReportInAMissingDirectory", "report creation", kGood + "none/r.txt\n", 3, 4, Left::kAbsent, Left::kAbsent, {}},
+      {"ReportThroughADanglingLink", "report creation", kGood + "dangling\n", 3, 4, Left::kAbsent, Left::kAbsent, {}},
+      {"ReportNamedAsAMissingFolder", "report creation", kGood + "newname/\n", 3, 4, Left::kAbsent, Left::kAbsent, {}},
       {"ReportBlankName", "report creation", kGood + "   \nplot.txt\n", 2, 4, Left::kAbsent, Left::kAbsent, {}},
       {"ReportImmutable",
        "report creation",
@@ -129,7 +135,10 @@ const std::map<std::string, std::string> kExplanations = {
     {"StandardOutputFull", "cannot write standard output: No space left on device"},
     {"StandardOutputClosedPipe", "cannot write standard output: Broken pipe"},
     {"MissingMeasurementFile", "measurement file 'missing.txt' does not exist"},
+    {"MeasurementBlankName", "no name was given for the measurement file"},
+    {"EndOfInputAtTheFileName", "no name was given for the measurement file"},
     {"MissingDirectoryOfMeasurement", "a folder in the path of measurement file 'none/w.txt' does not exist"},
+    {"DanglingLinkIntoAMissingFolder", "a folder in the path of measurement file 'dangling' does not exist"},
     {"MeasurementFileADirectory", "measurement file 'sub' is a directory"},
     {"BlankHeaderNumberLine",
      "measurement file 'blank2.txt', line 2 holds no integer: the header number must stand there, before the "
@@ -145,6 +154,8 @@ const std::map<std::string, std::string> kExplanations = {
     {"ThirtyOnePeriods", "more than 30 periods in the readings (a larger extremum distance finds fewer)"},
     {"ReportADirectory", "cannot create the report 'sub': Is a directory"},
     {"ReportInAMissingDirectory", "a folder in the path of the report 'none/r.txt' does not exist"},
+    {"ReportThroughADanglingLink", "a folder in the path of the report 'dangling' does not exist"},
+    {"ReportNamedAsAMissingFolder", "a folder in the path of the report 'newname/' does not exist"},
     {"ReportBlankName", "no name was given for the report"},
     {"ReportImmutable", "cannot create the report 'report.txt': Operation not permitted"},
     {"ReportOnAFullDevice", "cannot write the report '/dev/full': No space left on device"},
@@ -152,6 +163,40 @@ const std::map<std::string, std::string> kExplanations = {
     {"PlotADirectory", "cannot create the plot file 'sub': Is a directory"},
     {"PlotImmutable", "cannot create the plot file 'plot.txt': Operation not permitted"},
     {"PlotOnAFullDevice", "cannot write the plot file '/dev/full': No space left on device"},
+};
+
+// Where each row's fault is found, as its termination message says.
+const std::map<std::string, std::string> kSites = {
+    {"DecimalCommaAtAPrompt", "0001:0002"},
+    {"StandardInputADirectory", "0001:0010"},
+    {"StandardOutputFull", "0001:0011"},
+    {"StandardOutputClosedPipe", "0001:0011"},
+    {"MissingMeasurementFile", "0002:0010"},
+    {"MeasurementBlankName", "0002:0010"},
+    {"EndOfInputAtTheFileName", "0002:0010"},
+    {"MissingDirectoryOfMeasurement", "0002:0010"},
+    {"DanglingLinkIntoAMissingFolder", "0002:0010"},
+    {"MeasurementFileADirectory", "0002:0010"},
+    {"MalformedReading", "0002:0021"},
+    {"TooManyReadings", "0002:0022"},
+    {"GuideLengthZero", "0003:0012"},
+    {"BlankHeaderNumberLine", "0002:0020"},
+    {"NoPeriod", "0003:0023"},
+    {"NoReadings", "0003:0023"},
+    {"NoPeriodAtALongDistance", "0003:0023"},
+    {"NoPeriodAtDistanceOne", "0003:0023"},
+    {"ThirtyOnePeriods", "0003:0030"},
+    {"ReportADirectory", "0001:0020"},
+    {"ReportInAMissingDirectory", "0001:0020"},
+    {"ReportThroughADanglingLink", "0001:0020"},
+    {"ReportNamedAsAMissingFolder", "0001:0020"},
+    {"ReportBlankName", "0001:0020"},
+    {"ReportImmutable", "0001:0020"},
+    {"ReportOnAFullDevice", "0001:0021"},
+    {"ReportOverTheFileSizeLimit", "0001:0021"},
+    {"PlotADirectory", "0001:0030"},
+    {"PlotImmutable", "0001:0030"},
+    {"PlotOnAFullDevice", "0001:0031"},
 };
 
 class FaultInjection : public ::testing::TestWithParam<FaultRow> {
@@ -166,6 +211,7 @@ class FaultInjection : public ::testing::TestWithParam<FaultRow> {
     writeFile(dir.file("many.txt"), sawtooth(31));
     writeFile(dir.file("long.txt"), tooManyReadings());
     ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("none/x.txt", dir.file("dangling").c_str()), 0);
   }
   void TearDown() override {
     if (immutablePath.empty()) return;
@@ -197,9 +243,15 @@ void expectLeft(const std::string& path, Left left, const std::string& goldenTex
 
 // The rows whose fault Windows cannot have, with the reason.
 const std::map<std::string, std::string> kNotOnWindows = {
-    {"StandardOutputFull", "no /dev/full"}, {"ReportOnAFullDevice", "no /dev/full"},
-    {"PlotOnAFullDevice", "no /dev/full"},  {"ReportOverTheFileSizeLimit", "no RLIMIT_FSIZE"},
-    {"ReportImmutable", "no chattr +i"},    {"PlotImmutable", "no chattr +i"},
+    {"StandardOutputFull", "no /dev/full"},
+    {"ReportOnAFullDevice", "no /dev/full"},
+    {"PlotOnAFullDevice", "no /dev/full"},
+    {"ReportOverTheFileSizeLimit", "no RLIMIT_FSIZE"},
+    {"ReportImmutable", "no chattr +i"},
+    {"PlotImmutable", "no chattr +i"},
+    {"DanglingLinkIntoAMissingFolder", "no symbolic links"},
+    {"ReportThroughADanglingLink", "no symbolic links"},
+    {"ReportNamedAsAMissingFolder", "a trailing separator is the Windows side's own rule"},
 };
 
 TEST_P(FaultInjection, EndsWithItsNumberAndLeavesWhatThePhaseAllows) {
@@ -227,8 +279,8 @@ TEST_P(FaultInjection, EndsWithItsNumberAndLeavesWhatThePhaseAllows) {
     EXPECT_EQ(result.output.substr(0, promptsUpTo(row.promptsShown).size()), promptsUpTo(row.promptsShown));
     char number[8];
     std::snprintf(number, sizeof number, "%03d", row.exitCode);
-    EXPECT_TRUE(message.starts_with("Runtime error " + std::string(number) + " at ")) << message;
-    EXPECT_EQ(message.size(), std::string("Runtime error 000 at 0000:0000.\r\n").size()) << message;
+    ASSERT_TRUE(kSites.contains(row.name));
+    EXPECT_EQ(message, "Runtime error " + std::string(number) + " at " + kSites.at(row.name) + ".\r\n");
   }
   ASSERT_TRUE(kExplanations.contains(row.name));
   EXPECT_EQ(result.errors, "standwave: " + kExplanations.at(row.name) + "\n");

@@ -1,5 +1,5 @@
-// End-to-end: complete runs on the example files, byte for byte, and the
-// faults of the output phases.
+// End-to-end: complete runs on the example files, byte for byte (the faults
+// of the output phases are rows of fault_injection_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +12,6 @@ namespace {
 
 const std::string kSource = STANDWAVE_SOURCE_DIR;
 const std::string kPrompts = promptsUpTo(5);
-const std::string kPromptsToReport = promptsUpTo(4);
 
 class CompleteRun : public ::testing::Test {
  protected:
@@ -62,38 +61,6 @@ TEST_F(CompleteRun, ExistingOutputFilesAreEmptiedFirst) {
   ASSERT_EQ(run("10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n").exitCode, 0);
   EXPECT_EQ(readFile(dir.file("report.txt")), readFile(kSource + "/tests/golden/waveguide.report"));
   EXPECT_EQ(readFile(dir.file("plot.txt")), readFile(kSource + "/tests/golden/waveguide.plot"));
-}
-
-TEST_F(CompleteRun, ReportOnAFullDiskEndsWith101AndNoPlotFile) {
-  SKIP_ON_WINDOWS("no /dev/full");
-  const ProgramResult result = run("10\n20\nwaveguide.txt\n/dev/full\nplot.txt\n");
-  EXPECT_EQ(result.exitCode, 101);
-  EXPECT_EQ(result.output, kPromptsToReport + "Runtime error 101 at 0001:0021.\r\n");
-  EXPECT_FALSE(fileExists(dir.file("plot.txt")));
-}
-
-TEST_F(CompleteRun, PlotOnAFullDiskEndsWith101AndTheReportIsComplete) {
-  SKIP_ON_WINDOWS("no /dev/full");
-  const ProgramResult result = run("10\n20\nwaveguide.txt\nreport.txt\n/dev/full\n");
-  EXPECT_EQ(result.exitCode, 101);
-  EXPECT_EQ(result.output, kPrompts + "Runtime error 101 at 0001:0031.\r\n");
-  EXPECT_EQ(readFile(dir.file("report.txt")), readFile(kSource + "/tests/golden/waveguide.report"));
-}
-
-TEST_F(CompleteRun, GuideLengthZeroEndsWith200BeforeTheReportIsNamed) {
-  const ProgramResult result = run("10\n0\nwaveguide.txt\nreport.txt\nplot.txt\n");
-  EXPECT_EQ(result.exitCode, 200);
-  EXPECT_EQ(result.output,
-            "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:"
-            "nome del file da caricare:Runtime error 200 at 0003:0012.\r\n");
-  EXPECT_FALSE(fileExists(dir.file("report.txt")));
-}
-
-TEST_F(CompleteRun, SeriesWithoutPeriodEndsWith200) {
-  writeFile(dir.file("flat.txt"), "flat\r\n3\r\n1\r\n1\r\n1\r\n");
-  const ProgramResult result = run("10\n20\nflat.txt\nreport.txt\n");
-  EXPECT_EQ(result.exitCode, 200);
-  EXPECT_FALSE(fileExists(dir.file("report.txt")));
 }
 
 TEST_F(CompleteRun, AnswersSpreadOverLinesAndTrailingTextAreHandled) {

@@ -114,6 +114,96 @@ TEST_F(Safety, ThePlotFileNeverReplacesTheReport) {
   EXPECT_EQ(readFile(dir.file("out.txt")), reportNamed("out.txt" + std::string(23, ' ')));
 }
 
+// Standard output or standard error redirected to a file: an output of that
+// file, by whatever path, would write over the prompts, the report or the
+// explanation.
+TEST_F(Safety, NoOutputLandsOnTheFileOfStandardOutputOrError) {
+  struct Row {
+    std::string answers;
+    std::vector<std::string> arguments;
+    bool onError;
+    std::string explanation;
+    const char* site;
+  };
+  const std::string good = "10\n20\nwaveguide.txt\n";
+  const std::string out = dir.file("out.txt");
+  const std::vector<Row> rows = {
+      {good + "/dev/stdout\nplot.txt\n", {}, false, "the report '/dev/stdout' would replace standard output", "0020"},
+      {good + "/proc/self/fd/1\n", {}, false, "the report '/proc/self/fd/1' would replace standard output", "0020"},
+      {good + "out.txt\n", {}, false, "the report 'out.txt' would replace standard output", "0020"},
+      {good + "r.txt\n/dev/fd/1\n", {}, false, "the plot file '/dev/fd/1' would replace standard output", "0030"},
+      {good + "r.txt\np.txt\n",
+       {"--chart", out},
+       false,
+       "the chart '" + out + "' would replace standard output",
+       "0050"},
+      {good + "/dev/stderr\np.txt\n", {}, true, "the report '/dev/stderr' would replace standard error", "0020"},
+      {good + "r.txt\nout.txt\n", {}, true, "the plot file 'out.txt' would replace standard error", "0030"},
+  };
+  for (const Row& row : rows) {
+    // /dev/stdout and /proc/self/fd are no Windows names; the file's own name is.
+    const bool unixName = row.answers.find("\n/") != std::string::npos;
+    if (unixName && testingWindowsBuild()) continue;
+    writeFile(out, "");
+    const ProgramResult result = runProgram({.input = row.answers,
+                                             .workDir = dir.path(),
+                                             .stdoutPath = row.onError ? "" : out,
+                                             .stderrPath = row.onError ? out : "",
+                                             .arguments = row.arguments});
+    EXPECT_EQ(result.exitCode, 5) << row.explanation;
+    const std::string message = "Runtime error 005 at 0001:" + std::string(row.site) + ".\r\n";
+    const int prompts = row.site == std::string("0020") ? 4 : 5;
+    if (row.onError) {
+      EXPECT_EQ(result.output, promptsUpTo(prompts) + message);
+      EXPECT_EQ(readFile(out), "standwave: " + row.explanation + "\n");
+    } else {
+      EXPECT_EQ(readFile(out), promptsUpTo(prompts) + message);
+      EXPECT_EQ(result.errors, "standwave: " + row.explanation + "\n");
+    }
+  }
+}
+
+// An editor saves anew by writing a new file and renaming it over the old
+// name: the measurement file's name then leads to a file that was never read.
+TEST_F(Safety, NoOutputReplacesAMeasurementFileSavedAnewDuringTheDialogue) {
+  SKIP_ON_WINDOWS("renaming over an open file");
+  RunningProgram program = startProgram(dir.path());
+  sendInput(program, "10\n20\nwaveguide.txt\n");
+  std::string seen = readUntil(program, kPromptTexts[3]);
+  const std::string saved = measurement + "saved anew\r\n";
+  writeFile(dir.file("new.txt"), saved);
+  ASSERT_EQ(::rename(dir.file("new.txt").c_str(), dir.file("waveguide.txt").c_str()), 0);
+  sendInput(program, "waveguide.txt\np.txt\n");
+  const ProgramResult result = finishProgram(program, seen);
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.errors, "standwave: the report 'waveguide.txt' would replace the measurement file\n");
+  EXPECT_EQ(readFile(dir.file("waveguide.txt")), saved);
+}
+
+// The console and the measurement file on one stream would each take bytes
+// meant for the other: a pipe or a file as standard input is refused as the
+// measurement file; a terminal hands over one line per read and stays allowed.
+TEST_F(Safety, TheMeasurementFileIsNeverStandardInputItself) {
+  const struct {
+    bool fromFile;
+    const char* name;
+  } cases[] = {
+      {false, "/dev/stdin"}, {false, "/dev/fd/0"}, {true, "/dev/stdin"}, {true, "/dev/fd/0"}, {true, "answers.txt"}};
+  for (const auto& c : cases) {
+    const bool unixName = c.name[0] == '/';
+    if (unixName && testingWindowsBuild()) continue;  // /dev/stdin is no Windows name
+    const std::string input = "10\n20\n" + std::string(c.name) + "\nr.txt\np.txt\n" + measurement;
+    writeFile(dir.file("answers.txt"), input);
+    const ProgramResult result = c.fromFile ? runProgram({.workDir = dir.path(), .stdinPath = dir.file("answers.txt")})
+                                            : runProgram({.input = input, .workDir = dir.path()});
+    EXPECT_EQ(result.exitCode, 5) << c.name << c.fromFile;
+    EXPECT_EQ(result.output, promptsUpTo(3) + "Runtime error 005 at 0002:0010.\r\n");
+    EXPECT_EQ(result.errors, "standwave: measurement file '" + std::string(c.name) +
+                                 "' is standard input, which the answers are read from\n");
+    EXPECT_FALSE(fileExists(dir.file("r.txt")));
+  }
+}
+
 TEST_F(Safety, SpecialFilesMayServeAsBothOutputs) {
   const ProgramResult result = run("10\n20\nwaveguide.txt\n/dev/null\n/dev/null\n");
   EXPECT_EQ(result.exitCode, 0);

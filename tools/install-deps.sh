@@ -14,8 +14,10 @@ set -eu
 
 run="cmake ninja-build g++ libedit-dev libncurses-dev libbsd-dev libmd-dev nlohmann-json3-dev"
 # mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests;
-# Python's jsonschema and gnumeric's ssconvert read back the JSON and CSV files.
-test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev e2fsprogs mount python3-jsonschema gnumeric"
+# Python's jsonschema and gnumeric's ssconvert read back the JSON and CSV files;
+# libxml2-dev: the tests read the charts with libxml2.
+test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev libxml2-dev e2fsprogs mount python3-jsonschema
+  gnumeric"
 web="$run emscripten nodejs chromium python3"
 # Debian's npm, unless the Node.js installed brings its own (and then conflicts with it).
 command -v npm >/dev/null 2>&1 || web="$web npm"
@@ -24,8 +26,9 @@ windows="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 
   nlohmann-json3-dev"
 # clang and its runtime for the sanitizer and fuzz builds; the static checks;
 # dpkg-dev and file for the .deb's Depends, lintian to check it; groff and librsvg2-bin for the manual and the charts.
+# libxml2-utils (xmllint) checks the rendered charts; gcovr prints the coverage.
 ci="$test $web $windows git clang libclang-rt-14-dev clang-tidy clang-format cppcheck groff librsvg2-bin
-  dpkg-dev file lintian"
+  libxml2-utils gcovr dpkg-dev file lintian"
 
 case "${1:-run}" in
   run) wanted=$run ;;

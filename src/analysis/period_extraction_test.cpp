@@ -13,25 +13,6 @@ namespace {
 
 using Periods = std::vector<std::pair<double, double>>;
 
-// The periods the scans record, before any contrast test drops one.
-Periods scanned(const std::vector<double>& readings, int distance) {
-  const SampleSeries series = seriesFrom(readings);
-  Periods periods;
-  int cursor = 1;
-  while (cursor < series.n &&
-         series.x[static_cast<std::size_t>(cursor)] == series.x[static_cast<std::size_t>(cursor + 1)])
-    ++cursor;
-  if (cursor >= series.n) return periods;
-  const bool rising = series.x[static_cast<std::size_t>(cursor)] < series.x[static_cast<std::size_t>(cursor + 1)];
-  while (cursor < series.n) {
-    PeriodRecord found;
-    const bool recorded = rising ? scanPeakThenValley(series, cursor, distance, found)
-                                 : scanValleyThenPeak(series, cursor, distance, found);
-    if (recorded) periods.emplace_back(found.imax, found.imin);
-  }
-  return periods;
-}
-
 // The periods retained in the table after extraction.
 Periods extracted(const std::vector<double>& readings, int distance, int& faultCode) {
   const SampleSeries series = seriesFrom(readings);
@@ -64,7 +45,6 @@ TEST(PeriodExtraction, KnownSeries) {
   };
   for (const auto& c : cases) {
     int faultCode = 0;
-    EXPECT_EQ(scanned(c.readings, c.distance), c.periods) << c.name;
     const Periods retained = extracted(c.readings, c.distance, faultCode);
     EXPECT_EQ(retained, c.periods) << c.name;
     EXPECT_EQ(faultCode, 0) << c.name;
@@ -75,12 +55,16 @@ TEST(PeriodExtraction, KnownSeries) {
 // and their periods end the run at the mean like any run without a period.
 TEST(PeriodExtraction, NegativePeaksAreReadingsAndTheirPeriodsAreDropped) {
   const std::vector<double> readings = {-5, -3, -4, -6, -2, -7, -1, -3};
-  EXPECT_EQ(scanned(readings, 1), (Periods{{-3, -6}, {-2, -7}}));
   const SampleSeries series = seriesFrom(readings);
   PeriodTable table;
   EXPECT_EQ(faultCodeOf([&] { extractPeriods(series, 1, 10.0, table); }), 0);
   EXPECT_EQ(table.periodCount, 0);  // (max - min) / (max + min) is negative for both
-  EXPECT_EQ(table.rejectedCount, 2);
+  ASSERT_EQ(table.rejectedCount, 2);
+  // Read where -3, -6 and then -2, -7 stand, not at a starting value of 0.
+  EXPECT_EQ(table.rejected[0].maxAt, 2);
+  EXPECT_EQ(table.rejected[0].minAt, 4);
+  EXPECT_EQ(table.rejected[1].maxAt, 5);
+  EXPECT_EQ(table.rejected[1].minAt, 6);
 }
 
 // A falling start in mV: valleys far above 10 are the readings' own minima,
@@ -102,9 +86,10 @@ TEST(PeriodExtraction, FallingStartInMillivoltsGivesPositiveAttenuations) {
 // Where each retained and each rejected period was read: (maxAt, minAt) pairs.
 using Places = std::vector<std::pair<int, int>>;
 
-void extractInto(const std::vector<double>& readings, int distance, PeriodTable& table) {
+// Extracts into `table`; returns the fault's error number, 0 for none.
+int extractInto(const std::vector<double>& readings, int distance, PeriodTable& table) {
   const SampleSeries series = seriesFrom(readings);
-  static_cast<void>(faultCodeOf([&] { extractPeriods(series, distance, 10.0, table); }));
+  return faultCodeOf([&] { extractPeriods(series, distance, 10.0, table); });
 }
 
 TEST(PeriodExtraction, RecordsTheSamplesWherePeriodsWereRead) {
@@ -123,7 +108,7 @@ TEST(PeriodExtraction, RecordsTheSamplesWherePeriodsWereRead) {
   };
   for (const auto& c : cases) {
     PeriodTable table;
-    extractInto(c.readings, c.distance, table);
+    EXPECT_EQ(extractInto(c.readings, c.distance, table), 0) << c.name;
     Places retained;
     for (int i = 1; i <= table.periodCount; ++i) retained.emplace_back(slot(table, i).maxAt, slot(table, i).minAt);
     Places rejected;
@@ -137,13 +122,19 @@ TEST(PeriodExtraction, RecordsTheSamplesWherePeriodsWereRead) {
 
 TEST(PeriodExtraction, NoScanForEqualOrTooFewReadings) {
   for (const auto& readings : {std::vector<double>{}, {4}, {4, 4}, {4, 4, 4, 4}}) {
-    EXPECT_EQ(scanned(readings, 1), Periods{});
+    PeriodTable table;
+    EXPECT_EQ(extractInto(readings, 1, table), 0);
+    EXPECT_EQ(table.periodCount, 0);
+    EXPECT_EQ(table.rejectedCount, 0);
   }
 }
 
 TEST(PeriodExtraction, DistanceBelowOneActsAsOne) {
   const std::vector<double> readings = {1, 3, 5, 4, 4.5, 2, 1, 3, 6, 2, 1, 0.5, 2};
-  for (const int distance : {0, -1, -32768}) EXPECT_EQ(scanned(readings, distance), scanned(readings, 1));
+  int faultCode = 0;
+  const Periods atOne = extracted(readings, 1, faultCode);
+  ASSERT_EQ(atOne.size(), 3U);
+  for (const int distance : {0, -1, -32768}) EXPECT_EQ(extracted(readings, distance, faultCode), atOne);
 }
 
 // 1, then `periods` times (3, valley), then a final climb: every valley ends a period.

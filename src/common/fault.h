@@ -30,6 +30,7 @@ enum class ErrorCode : int {
   kHeapOverflow = 203,
   kRealOverflow = 205,
   kInvalidRealOperation = 207,
+  kInternalError = 217,  // an exception the program never raises itself
 };
 
 // Exit code of a run ended by the keyboard interrupt; no message is written.
@@ -83,6 +84,7 @@ struct Fault : std::exception {
   int rejectedCandidates = 0;  // candidates dropped for their contrast
   int suggestedDistance = 0;   // the distance the readings suggest; 0 for none
   bool readingsLevel = false;  // no two successive readings differ: nothing rises or falls
+  FaultText detail;            // what an unexpected exception said of itself
 };
 
 // Throws the Fault; never returns.

@@ -4,7 +4,20 @@
 namespace standwave {
 
 // 1 to 3 are the files named at the prompts, in the order asked; the chart,
-// the JSON and the CSV file are named on the command line. kNone: no file of the run.
-enum class FileKind : int { kNone = 0, kMeasurement = 1, kReport = 2, kPlot = 3, kChart = 4, kJson = 5, kCsv = 6 };
+// the JSON and the CSV file are named on the command line. The standard
+// streams count when they lead to a file that an output must not replace, or
+// (input) that the measurement must not be read from. kNone: no file of the run.
+enum class FileKind : int {
+  kNone = 0,
+  kMeasurement = 1,
+  kReport = 2,
+  kPlot = 3,
+  kChart = 4,
+  kJson = 5,
+  kCsv = 6,
+  kStandardInput = 7,
+  kStandardOutput = 8,
+  kStandardError = 9,
+};
 
 }  // namespace standwave

@@ -7,7 +7,8 @@
 namespace standwave {
 
 bool sameFile(const FileIdentity& left, const FileIdentity& right) {
-  return left.regular && right.regular && left.device == right.device && left.inode == right.inode;
+  const bool sameDevice = left.device == right.device || !left.deviceKnown || !right.deviceKnown;
+  return left.regular && right.regular && sameDevice && left.inode == right.inode;
 }
 
 FileKind guardedKind(const FileIdentity& identity, std::span<const GuardedFile> guarded) {

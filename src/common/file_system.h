@@ -24,6 +24,10 @@ struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   bool regular = false;
+  // False when the system tells the file's index but not its volume (wine,
+  // for the standard handles it was started with): then the index alone
+  // decides, erring on the side of refusing.
+  bool deviceKnown = true;
 };
 
 // Both are the same regular file.

@@ -18,6 +18,7 @@ inline constexpr Location kPlotCreate{subsystem::kControl, 0x0030};
 inline constexpr Location kPlotWrite{subsystem::kControl, 0x0031};
 inline constexpr Location kPlotClose{subsystem::kControl, 0x0032};
 inline constexpr Location kMemory{subsystem::kControl, 0x0040};
+inline constexpr Location kUnexpected{subsystem::kControl, 0x0041};
 inline constexpr Location kChartCreate{subsystem::kControl, 0x0050};
 inline constexpr Location kChartWrite{subsystem::kControl, 0x0051};
 inline constexpr Location kChartClose{subsystem::kControl, 0x0052};

@@ -67,6 +67,7 @@ RunFiles batchFiles(const std::string& folder, std::vector<std::string>& written
             open = kNoFile;
             trimAndClose(sink.fd, sites.close);
           },
+      .identify = identityOfName,
   };
 }
 
@@ -146,6 +147,9 @@ SummaryRow runFile(const CommandLine& line, const std::string& input, const std:
   std::string unseen;  // every answer is given: the console stays silent
   Console console{sourceFromMemory(""), sinkToMemory(unseen)};
   RunState state;
+  // As in a single run, no output may land where the console's streams write.
+  state.standardOutputFile = identityOfHandle(standardOutput());
+  state.standardErrorFile = identityOfHandle(standardError());
   // Besides main, the one place a Fault is caught: it ends that file's run
   // only, and the batch records it and goes on with the next file.
   try {

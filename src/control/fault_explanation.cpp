@@ -9,6 +9,7 @@
 
 #include "common/file_system.h"
 #include "common/sites.h"
+#include "common/utf8_text.h"
 #include "input/text_rules.h"
 
 namespace standwave {
@@ -81,19 +82,13 @@ struct Writer {
     const int length = std::snprintf(digits.data(), digits.size(), "%ld", value);
     text(std::string_view(digits.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
   }
-  // The text in single quotes, unprintable bytes escaped, "..." where it was cut.
+  void escaped(std::string_view value) {
+    escapeForDisplay(value, [this](std::string_view piece) { text(piece); });
+  }
+  // The text in single quotes, escaped, "..." where it was cut.
   void quoted(const FaultText& value) {
     byte('\'');
-    for (const char c : keptText(value)) {
-      const auto code = static_cast<unsigned char>(c);
-      if (code < 0x20 || code == 0x7F) {
-        std::array<char, 8> escape{};
-        const int length = std::snprintf(escape.data(), escape.size(), "\\x%02X", static_cast<unsigned>(code));
-        text(std::string_view(escape.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
-      } else {
-        byte(c);
-      }
-    }
+    escaped(keptText(value));
     if (value.length > value.kept) text("...");
     byte('\'');
   }
@@ -169,6 +164,12 @@ const char* kindName(FileKind kind) {
       return "the JSON file";
     case FileKind::kCsv:
       return "the CSV file";
+    case FileKind::kStandardInput:
+      return "standard input";
+    case FileKind::kStandardOutput:
+      return "standard output";
+    case FileKind::kStandardError:
+      return "standard error";
     case FileKind::kNone:
       break;
   }
@@ -233,6 +234,12 @@ void describeOutput(Writer& w, const Fault& fault, const OutputFile& output) {
 void describeMeasurement(Writer& w, const Fault& fault) {
   const Location where = fault.where;
   if (where == site::kMeasurementOpen) {
+    if (fault.guardedFile == FileKind::kStandardInput) {
+      w.text("measurement file ");
+      w.quoted(fault.fileName);
+      w.text(" is standard input, which the answers are read from");
+      return;
+    }
     if (describeNameFault(w, fault, "the measurement file")) return;
     if (fault.systemError == ENOENT) {
       w.text(fault.code == ErrorCode::kPathNotFound ? "a folder in the path of measurement file "
@@ -330,6 +337,12 @@ void describeAnalysis(Writer& w, const Fault& fault) {
 
 }  // namespace
 
+std::string shownName(std::string_view name) {
+  std::string shown;
+  escapeForDisplay(name, [&shown](std::string_view piece) { shown.append(piece); });
+  return shown;
+}
+
 ExplanationText explainFault(const Fault& fault) {
   ExplanationText out;
   Writer w{out};
@@ -337,6 +350,11 @@ ExplanationText explainFault(const Fault& fault) {
   const Location where = fault.where;
   if (fault.code == ErrorCode::kHeapOverflow) {
     w.text("out of memory");
+  } else if (fault.code == ErrorCode::kInternalError) {
+    w.text("an unexpected internal error ended the run: ");
+    w.escaped(keptText(fault.detail));
+    if (fault.detail.length > fault.detail.kept) w.text("...");
+    w.text(" (please report it)");
   } else if (where == site::kExtremumDistance) {
     describeNumber(w, fault.numberText, true);
     w.text(" (extremum distance)");

@@ -72,8 +72,46 @@ TEST(FaultExplanation, LongTextsAreCutAndUnprintableBytesEscaped) {
   assignText(fault.fileName, std::string(200, 'n'));
   EXPECT_EQ(explained(fault),
             "standwave: measurement file '" + std::string(FaultText::kCapacity, 'n') + "...' does not exist\n");
-  assignText(fault.fileName, "tab\there\x7F");
-  EXPECT_EQ(explained(fault), "standwave: measurement file 'tab\\x09here\\x7F' does not exist\n");
+  // Every way a name can look like another or steer the terminal.
+  const struct {
+    std::string bytes;
+    const char* shown;
+  } cases[] = {
+      {"tab\there\x7F", "tab\\x09here\\x7F"},
+      {"\x1B[2J\x1B]0;x\x07", "\\x1B[2J\\x1B]0;x\\x07"},
+      {"12.5\xA0mV", "12.5\\xA0mV"},
+      {"12.5\xC2\xA0mV", "12.5\\u{00A0}mV"},
+      {"\xEF\xBB\xBF"
+       "10",
+       "\\u{FEFF}10"},
+      {"a\xE2\x80\x8B\xE2\x80\xAE\xE2\x81\xA0\xE2\x80\xA8"
+       "b",
+       "a\\u{200B}\\u{202E}\\u{2060}\\u{2028}b"},
+      {"\xC2\x9B"
+       "31m",
+       "\\u{009B}31m"},
+      {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"},
+      {"C:\\dir\\f", "C:\\\\dir\\\\f"},
+      {"\xC0\xAF\xED\xA0\x80\xE2\x82", "\\xC0\\xAF\\xED\\xA0\\x80\\xE2\\x82"},
+  };
+  for (const auto& c : cases) {
+    assignText(fault.fileName, c.bytes);
+    EXPECT_EQ(explained(fault), "standwave: measurement file '" + std::string(c.shown) + "' does not exist\n")
+        << c.shown;
+    EXPECT_EQ(shownName(c.bytes), c.shown);
+  }
+}
+
+TEST(FaultExplanation, AnUnexpectedExceptionIsReportedAsSuch) {
+  Fault fault(ErrorCode::kInternalError, site::kUnexpected);
+  assignText(fault.detail, "vector::_M_range_check\x1B[0m");
+  EXPECT_EQ(
+      explained(fault),
+      "standwave: an unexpected internal error ended the run: vector::_M_range_check\\x1B[0m (please report it)\n");
+  assignText(fault.detail, std::string(300, 'w'));
+  EXPECT_EQ(explained(fault), "standwave: an unexpected internal error ended the run: " +
+                                  std::string(FaultText::kCapacity, 'w') + "... (please report it)\n");
+  EXPECT_EQ(terminationMessage(fault).view(), "Runtime error 217 at 0001:0041.\r\n");
 }
 
 TEST(FaultExplanation, OutputFaultsNameTheirFile) {

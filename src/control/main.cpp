@@ -28,10 +28,38 @@ int endWithFault(const standwave::Fault& fault) {
   return static_cast<int>(fault.code);
 }
 
-// Throwing needs memory for the exception; when even that is gone the runtime
-// calls terminate, which in this program means memory ran out.
-[[noreturn]] void endOnTerminate() {
+// An exception that is neither a Fault nor bad_alloc: a fault of the program
+// itself, shown with what the exception says (nullptr: it says nothing).
+standwave::Fault unexpectedFault(const char* what) {
+  standwave::Fault fault(standwave::ErrorCode::kInternalError, standwave::site::kUnexpected);
+  standwave::assignText(fault.detail, what != nullptr ? what : "an exception of unknown type");
+  return fault;
+}
+
+[[noreturn]] void endOutOfMemory() {
   std::_Exit(endWithFault(standwave::Fault(standwave::ErrorCode::kHeapOverflow, standwave::site::kMemory)));
+}
+
+// The runtime calls terminate when throwing finds no memory for the exception
+// (memory ran out; no exception is current then) or when an exception leaves
+// a function that may not throw (then it is current and tells what it was).
+[[noreturn]] void endOnTerminate() {
+  const std::exception_ptr current = std::current_exception();
+  if (current == nullptr) endOutOfMemory();
+  // Rethrowing may itself need memory; if that fails, terminate comes back
+  // here no more and the run ends as out of memory.
+  std::set_terminate(endOutOfMemory);
+  try {
+    std::rethrow_exception(current);
+  } catch (const standwave::Fault& fault) {
+    std::_Exit(endWithFault(fault));
+  } catch (const std::bad_alloc&) {
+    endOutOfMemory();
+  } catch (const std::exception& error) {
+    std::_Exit(endWithFault(unexpectedFault(error.what())));
+  } catch (...) {
+    std::_Exit(endWithFault(unexpectedFault(nullptr)));
+  }
 }
 
 // --help and --version: their text on standard output, exit 0.
@@ -84,6 +112,9 @@ int main(int argc, char** argv) {
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
     console.input.editor = editor.get();
     standwave::RunState state;
+    // Outputs must not land on the file the console's own streams write to.
+    state.standardOutputFile = standwave::identityOfHandle(standwave::standardOutput());
+    state.standardErrorFile = standwave::identityOfHandle(standwave::standardError());
     const standwave::RunOptions options{commandLine.chartName, commandLine.answers, commandLine.stepMm,
                                         commandLine.jsonName, commandLine.csvName};
     standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
@@ -92,15 +123,17 @@ int main(int argc, char** argv) {
     // of theirs reaches the terminal as a control.
     if (!state.findings.empty())
       standwave::writeBestEffort(standwave::standardError(), standwave::warningLines(state.findings));
-    if (standwave::isTerminal(standwave::standardError())) {
-      std::string line = standwave::completionLine(state, options);
-      if (line.ends_with('\n')) line.pop_back();
-      standwave::writeBestEffort(standwave::standardError(), standwave::escapeForMessage(line) + "\n");
-    }
+    // completionLine shows every name escaped.
+    if (standwave::isTerminal(standwave::standardError()))
+      standwave::writeBestEffort(standwave::standardError(), standwave::completionLine(state, options));
   } catch (const standwave::Fault& fault) {
     return endWithFault(fault);
   } catch (const std::bad_alloc&) {
     return endWithFault(standwave::Fault(standwave::ErrorCode::kHeapOverflow, standwave::site::kMemory));
+  } catch (const std::exception& error) {
+    return endWithFault(unexpectedFault(error.what()));
+  } catch (...) {
+    return endWithFault(unexpectedFault(nullptr));
   }
   return 0;
 }

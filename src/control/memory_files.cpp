@@ -118,6 +118,11 @@ RunFiles memoryFiles(MemoryFiles& files) {
             return sinkToMemory(text);
           },
       .closeOutput = [](TextSink& sink, const site::OutputSites&) { flush(sink); },
+      .identify =
+          [&files](const std::string& name) {
+            const auto found = files.contents.find(name);
+            return found == files.contents.end() ? FileIdentity{} : identityOf(found->second);
+          },
   };
 }
 

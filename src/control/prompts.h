@@ -33,6 +33,9 @@ constexpr std::string_view filePrompt(FileKind kind) {
     case FileKind::kChart:
     case FileKind::kJson:
     case FileKind::kCsv:
+    case FileKind::kStandardInput:
+    case FileKind::kStandardOutput:
+    case FileKind::kStandardError:
       break;
   }
   return {};

@@ -13,6 +13,7 @@
 #include "analysis/uncertainty.h"
 #include "common/file_system.h"
 #include "common/sites.h"
+#include "control/fault_explanation.h"
 #include "control/prompts.h"
 #include "input/text_rules.h"
 #include "output/chart_writer.h"
@@ -58,6 +59,20 @@ auto ask(Console& console, const std::optional<std::string>& given, std::string_
   const std::string bytes = *given + "\n";
   TextSource source = sourceFromMemory(bytes);
   return read(source);
+}
+
+// The files no output may replace, as they stand when an output is created:
+// the measurement file that was read and whatever its name leads to now, the
+// report and plot file once written (empty before), and the files the
+// console's streams lead to.
+std::vector<GuardedFile> guardedFiles(const RunFiles& files, const RunState& state) {
+  const FileIdentity named = files.identify ? files.identify(state.measurementName) : FileIdentity{};
+  return {{state.measurementFile, FileKind::kMeasurement},
+          {named, FileKind::kMeasurement},
+          {state.reportFile, FileKind::kReport},
+          {state.plotFile, FileKind::kPlot},
+          {state.standardOutputFile, FileKind::kStandardOutput},
+          {state.standardErrorFile, FileKind::kStandardError}};
 }
 
 // Asks for the extremum distance and the guide length. A malformed answer
@@ -189,6 +204,7 @@ RunFiles fileSystemFiles() {
             flush(sink);
             syncAndClose(sink.fd, sites.close);
           },
+      .identify = identityOfName,
   };
 }
 
@@ -200,42 +216,44 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
   analyse(state);
   askFileName(console, options, Answer::kReport, state, FileKind::kReport);
   state.reportName = state.nameField;
-  const GuardedFile forReport[] = {{state.measurementFile, FileKind::kMeasurement}};
-  state.reportFile = writeOutput(files, state.reportName, site::kReportSites, forReport, [&](TextSink& report) {
-    writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
-  });
+  state.reportFile =
+      writeOutput(files, state.reportName, site::kReportSites, guardedFiles(files, state), [&](TextSink& report) {
+        writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
+      });
 
   askFileName(console, options, Answer::kPlot, state, FileKind::kPlot);
   state.plotName = state.nameField;
-  const GuardedFile forPlot[] = {{state.measurementFile, FileKind::kMeasurement},
-                                 {state.reportFile, FileKind::kReport}};
-  state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, forPlot,
+  state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, guardedFiles(files, state),
                                [&](TextSink& plot) { writePlotFile(plot, state.table); });
 
-  // The files named on the command line, each guarded against all before it.
-  std::vector<GuardedFile> guarded{{state.measurementFile, FileKind::kMeasurement},
-                                   {state.reportFile, FileKind::kReport},
-                                   {state.plotFile, FileKind::kPlot}};
   const bool exporting = !options.jsonName.empty() || !options.csvName.empty();
   if (options.chartName.empty() && !exporting) return;
   state.suggestion = suggestExtremumDistance(state.measurement.series);
+  // The outputs named on the command line, each guarded against the run's
+  // files as they stand then and against every output written before it.
+  std::vector<GuardedFile> written;
+  const auto guardedNow = [&] {
+    std::vector<GuardedFile> guarded = guardedFiles(files, state);
+    guarded.insert(guarded.end(), written.begin(), written.end());
+    return guarded;
+  };
   if (!options.chartName.empty()) {
     const FileIdentity chartFile =
-        writeOutput(files, options.chartName, site::kChartSites, guarded, [&](TextSink& chart) {
+        writeOutput(files, options.chartName, site::kChartSites, guardedNow(), [&](TextSink& chart) {
           writeChart(chart, ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm,
                                        state.extremumDistance, state.findings, state.suggestion, options.stepMm});
         });
-    guarded.push_back({chartFile, FileKind::kChart});
+    written.push_back({chartFile, FileKind::kChart});
   }
   if (!exporting) return;
   const ExportInput exported = exportInput(state, options);
   if (!options.jsonName.empty()) {
-    const FileIdentity jsonFile = writeOutput(files, options.jsonName, site::kJsonSites, guarded,
+    const FileIdentity jsonFile = writeOutput(files, options.jsonName, site::kJsonSites, guardedNow(),
                                               [&](TextSink& json) { writeJson(json, exported); });
-    guarded.push_back({jsonFile, FileKind::kJson});
+    written.push_back({jsonFile, FileKind::kJson});
   }
   if (!options.csvName.empty()) {
-    writeOutput(files, options.csvName, site::kCsvSites, guarded, [&](TextSink& csv) { writeCsv(csv, exported); });
+    writeOutput(files, options.csvName, site::kCsvSites, guardedNow(), [&](TextSink& csv) { writeCsv(csv, exported); });
   }
 }
 
@@ -247,9 +265,10 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
                                    ? " \xC2\xB1 " + trimmedReal(uncertainty.halfWidth, 8) + " (95 %, " +
                                          formatInteger(periods) + " periods)"  // two significant digits
                                    : " (one period: no interval)";
-  std::vector<std::string> written{state.reportName, state.plotName};
+  // Names are shown escaped: a name may hold a terminal's control sequences.
+  std::vector<std::string> written{shownName(state.reportName), shownName(state.plotName)};
   for (const std::string* name : {&options.chartName, &options.jsonName, &options.csvName})
-    if (!name->empty()) written.push_back(*name);
+    if (!name->empty()) written.push_back(shownName(*name));
   std::string files;
   for (std::size_t i = 0; i < written.size(); ++i)
     files.append(i == 0 ? "" : i + 1 == written.size() ? " and " : ", ").append(written[i]);

@@ -39,6 +39,10 @@ struct RunState {
   FileIdentity measurementFile;
   FileIdentity reportFile;
   FileIdentity plotFile;
+  // What standard output and standard error lead to (set before the run;
+  // empty for a console that is no file: memory, a terminal, a pipe).
+  FileIdentity standardOutputFile;
+  FileIdentity standardErrorFile;
   std::string reportName;  // the report as named at its prompt
   std::string plotName;    // the plot file as named at its prompt
   PeriodTable table;
@@ -60,6 +64,9 @@ struct RunFiles {
       createOutput;
   // Hands what is buffered to the file, syncs it to its device and closes it.
   std::function<void(TextSink& sink, const site::OutputSites& sites)> closeOutput;
+  // Which file `name` leads to now (an editor may have saved a new one under
+  // the measurement file's name); empty when none.
+  std::function<FileIdentity(const std::string& name)> identify;
 };
 
 // The files of the file system, by name.

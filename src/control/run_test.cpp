@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "control/memory_files.h"
 
@@ -41,6 +42,42 @@ TEST(RunDialogue, CompleteRunWritesReportThenPlot) {
   EXPECT_EQ(run.state.table.periodCount, 3);
   EXPECT_EQ(run.files.contents.at("r.txt").substr(0, 32), "r.txt" + std::string(25, ' ') + "\r\n");
   EXPECT_EQ(run.files.contents.at("p.txt").size(), 3U * 40U);
+  // The plot file is created only after the report is closed.
+  EXPECT_EQ(run.files.created, (std::vector<std::string>{"r.txt", "p.txt"}));
+}
+
+TEST(RunDialogue, TheCompletionLineShowsNamesEscaped) {
+  InProcessRun run;
+  run.files.contents["m.txt"] = kMeasurement;
+  run.run("1\r\n10\r\nm.txt\r\nr\x1B]0;pwned\x07.txt\r\np\xC2\xA0.txt\r\n");
+  ASSERT_EQ(run.faultCode, 0);
+  EXPECT_EQ(completionLine(run.state, RunOptions{"c\\x", {}, 0.0}),
+            "standwave: 3 periods, mean attenuation -1.3889E-01 dB/cm \xC2\xB1 1.2E+00 (95 %, 3 periods), relative "
+            "deviation -280.43 %; wrote r\\x1B]0;pwned\\x07.txt, "
+            "p\\u{00A0}.txt and c\\\\x\n");
+}
+
+TEST(RunDialogue, AMeasurementFileSavedAnewIsNeverReplaced) {
+  // An editor's save: a new file renamed over the name while the dialogue waits.
+  InProcessRun run;
+  run.files.contents["m.txt"] = kMeasurement;
+  RunFiles files = memoryFiles(run.files);
+  const auto load = files.loadMeasurement;
+  files.loadMeasurement = [&](const std::string& name, Measurement& measurement) {
+    const FileIdentity read = load(name, measurement);
+    run.files.contents.erase(name);
+    run.files.contents[name] = "saved anew";
+    return read;
+  };
+  Console console{sourceFromMemory("1\r\n10\r\nm.txt\r\nm.txt\r\n"), sinkToMemory(run.prompts)};
+  try {
+    runDialogue(console, files, run.state);
+  } catch (const Fault& fault) {
+    run.faultCode = static_cast<int>(fault.code);
+    EXPECT_EQ(fault.guardedFile, FileKind::kMeasurement);
+  }
+  EXPECT_EQ(run.faultCode, 5);
+  EXPECT_EQ(run.files.contents.at("m.txt"), "saved anew");
 }
 
 TEST(RunDialogue, FaultInTheAnalysisNamesNoOutputFile) {

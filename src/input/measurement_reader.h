@@ -18,7 +18,9 @@ void readMeasurement(TextSource& source, Measurement& measurement);
 
 // Opens the file `name`, reads it with readMeasurement and closes it, and
 // returns which file it was. Opening and read failures raise the file
-// system's error numbers; every fault names the file.
+// system's error numbers; every fault names the file. A file that is
+// standard input itself (not a terminal) is refused with 5: the answers are
+// read from there.
 FileIdentity loadMeasurementFile(const std::string& name, Measurement& measurement);
 
 }  // namespace standwave

@@ -158,10 +158,12 @@ TEST(MeasurementReader, MegabyteReadingLineIsCutAtItsRun) {
 namespace standwave {
 namespace {
 
-// A CR LF that straddles the reader's 4096-byte buffer must still be one line end.
+// A CR LF that straddles the reader's buffer (one read of kReadBlock bytes)
+// must still be one line end: the CR ends one read, its LF begins the next.
 TEST(MeasurementReader, LineEndsAcrossTheBufferBoundaryOfARealFile) {
   const std::string path = (std::filesystem::temp_directory_path() / "standwave-reader-boundary.txt").string();
-  for (const std::size_t crAt : {4094U, 4095U, 4096U, 4097U, 8191U, 8192U}) {
+  for (const std::size_t crAt :
+       {kReadBlock - 2, kReadBlock - 1, kReadBlock, kReadBlock + 1, 2 * kReadBlock - 1, 2 * kReadBlock}) {
     const std::string bytes = std::string(crAt, 'h') + "\r\n5\r\n1.5\r\n\r\n2\r\n";
     {
       std::ofstream out(path, std::ios::binary | std::ios::trunc);

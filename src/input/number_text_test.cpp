@@ -156,5 +156,29 @@ TEST(ParseRealText, AgreesWithStrtodOnRandomTexts) {
   }
 }
 
+TEST(ParseRealText, AgreesWithStrtodWhereTheExactQuotientDecides) {
+  // Texts that the exact quotient converts: at most 15 significant digits and
+  // a remaining power of ten within 10^+-22, up to its edges.
+  std::mt19937_64 random(2026);
+  std::uniform_int_distribution<int> digitCount(1, 15);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> power(-22, 22);
+  for (int i = 0; i < 300'000; ++i) {
+    const int digits = digitCount(random);
+    std::uniform_int_distribution<int> wholeCount(0, digits);
+    const int inWhole = wholeCount(random);
+    // One text, digit by digit: no leading zero, then the fraction's digits.
+    std::string text = inWhole == 0 ? "0" : std::string(1, static_cast<char>('1' + digit(random) % 9));
+    for (int d = 1; d < inWhole; ++d) text.push_back(static_cast<char>('0' + digit(random)));
+    text.push_back('.');
+    for (int d = inWhole; d < digits; ++d) text.push_back(static_cast<char>('0' + digit(random)));
+    const int exponent = power(random) + (digits - inWhole);
+    text.push_back('E');
+    text.append(std::to_string(exponent));
+    const double expected = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(parseRealText(text), expected) << text;
+  }
+}
+
 }  // namespace
 }  // namespace standwave

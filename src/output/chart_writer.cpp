@@ -11,6 +11,7 @@
 
 #include "analysis/guide_wavelength.h"
 #include "analysis/uncertainty.h"
+#include "common/utf8_text.h"
 #include "output/number_format.h"
 
 namespace standwave {
@@ -133,34 +134,19 @@ std::string tickLabel(const Ticks& ticks, long long number) {
   return scaledDecimal(number * ticks.mantissa, ticks.exponent);
 }
 
-// XML text from the header's single-byte characters: valid UTF-8 passes, other
-// bytes above 127 are taken as Latin-1, control codes become "?".
+// XML text from the header's bytes: mended as every text output is
+// (toValidUtf8), then the markup characters escaped.
 std::string xmlText(std::string_view bytes) {
   std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
+  for (const char c : toValidUtf8(bytes)) {
     if (c == '<') {
       text += "&lt;";
     } else if (c == '>') {
       text += "&gt;";
     } else if (c == '&') {
       text += "&amp;";
-    } else if (c < 0x20 || c == 0x7F) {
-      text += '?';
-    } else if (c < 0x80) {
-      text += static_cast<char>(c);
     } else {
-      std::size_t length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-      bool valid = length != 0 && i + length <= bytes.size();
-      for (std::size_t k = 1; valid && k < length; ++k)
-        valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
-      if (valid) {
-        text.append(bytes.substr(i, length));
-        i += length - 1;
-      } else {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-      }
+      text += c;
     }
   }
   return text;

@@ -20,6 +20,7 @@ struct Charted {
   PeriodTable table;
   SeriesSummary summary;
   std::string svg;
+  int analysisFault = 0;  // the error number the analysis ended with, 0 for none
 };
 
 Charted chartOf(const std::vector<double>& readings, int distance, double guideLengthCm, const std::string& header) {
@@ -27,10 +28,10 @@ Charted chartOf(const std::vector<double>& readings, int distance, double guideL
   charted.measurement.headerLine.fill(' ');
   header.copy(charted.measurement.headerLine.data(), std::min(header.size(), charted.measurement.headerLine.size()));
   charted.measurement.series = seriesFrom(readings);
-  static_cast<void>(faultCodeOf([&] {
+  charted.analysisFault = faultCodeOf([&] {
     extractPeriods(charted.measurement.series, distance, guideLengthCm, charted.table);
     summarizeSeries(charted.table, guideLengthCm, charted.summary);
-  }));
+  });
   TextSink sink = sinkToMemory(charted.svg);
   writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, guideLengthCm, distance});
   flush(sink);
@@ -46,6 +47,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 TEST(ChartWriter, ShowsEveryReadingPeriodAndRejectedCandidate) {
   // Rising start: (3, 0) has contrast 1 and is rejected; (4, 1) and (5, 1) are kept.
   const Charted charted = chartOf({1, 3, 0, 4, 1, 5, 1, 2}, 1, 12.5, "Probe 7");
+  ASSERT_EQ(charted.analysisFault, 0);
   EXPECT_EQ(xmlProblem(charted.svg), "") << charted.svg;
   EXPECT_TRUE(charted.svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
   EXPECT_NE(charted.svg.find("width=\"1000\" height=\"600\""), std::string::npos);
@@ -96,21 +98,33 @@ TEST(ChartWriter, FindingsSuggestionIntervalAndStep) {
 
 TEST(ChartWriter, TextsAreEscapedAndAlwaysValidUtf8) {
   const Charted charted = chartOf({1, 3, 1, 3, 1, 3, 1, 2}, 1, 20, "a<b & c> \xE9t\xC3\xA9 \x01");
+  ASSERT_EQ(charted.analysisFault, 0);
   EXPECT_EQ(xmlProblem(charted.svg), "");
-  EXPECT_NE(charted.svg.find(">a&lt;b &amp; c&gt; \xC3\xA9t\xC3\xA9 ?</text>"), std::string::npos);
+  EXPECT_NE(charted.svg.find(">a&lt;b &amp; c&gt; \xC3\xA9t\xC3\xA9 \xEF\xBF\xBD</text>"), std::string::npos);
+  // Headers that no XML reader took as they are: lead bytes F5-FF, an overlong
+  // form, a surrogate, U+FFFE, Windows-1252 text.
+  for (const char* header : {"\xF5\xFF", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xFC\xB1\xB0"}) {
+    const Charted odd = chartOf({1, 3, 1, 3, 1, 3, 1, 2}, 1, 20, header);
+    EXPECT_EQ(xmlProblem(odd.svg), "") << header;
+  }
+  EXPECT_NE(chartOf({1, 3, 1, 3}, 1, 20, "\xFC\xB1\xB0").svg.find(">\xC3\xBC\xC2\xB1\xC2\xB0</text>"),
+            std::string::npos);
 }
 
 TEST(ChartWriter, FewOrEqualReadingsStillGiveAWellFormedPicture) {
   for (const std::vector<double>& readings : {std::vector<double>{}, {4}, {4, 4, 4}}) {
     const Charted charted = chartOf(readings, 1, 20, "");
+    EXPECT_EQ(charted.analysisFault, 200) << readings.size();  // no period: the run would end here
     EXPECT_EQ(xmlProblem(charted.svg), "") << readings.size();
     EXPECT_NE(charted.svg.find(">standwave</text>"), std::string::npos);
   }
 }
 
 TEST(ChartWriter, XmlCheckCatchesWhatBreaksAParser) {
+  if (!kXmlParser) GTEST_SKIP() << "no XML parser in this build";
   EXPECT_EQ(xmlProblem("<a><b x=\"1\"/>t &amp; u</a>"), "");
-  for (const char* bad : {"<a><b></a>", "<a x=1/>", "<a>&</a>", "<a/><b/>", "<a>", "text"})
+  for (const char* bad : {"<a><b></a>", "<a x=1/>", "<a>&</a>", "<a/><b/>", "<a>", "text", "<a>\xFF</a>", "<a>\x01</a>",
+                          "<a>\xEF\xBF\xBE</a>", "<a>\xED\xA0\x80</a>"})
     EXPECT_NE(xmlProblem(bad), "") << bad;
 }
 

@@ -13,6 +13,7 @@
 
 #include "analysis/period_extraction.h"
 #include "common/sites.h"
+#include "common/utf8_text.h"
 
 namespace standwave {
 
@@ -103,7 +104,7 @@ void appendValue(std::string& out, const Json& value, int depth) {
       return;
     case Json::value_t::string:
       // The one rule for text of the user's that is not valid UTF-8.
-      out.append(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+      out.append(Json(toValidUtf8(value.get_ref<const std::string&>())).dump());
       return;
     default:
       out.append(value.dump());

@@ -87,9 +87,9 @@ TEST(JsonWriter, TheDocumentHoldsTheRunAndReadsBackBitForBit) {
   EXPECT_EQ(answers["extremumDistance"], 0);
   EXPECT_EQ(answers["extremumDistanceUsed"], 1);
   EXPECT_TRUE(answers["guideLengthCm"].is_number_float());
-  EXPECT_EQ(answers["measurementFile"], "m\xEF\xBF\xBD.txt");  // the invalid byte as U+FFFD
+  EXPECT_EQ(answers["measurementFile"], "m\xC3\xBF.txt");  // the invalid byte 0xFF read as Windows-1252
   EXPECT_EQ(answers["plotFile"], "p.txt");
-  EXPECT_EQ(json["header"]["line"], "Probe \xEF\xBF\xBDt\xEF\xBF\xBD \"2\"\\");  // no padding blanks
+  EXPECT_EQ(json["header"]["line"], "Probe \xC3\xA9t\xC3\xA9 \"2\"\\");  // Windows-1252's e-acute, no padding
   EXPECT_EQ(json["header"]["number"], -7);
   EXPECT_EQ(json["readings"], Json::parse("[3.0, 1.0, 4.0, 1.5, 9.25]"));
 
@@ -153,7 +153,8 @@ TEST(JsonWriter, TheOptionalPartsAreWrittenWhenTheRunHoldsThem) {
 
 TEST(JsonWriter, TextIsIndentedTwoBlanksALevel) {
   EXPECT_EQ(jsonText(Json::parse(R"({"a": [1, 2.5, {}], "b": [], "c": "x\u0000y"})")),
-            "{\n  \"a\": [\n    1,\n    2.5,\n    {}\n  ],\n  \"b\": [],\n  \"c\": \"x\\u0000y\"\n}");
+            "{\n  \"a\": [\n    1,\n    2.5,\n    {}\n  ],\n  \"b\": [],\n  \"c\": \"x\xEF\xBF\xBDy\"\n}");  // a NUL as
+                                                                                                             // U+FFFD
 }
 
 }  // namespace

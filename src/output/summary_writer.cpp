@@ -8,18 +8,23 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "common/utf8_text.h"
+#include "output/json_writer.h"
+
 namespace standwave {
 
 namespace {
 
 // The shortest text that reads back to the same double, as the JSON has it.
-std::string shortest(double value) { return nlohmann::json(value).dump(); }
+std::string shortest(double value) { return realText(value); }
 
 std::string optionalNumber(const std::optional<double>& value) { return value ? shortest(*value) : std::string(); }
 
-// A field quoted when it holds a quote, a comma or a line end, as RFC 4180 asks.
-std::string csvField(std::string_view text) {
-  if (text.find_first_of("\",\r\n") == std::string_view::npos) return std::string(text);
+// A field quoted when it holds a quote, a comma or a line end, as RFC 4180 asks;
+// text that is not valid UTF-8 is read by the one rule for it.
+std::string csvField(std::string_view bytes) {
+  const std::string text = toValidUtf8(bytes);
+  if (text.find_first_of("\",\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (const char c : text) {
     if (c == '"') quoted.push_back('"');
@@ -35,9 +40,9 @@ std::string joined(const std::vector<std::string>& parts) {
   return text;
 }
 
-std::string xmlText(std::string_view text) {
+std::string xmlText(std::string_view bytes) {
   std::string out;
-  for (const char c : text) {
+  for (const char c : toValidUtf8(bytes)) {
     switch (c) {
       case '&':
         out += "&amp;";
@@ -116,9 +121,9 @@ void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows) {
     files.push_back(std::move(entry));
   }
   const ordered_json document = {{"program", "standwave"}, {"version", STANDWAVE_VERSION}, {"files", files}};
-  // Names and headers are bytes as found; one that is not UTF-8 is shown with
-  // U+FFFD in its place, so the document stays valid.
-  put(sink, document.dump(2, ' ', false, ordered_json::error_handler_t::replace));
+  // Names and headers are bytes as found, read by the one rule for text that
+  // is not valid UTF-8; reals in their shortest text.
+  put(sink, jsonText(document));
   put(sink, "\n");
 }
 

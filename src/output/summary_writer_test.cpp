@@ -52,7 +52,7 @@ TEST(SummaryWriter, JsonHoldsEveryRowAndEscapesNothingByHand) {
   ASSERT_EQ(document["files"].size(), 2U);
   const auto& done = document["files"][0];
   EXPECT_EQ(done["file"], "a,b.txt");
-  EXPECT_EQ(done["header"], "bad \xEF\xBF\xBD byte\x01");  // U+FFFD for the byte that is not UTF-8
+  EXPECT_EQ(done["header"], "bad \xC3\xBF byte\xEF\xBF\xBD");  // 0xFF as Windows-1252, a control as U+FFFD
   EXPECT_EQ(done["meanA"].get<double>(), 0.30000000000000004);
   EXPECT_EQ(done["deviationPercent"].get<double>(), 1.5e-3);
   EXPECT_TRUE(done["standardError"].is_null());

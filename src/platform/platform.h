@@ -42,6 +42,17 @@ void writeAll(FileHandle handle, const char* data, std::size_t size, Location wh
 // own console may be what failed.
 void writeBestEffort(FileHandle handle, std::string_view text);
 
+// Which file an open handle leads to; a terminal, pipe or device is no
+// regular file and so matches no other.
+FileIdentity identityOfHandle(FileHandle handle);
+// Which file `name` leads to at this moment, through any links; an empty
+// identity when it leads to none.
+FileIdentity identityOfName(const std::string& name);
+// Whether `handle` reads the same file, pipe or socket as standard input, so
+// that the two would take bytes from each other. A terminal does not count:
+// it hands over one line per read.
+bool sharesStandardInput(FileHandle handle);
+
 // Opens an existing file for reading; `identity` receives the file opened.
 // Names are checked as by checkFileName; a directory is refused with 5.
 FileHandle openForReading(const std::string& name, Location where, FileIdentity& identity);

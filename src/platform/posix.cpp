@@ -15,7 +15,29 @@ namespace standwave {
 
 namespace {
 
-bool directoryPartMissing(const std::string& name) {
+// Where a chain of symbolic links ends, as far as it can be followed: a
+// dangling link into a missing folder is missing that folder.
+std::string linkTarget(std::string name) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    std::string target(kMaxNameBytes + 1, '\0');
+    const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) > kMaxNameBytes) break;
+    target.resize(static_cast<std::size_t>(length));
+    const std::size_t slash = name.find_last_of('/');
+    if (target.front() == '/' || slash == std::string::npos) {
+      name = target;
+    } else {
+      name.resize(slash + 1);
+      name.append(target);
+    }
+  }
+  return name;
+}
+
+bool directoryPartMissing(const std::string& typed) {
+  const std::string name = linkTarget(typed);
   const std::size_t slash = name.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return false;
   struct stat info {};
@@ -132,6 +154,22 @@ void writeBestEffort(FileHandle handle, std::string_view text) {
   [[maybe_unused]] const ssize_t ignored = ::write(descriptor(handle), text.data(), text.size());
 }
 
+FileIdentity identityOfHandle(FileHandle handle) { return identityOfOpen(descriptor(handle)); }
+
+FileIdentity identityOfName(const std::string& name) {
+  struct stat info {};
+  if (name.find('\0') != std::string::npos || ::stat(name.c_str(), &info) != 0) return {};
+  return identityFrom(info);
+}
+
+bool sharesStandardInput(FileHandle handle) {
+  struct stat input {};
+  struct stat opened {};
+  if (::fstat(STDIN_FILENO, &input) != 0 || ::fstat(descriptor(handle), &opened) != 0) return false;
+  const bool streams = S_ISREG(input.st_mode) || S_ISFIFO(input.st_mode) || S_ISSOCK(input.st_mode);
+  return streams && input.st_dev == opened.st_dev && input.st_ino == opened.st_ino;
+}
+
 FileHandle openForReading(const std::string& name, Location where, FileIdentity& identity) {
   checkFileName(name, where);
   int fd = -1;
@@ -166,7 +204,14 @@ FileHandle openOutput(const std::string& name, Location where, std::span<const G
   do {
     fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) raiseOpenFailure(errno, where, name);
+  if (fd < 0) {
+    const int error = errno;
+    // "newname/" names a folder that is not there, not a directory in the way.
+    struct stat folder {};
+    if (error == EISDIR && name.ends_with('/') && ::stat(name.c_str(), &folder) != 0)
+      raiseSystemFault(ErrorCode::kPathNotFound, where, ENOENT, name);
+    raiseOpenFailure(error, where, name);
+  }
   identity = identityOfOpen(fd);
   const FileKind role = guardedKind(identity, guarded);
   if (role != FileKind::kNone) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -212,6 +213,36 @@ void writeAll(FileHandle handle, const char* data, std::size_t size, Location wh
 void writeBestEffort(FileHandle handle, std::string_view text) {
   DWORD written = 0;
   ::WriteFile(asHandle(handle), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+FileIdentity identityOfHandle(FileHandle handle) {
+  const HANDLE file = asHandle(handle);
+  FileIdentity identity = identityOf(file);
+  if (identity.regular || ::GetFileType(file) != FILE_TYPE_DISK) return identity;
+  // Wine answers no GetFileInformationByHandle for the standard handles it
+  // was started with, but tells their file id (with volume serial 0).
+  FILE_ID_INFO id{};
+  if (::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id) == 0 || isDirectoryHandle(file)) return identity;
+  std::uint64_t index = 0;
+  std::memcpy(&index, id.FileId.Identifier, sizeof index);
+  return FileIdentity{id.VolumeSerialNumber, index, true, id.VolumeSerialNumber != 0};
+}
+
+FileIdentity identityOfName(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) return {};
+  const std::wstring wide = wideName(name);
+  const HANDLE file = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  const FileIdentity identity = identityOf(file);
+  ::CloseHandle(file);
+  return identity;
+}
+
+bool sharesStandardInput(FileHandle handle) {
+  // Only a file on a disk has an identity here; a pipe opened by name is
+  // another end than the one standard input holds.
+  return sameFile(identityOfHandle(fromHandle(::GetStdHandle(STD_INPUT_HANDLE))), identityOf(asHandle(handle)));
 }
 
 FileHandle openForReading(const std::string& name, Location where, FileIdentity& identity) {

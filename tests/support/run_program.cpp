@@ -116,7 +116,13 @@ ProgramResult runProgram(const ProgramRun& run) {
       if (fd < 0) ::_exit(123);
       ::dup2(fd, STDOUT_FILENO);
     }
-    ::dup2(errPipe[1], STDERR_FILENO);
+    if (run.stderrPath.empty()) {
+      ::dup2(errPipe[1], STDERR_FILENO);
+    } else {
+      const int fd = ::open(run.stderrPath.c_str(), O_WRONLY);
+      if (fd < 0) ::_exit(126);
+      ::dup2(fd, STDERR_FILENO);
+    }
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
       if (fd >= 0) ::close(fd);
     if (run.fileSizeLimit >= 0) {

@@ -29,6 +29,7 @@ struct ProgramRun {
   std::string workDir;                 // the program's working directory
   std::string stdinPath;               // when set, standard input is this file instead
   std::string stdoutPath;              // when set, standard output goes to this file
+  std::string stderrPath;              // when set, standard error goes to this file (errors stay empty)
   bool closedStdout = false;           // standard output a pipe whose reader is gone
   long fileSizeLimit = -1;             // when set, RLIMIT_FSIZE of the program in bytes
   long addressSpaceLimit = -1;         // when set, RLIMIT_AS of the program in bytes

@@ -1,91 +1,43 @@
-// Test helper: a small check that a text is well-formed XML, so that the
-// chart's tests need no XML library.
+// Test helper: whether a text is one well-formed XML document, as libxml2
+// (what browsers' and rsvg's readers build on) parses it.
 #pragma once
 
-#include <cctype>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#if STANDWAVE_XML_PARSER
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#endif
 
 namespace standwave {
 
-// Empty when `text` is one well-formed XML document (an optional declaration,
-// one root element, balanced tags, quoted attributes, known entities), else
-// what is wrong and where.
+#if STANDWAVE_XML_PARSER
+inline constexpr bool kXmlParser = true;
+
+// Empty when `text` is one well-formed XML 1.0 document in UTF-8, else the
+// parser's first complaint and its line.
 inline std::string xmlProblem(std::string_view text) {
-  std::size_t at = 0;
-  std::vector<std::string> open;
-  bool rootSeen = false;
-  const auto problem = [&](const char* what) { return std::string(what) + " at byte " + std::to_string(at); };
-  const auto isNameChar = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' || c == ':' || c == '.';
-  };
-  const auto entityEnds = [&](std::size_t from) {  // from stands on '&'
-    const std::size_t end = text.find(';', from);
-    if (end == std::string_view::npos) return false;
-    const std::string_view name = text.substr(from + 1, end - from - 1);
-    if (name == "lt" || name == "gt" || name == "amp" || name == "quot" || name == "apos") return true;
-    if (name.size() < 2 || name[0] != '#') return false;
-    for (std::size_t i = 1; i < name.size(); ++i)
-      if (std::isdigit(static_cast<unsigned char>(name[i])) == 0) return false;
-    return true;
-  };
-  if (text.starts_with("<?xml")) {
-    at = text.find("?>");
-    if (at == std::string_view::npos) return problem("an unclosed declaration");
-    at += 2;
+  xmlParserCtxtPtr context = xmlNewParserCtxt();
+  if (context == nullptr) return "no parser context";
+  const xmlDocPtr document = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  std::string problem;
+  if (document == nullptr || context->wellFormed == 0) {
+    const xmlError* error = xmlCtxtGetLastError(context);
+    problem = error != nullptr && error->message != nullptr
+                  ? "line " + std::to_string(error->line) + ": " + error->message
+                  : std::string("not well-formed XML");
+    if (problem.ends_with('\n')) problem.pop_back();
   }
-  while (at < text.size()) {
-    const char c = text[at];
-    if (c != '<') {
-      if (open.empty() && std::isspace(static_cast<unsigned char>(c)) == 0) return problem("text outside the root");
-      if (c == '&' && !entityEnds(at)) return problem("a bare '&'");
-      ++at;
-      continue;
-    }
-    const bool closing = at + 1 < text.size() && text[at + 1] == '/';
-    std::size_t pos = at + (closing ? 2 : 1);
-    const std::size_t nameStart = pos;
-    while (pos < text.size() && isNameChar(text[pos])) ++pos;
-    const std::string name(text.substr(nameStart, pos - nameStart));
-    if (name.empty()) return problem("a tag without a name");
-    if (closing) {
-      while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])) != 0) ++pos;
-      if (pos >= text.size() || text[pos] != '>') return problem("a malformed closing tag");
-      if (open.empty() || open.back() != name) return problem("a closing tag that does not match");
-      open.pop_back();
-      at = pos + 1;
-      continue;
-    }
-    if (open.empty() && rootSeen) return problem("a second root element");
-    for (;;) {
-      while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])) != 0) ++pos;
-      if (pos >= text.size()) return problem("an unclosed tag");
-      if (text[pos] == '>' || text.substr(pos, 2) == "/>") break;
-      const std::size_t attributeStart = pos;
-      while (pos < text.size() && isNameChar(text[pos])) ++pos;
-      if (pos == attributeStart || pos >= text.size() || text[pos] != '=') return problem("a malformed attribute");
-      const char quote = pos + 1 < text.size() ? text[pos + 1] : '\0';
-      if (quote != '"' && quote != '\'') return problem("an unquoted attribute");
-      const std::size_t valueEnd = text.find(quote, pos + 2);
-      if (valueEnd == std::string_view::npos) return problem("an unclosed attribute");
-      for (std::size_t i = pos + 2; i < valueEnd; ++i) {
-        if (text[i] == '<') return problem("a '<' in an attribute");
-        if (text[i] == '&' && !entityEnds(i)) return problem("a bare '&' in an attribute");
-      }
-      pos = valueEnd + 1;
-    }
-    rootSeen = true;
-    if (text[pos] == '>') {
-      open.push_back(name);
-      at = pos + 1;
-    } else {
-      at = pos + 2;
-    }
-  }
-  if (!open.empty()) return "unclosed element <" + open.back() + ">";
-  if (!rootSeen) return "no root element";
-  return {};
+  xmlFreeDoc(document);
+  xmlFreeParserCtxt(context);
+  return problem;
 }
+#else
+// The Windows cross build has no libxml2; the Linux build checks the same bytes.
+inline constexpr bool kXmlParser = false;
+inline std::string xmlProblem(std::string_view) { return {}; }
+#endif
 
 }  // namespace standwave
