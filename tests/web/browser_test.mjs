@@ -155,7 +155,7 @@ async function suite(base, label) {
   check(`${label} example: 7 periods`, seen.periods === "7", seen.periods);
   check(`${label} example: 7 bands in the chart`, seen.bands === 7, String(seen.bands));
   check(`${label} example: summary in words`,
-        seen.summary === "7 periods · mean attenuation 0.1001 dB/cm · deviation 0.16 %", seen.summary);
+        seen.summary === "7 periods · mean attenuation 0.1001 dB/cm ± 0.0002 (95 %) · deviation 0.16 %", seen.summary);
   check(`${label} example: no warnings`, seen.warnings === 0);
   const answers = ["10", "20", "waveguide.txt", "report.txt", "plot.txt"];
   check(`${label} example: the dialogue as at a terminal`,
@@ -289,7 +289,7 @@ async function keyboard(base) {
   await ran(page);
   const order = [];
   const unmarked = [];
-  for (let i = 0; i < 14; ++i) {
+  for (let i = 0; i < 17; ++i) {
     await page.keyboard.press("Tab");
     const focus = await page.evaluate(() => {
       const element = document.activeElement;
@@ -301,7 +301,7 @@ async function keyboard(base) {
     if (!focus.outlined) unmarked.push(focus.id);
   }
   const wanted = ["distance", "distanceSlider", "length", "measurementName", "reportName", "plotName", "chartName",
-                  "file", "run", "report.txt", "plot.txt", "chart.svg"];
+                  "step", "file", "example", "run", "useSuggestion", "report.txt", "plot.txt", "chart.svg"];
   check("keyboard: Tab order", wanted.every((id, i) => order[i] === id), order.join(" "));
   check("keyboard: focus visible", unmarked.length === 0, unmarked.join(" "));
   await page.focus("#distanceSlider");
@@ -354,7 +354,7 @@ async function timing(base) {
       const started = performance.now();
       for (let i = 0; i < count; ++i) {
         const [pointer, size] = answers[i % 31];
-        M._sw_free(M._sw_run(pointer, size, name[0], name[1], data[0], data[1], chart[0], chart[1]));
+        M._sw_free(M._sw_run(pointer, size, name[0], name[1], data[0], data[1], chart[0], chart[1], 0, 0));
       }
       const each = (performance.now() - started) / count;
       M._free(chart[0]);
