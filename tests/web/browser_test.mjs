@@ -61,6 +61,9 @@ async function startServer() {
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "standwave-browser-"));
 const downloads = path.join(scratch, "downloads");
 fs.mkdirSync(downloads);
+// Two periods of a contrast of 0.5, two samples each: three warnings.
+const deep = path.join(scratch, "deep.txt");
+fs.writeFileSync(deep, "deep\r\n0\r\n100\r\n300\r\n100\r\n300\r\n100\r\n300\r\n");
 // One byte more than the page takes.
 const tooLarge = path.join(scratch, "large.txt");
 fs.writeFileSync(tooLarge, Buffer.alloc(64 * 1024 * 1024 + 1, "1"));
@@ -122,6 +125,13 @@ const shown = (page) => page.evaluate(() => ({
   console: document.getElementById("console").textContent,
   summary: document.getElementById("summary").textContent,
   warnings: document.querySelectorAll("#warnings li").length,
+  warningList: [...document.querySelectorAll("#warnings li")].map((item) => `${item.dataset.code}: ${item.textContent}`),
+  warningsShown: document.getElementById("warnings").getClientRects().length > 0,
+  suggestion: document.getElementById("suggestion").hidden ? null : document.getElementById("suggestionText").textContent,
+  suggestionButton: document.getElementById("useSuggestion").hidden ? null
+                                                                     : document.getElementById("useSuggestion").textContent,
+  caption: document.getElementById("chartTitle").textContent,
+  chartTable: document.getElementById("chartTable").textContent,
   explanation: document.getElementById("explanation").textContent,
   advice: document.getElementById("advice").textContent,
   faultShown: !document.getElementById("faultDetails").hidden,
@@ -176,6 +186,90 @@ async function suite(base, label) {
   check(`${label} slider: the run is redone`, seen.exitCode === "0" && seen.periods === "3", seen.exitCode);
   check(`${label} slider: the chart is redrawn`, seen.bands === 3, String(seen.bands));
   check(`${label} slider: the summary follows`, seen.summary.startsWith("3 periods · "), seen.summary);
+  check(`${label} slider: the warning of uneven periods`,
+        seen.warningsShown && seen.warningList.join("\n") === "uneven-periods: successive minima lie 120 to 239 " +
+        "samples apart, so the cut skipped or split cycles of the pattern: check the extremum distance " +
+        "(standwave --suggest)", seen.warningList.join(" | "));
+
+  // The suggested distance, offered with a button that runs with it; after a
+  // run that found no period too.
+  check(`${label} suggestion offered`, seen.suggestion ===
+        "Suggested extremum distance: 15 (the readings' period is 59.7 samples)." && seen.suggestionButton === "Use 15",
+        `${seen.suggestion} / ${seen.suggestionButton}`);
+  await page.$eval("#distanceSlider", (slider) => {
+    slider.value = "40";
+    slider.dispatchEvent(new Event("input", {bubbles: true}));
+  });
+  seen = await shown(page);
+  check(`${label} no period: the suggestion still offered`,
+        seen.exitCode === "200" && seen.suggestionButton === "Use 15" && seen.warnings === 0,
+        `${seen.exitCode} ${seen.suggestionButton}`);
+  await page.click("#useSuggestion");
+  seen = await shown(page);
+  check(`${label} suggestion used: the field set and the run done`,
+        await page.$eval("#distance", (field) => field.value) === "15" && seen.exitCode === "0" &&
+        seen.periods === "7" && seen.console.startsWith(prompts[0] + "15\n") &&
+        seen.suggestion.endsWith(", the one in use.") && seen.suggestionButton === null &&
+        await page.evaluate(() => document.activeElement.id) === "summary", `${seen.exitCode} ${seen.suggestion}`);
+
+  // The step: the chart in mm with the guide wavelength; a refused one marked.
+  await page.$eval("#step", (field) => { field.value = " 2 "; });
+  await page.click("#run");
+  seen = await shown(page);
+  check(`${label} step 2: the chart in mm`, seen.exitCode === "0" && /step 2 mm/.test(seen.caption) &&
+        /wavelength/i.test(seen.chartTable), seen.caption);
+  for (const value of ["0", "-1", "1,5", "abc"]) {
+    const marked = await page.evaluate((text) => {
+      const before = document.getElementById("console").textContent;
+      document.getElementById("step").value = text;
+      document.getElementById("run").click();
+      return {invalid: document.getElementById("step").getAttribute("aria-invalid"),
+              message: document.getElementById("stepError").textContent,
+              unchanged: document.getElementById("console").textContent === before};
+    }, value);
+    check(`${label} step '${value}' marked`, marked.invalid === "true" && marked.message !== "" && marked.unchanged,
+          JSON.stringify(marked));
+  }
+  await page.$eval("#step", (field) => { field.value = ""; });
+  await page.click("#run");
+  seen = await shown(page);
+  check(`${label} step emptied: no step`, seen.exitCode === "0" && !/step/.test(seen.caption) &&
+        await page.$eval("#step", (field) => !field.hasAttribute("aria-invalid")), seen.caption);
+  await page.close();
+
+  // The example button, on a page opened without ?example.
+  page = await openPage(base);
+  await page.click("#example");
+  await ran(page);
+  seen = await shown(page);
+  check(`${label} example button: the example run`, seen.exitCode === "0" && seen.periods === "7" &&
+        seen.report === golden("waveguide.report").toString("latin1") &&
+        await page.$eval("#measurementName", (field) => field.value) === "waveguide.txt", seen.summary);
+
+  // A file with warnings: the list, each with its code, as standard error gives them.
+  await (await page.$("#file")).uploadFile(deep);
+  await page.waitForFunction(() => document.getElementById("measurementName").value === "deep.txt");
+  await page.$eval("#distance", (field) => { field.value = "1"; });
+  await page.click("#run");
+  seen = await shown(page);
+  const deepWarnings = [
+    "contrast-above-reflection: periods 1 and 2 have a contrast k of 0.284 or more, so an attenuation of 0 or less " +
+        "(a = (4.34 / L)(ln 0.284 - ln k))",
+    "few-periods: only 2 periods: the alternative contrasts need three, so they are equal to k",
+    "coarse-sampling: a period spans 2 samples on average, too few to catch its true maximum and minimum"];
+  check(`${label} warnings: listed with their codes`, seen.warningsShown &&
+        seen.warningList.join("\n") === deepWarnings.join("\n"), seen.warningList.join(" | "));
+  check(`${label} warnings: at the console as standard error's lines`,
+        seen.console.endsWith("\nstandwave: warning: " + deepWarnings[2].replace(/^[a-z-]+: /, "")),
+        JSON.stringify(seen.console));
+  check(`${label} warnings: the summary`, seen.summary.startsWith("2 periods · mean attenuation -0.1227 dB/cm ± "),
+        seen.summary);
+  const axeWarnings = await axeViolations(page);
+  check(`${label} axe with warnings`, axeWarnings.length === 0, axeWarnings.join("; "));
+  if (label === "file") {
+    report.axeWarnings = axeWarnings;
+    await page.screenshot({path: path.join(pageDir, "screenshot-warnings.png"), fullPage: true});
+  }
   await page.close();
 
   // An uploaded file, then a fault: its number, explanation and what to try.
@@ -428,7 +522,7 @@ try {
   check("nothing requested from another host", elsewhere.length === 0, elsewhere.join(" "));
   check("no error escaped the page", pageErrors.length === 0, pageErrors.join(" | "));
   console.log(`axe-core: serious or critical violations after a run ${report.axeRun.length}, ` +
-              `with a marked field ${report.axeFields.length}`);
+              `with a marked field ${report.axeFields.length}, with warnings ${report.axeWarnings.length}`);
   console.log(`page ${fs.statSync(pagePath).size} bytes; loaded and ran the example in ${loadFile} ms from file://, ` +
               `${loadServed} ms served`);
 } finally {
