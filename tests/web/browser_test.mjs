@@ -64,6 +64,9 @@ fs.mkdirSync(downloads);
 // Two periods of a contrast of 0.5, two samples each: three warnings.
 const deep = path.join(scratch, "deep.txt");
 fs.writeFileSync(deep, "deep\r\n0\r\n100\r\n300\r\n100\r\n300\r\n100\r\n300\r\n");
+// One period: a mean with no interval.
+const onePeriod = path.join(scratch, "one.txt");
+fs.writeFileSync(onePeriod, "one\r\n0\r\n3\r\n2\r\n3\r\n2\r\n");
 // One byte more than the page takes.
 const tooLarge = path.join(scratch, "large.txt");
 fs.writeFileSync(tooLarge, Buffer.alloc(64 * 1024 * 1024 + 1, "1"));
@@ -270,6 +273,12 @@ async function suite(base, label) {
     report.axeWarnings = axeWarnings;
     await page.screenshot({path: path.join(pageDir, "screenshot-warnings.png"), fullPage: true});
   }
+  await (await page.$("#file")).uploadFile(onePeriod);
+  await page.waitForFunction(() => document.getElementById("measurementName").value === "one.txt");
+  await page.click("#run");
+  seen = await shown(page);
+  check(`${label} one period: no interval, and said so`, seen.summary ===
+        "1 period · mean attenuation 0.07609 dB/cm (one period: no interval) · deviation 0.00 %", seen.summary);
   await page.close();
 
   // An uploaded file, then a fault: its number, explanation and what to try.
