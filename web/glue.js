@@ -113,8 +113,10 @@ function standwaveGlue(Module) {
               ? {distance: Module._sw_figure(handle, 13), dominantPeriod: Module._sw_figure(handle, 14)} : null,
           moduleMs,
         };
-        for (let i = 0; Module._sw_warning(handle, i, 0) !== 0; ++i)
-          result.warnings.push({code: textAt(Module._sw_warning(handle, i, 0)), text: textAt(Module._sw_warning(handle, i, 1))});
+        for (let i = 0; Module._sw_warning(handle, i, 0) !== 0; ++i) {
+          result.warnings.push({code: textAt(Module._sw_warning(handle, i, 0)),
+                                text: textAt(Module._sw_warning(handle, i, 1))});
+        }
         // In the order written: the report, the plot file, the chart.
         for (let i = 0; i < Module._sw_file_count(handle); ++i) {
           result.files.push({

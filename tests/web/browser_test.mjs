@@ -130,9 +130,10 @@ const shown = (page) => page.evaluate(() => ({
   warnings: document.querySelectorAll("#warnings li").length,
   warningList: [...document.querySelectorAll("#warnings li")].map((item) => `${item.dataset.code}: ${item.textContent}`),
   warningsShown: document.getElementById("warnings").getClientRects().length > 0,
-  suggestion: document.getElementById("suggestion").hidden ? null : document.getElementById("suggestionText").textContent,
+  suggestion: document.getElementById("suggestion").hidden ? null
+                                                           : document.getElementById("suggestionText").textContent,
   suggestionButton: document.getElementById("useSuggestion").hidden ? null
-                                                                     : document.getElementById("useSuggestion").textContent,
+                                                                    : document.getElementById("useSuggestion").textContent,
   caption: document.getElementById("chartTitle").textContent,
   chartTable: document.getElementById("chartTable").textContent,
   explanation: document.getElementById("explanation").textContent,
@@ -168,7 +169,8 @@ async function suite(base, label) {
   check(`${label} example: 7 periods`, seen.periods === "7", seen.periods);
   check(`${label} example: 7 bands in the chart`, seen.bands === 7, String(seen.bands));
   check(`${label} example: summary in words`,
-        seen.summary === "7 periods · mean attenuation 0.1001 dB/cm ± 0.0002 (95 %) · deviation 0.16 %", seen.summary);
+        seen.summary === "7 periods · mean attenuation 0.1001 dB/cm ± 0.0002 (95 %) · deviation 0.16 %",
+        seen.summary);
   check(`${label} example: no warnings`, seen.warnings === 0);
   const answers = ["10", "20", "waveguide.txt", "report.txt", "plot.txt"];
   check(`${label} example: the dialogue as at a terminal`,

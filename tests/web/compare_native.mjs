@@ -19,7 +19,8 @@ const standwaveGlue = pageGlue(pagePath || path.join(path.dirname(modulePath), "
 const glueRun = standwaveGlue(await createRequire(import.meta.url)(modulePath)());
 
 function run(answers, name, measurement, chartName, step) {
-  const result = glueRun({answers: Buffer.from(answers, "latin1"), measurementName: name, measurement, chartName, step});
+  const result = glueRun({answers: Buffer.from(answers, "latin1"), measurementName: name, measurement, chartName,
+                          step});
   const files = new Map(result.files.map((file) => [file.name, Buffer.from(file.bytes)]));
   return {...result, console: Buffer.from(result.console), explanation: Buffer.from(result.explanation),
           standardError: Buffer.from(result.standardError), files};
