@@ -5,8 +5,9 @@
 
 // `Module` is the loaded module. Returns run(request), where request holds
 // answers (the bytes typed at the five prompts, line ends included),
-// measurementName (a string), measurement (its bytes) and chartName (a string,
-// empty for no chart).
+// measurementName (a string), measurement (its bytes), chartName (a string,
+// empty for no chart) and step (the text of --step, empty or left out for
+// none; a refused one gives exit status 64, as at the console).
 function standwaveGlue(Module) {
   const encoder = new TextEncoder();
   const utf8 = new TextDecoder("utf-8");
@@ -51,8 +52,23 @@ function standwaveGlue(Module) {
       standardError: encoder.encode("standwave: out of memory\n"),
       files: [],
       fault: {code: 203, location: "0001:0040"},
+      warnings: [],
+      uncertainty: null,
+      suggestion: null,
       moduleMs: 0,
     };
+  }
+
+  // The text the module keeps at `pointer`, ended by a NUL.
+  function textAt(pointer) {
+    return utf8.decode(Module.HEAPU8.subarray(pointer, Module.HEAPU8.indexOf(0, pointer)));
+  }
+
+  // The uncertainty of a series' mean from six of the module's figures.
+  function uncertaintyAt(handle, first) {
+    const figure = (i) => Module._sw_figure(handle, first + i);
+    return {count: figure(0), mean: figure(1), standardDeviation: figure(2), standardError: figure(3),
+            halfWidth: figure(4), hasInterval: figure(5) === 1};
   }
 
   // "Runtime error NNN at SSSS:TTTT." ending the console's text, or null.
@@ -63,17 +79,19 @@ function standwaveGlue(Module) {
   }
 
   return function run(request) {
-    const inputs = [request.answers, encoded(request.measurementName), encoded(request.chartName)];
+    const inputs = [request.answers, encoded(request.measurementName), encoded(request.chartName),
+                    encoded(request.step || "")];
     // An empty measurement (a trial of the answers alone) leaves the kept one in place.
     const transient = request.measurement.length === 0;
     if (transient) inputs.push(request.measurement);
     const pointers = inputs.map(place);
-    const data = transient ? pointers[3] : keep(request.measurement);
+    const data = transient ? pointers[4] : keep(request.measurement);
     try {
       if (data === 0 || pointers.includes(0)) return outOfMemory();
       const started = now();
       const handle = Module._sw_run(pointers[0], inputs[0].length, pointers[1], inputs[1].length, data,
-                                    request.measurement.length, pointers[2], inputs[2].length);
+                                    request.measurement.length, pointers[2], inputs[2].length, pointers[3],
+                                    inputs[3].length);
       const moduleMs = now() - started;
       if (handle === 0) return outOfMemory();
       try {
@@ -87,8 +105,18 @@ function standwaveGlue(Module) {
           standardError: bytesAt(Module._sw_standard_error(handle), Module._sw_standard_error_size(handle)),
           files: [],
           fault: faultOf(consoleBytes),
+          // What standard error gets as "standwave: warning: TEXT" lines, each with its code.
+          warnings: [],
+          uncertainty: {a: uncertaintyAt(handle, 0), aAlt: uncertaintyAt(handle, 6)},
+          // Computed with a chart, and after a run that found no period.
+          suggestion: Module._sw_figure(handle, 12) === 1
+              ? {distance: Module._sw_figure(handle, 13), dominantPeriod: Module._sw_figure(handle, 14)} : null,
           moduleMs,
         };
+        for (let i = 0; Module._sw_warning(handle, i, 0) !== 0; ++i) {
+          result.warnings.push({code: textAt(Module._sw_warning(handle, i, 0)),
+                                text: textAt(Module._sw_warning(handle, i, 1))});
+        }
         // In the order written: the report, the plot file, the chart.
         for (let i = 0; i < Module._sw_file_count(handle); ++i) {
           result.files.push({

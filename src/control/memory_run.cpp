@@ -21,6 +21,10 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     result.console.append(terminationMessage(fault).view());
     result.explanation = std::string(explainFault(fault).view());
     result.standardError.append(result.explanation);
+    // The explanation of a run without a period names a distance to try; the
+    // page offers it as the chart's subtitle would.
+    if (fault.code == ErrorCode::kDivisionByZero && fault.where == site::kMeans)
+      result.suggestion = suggestExtremumDistance(state.measurement.series);
   };
   try {
     Console console{sourceFromMemory(request.answers), sinkToMemory(result.console)};

@@ -36,7 +36,9 @@ struct MemoryResult {
   // lines, each with its code; empty after a fault.
   std::vector<Finding> warnings;
   AttenuationUncertainty uncertainty;  // of the mean a and aAlt, after a complete run
-  DistanceSuggestion suggestion;       // as in the chart's subtitle; computed only with a chart
+  // As in the chart's subtitle; computed only with a chart, and after a run
+  // that found no period (its explanation names the distance).
+  DistanceSuggestion suggestion;
 };
 
 // Runs the dialogue on the request; never throws (a failed allocation gives 203).

@@ -62,6 +62,20 @@ TEST(MemoryRun, ReturnsTheWarningsOfACompleteRunWithTheirCodes) {
   EXPECT_TRUE(fault.warnings.empty());
 }
 
+TEST(MemoryRun, ARunWithoutAPeriodOffersTheDistanceItsExplanationNames) {
+  const std::string measurement = sourceFile("examples/waveguide.txt");
+  const MemoryResult none = runInMemory({"40\n20\nm.txt\n", "m.txt", measurement, ""});
+  EXPECT_EQ(none.exitCode, 200);
+  EXPECT_EQ(none.explanation,
+            "standwave: no period was found in the readings (the readings suggest an extremum distance of 15)\n");
+  EXPECT_TRUE(none.suggestion.found);
+  EXPECT_EQ(none.suggestion.distance, 15);
+  EXPECT_NEAR(none.suggestion.dominantPeriod, 59.7, 0.05);
+  // Other faults and runs without a chart compute nothing of it.
+  EXPECT_FALSE(runInMemory({"10\n0\nm.txt\nr.txt\n", "m.txt", measurement, ""}).suggestion.found);
+  EXPECT_FALSE(runInMemory({"10\n20\nm.txt\nr.txt\np.txt\n", "m.txt", measurement, ""}).suggestion.found);
+}
+
 TEST(MemoryRun, AFaultLeavesOnlyWhatTheConsoleProgramWouldHaveWritten) {
   const std::string measurement = sourceFile("examples/waveguide.txt");
   const MemoryResult missing = runInMemory({"10\n20\nwavegide.txt\n", "waveguide.txt", measurement, ""});

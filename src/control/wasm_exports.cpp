@@ -1,8 +1,12 @@
 // The WebAssembly module's interface for the page's script: one in-memory run
 // per call, its result kept in a record the script reads and then frees.
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 
+#include "control/command_line.h"
 #include "control/memory_run.h"
 
 namespace {
@@ -16,18 +20,39 @@ const standwave::WrittenFile* fileAt(const standwave::MemoryResult* result, int 
   return &result->files[static_cast<std::size_t>(index)];
 }
 
+// What the console program does with `--step TEXT` before its first prompt:
+// takes the step, or refuses the command line with exit status 64 and its
+// message on standard error. Returns false when refused.
+bool takeStep(const std::string& text, standwave::MemoryRequest& request, standwave::MemoryResult& refused) {
+  if (text.empty()) return true;
+  const std::array<const char*, 2> arguments{"--step", text.c_str()};
+  const standwave::CommandLine line = standwave::parseCommandLine(arguments);
+  if (line.action != standwave::Action::kRefuse) {
+    request.stepMm = line.stepMm;
+    return true;
+  }
+  refused.exitCode = standwave::kUsageExitCode;
+  refused.explanation = "standwave: " + line.refusal + "\n";
+  refused.standardError = refused.explanation;
+  return false;
+}
+
 }  // namespace
 
 extern "C" {
 
 // The run of `answers` on the measurement file `name` with its bytes; the chart
-// is written under `chart`. Returns the result, or null when even that record
-// could not be allocated.
+// is written under `chart`, with `step` as the text of --step (empty for
+// none). Returns the result, or null when even that record could not be
+// allocated.
 standwave::MemoryResult* sw_run(const char* answers, int answersSize, const char* name, int nameSize, const char* data,
-                                int dataSize, const char* chart, int chartSize) {
+                                int dataSize, const char* chart, int chartSize, const char* step, int stepSize) {
   try {
-    return new standwave::MemoryResult(standwave::runInMemory(
-        {bytesOf(answers, answersSize), bytesOf(name, nameSize), bytesOf(data, dataSize), bytesOf(chart, chartSize)}));
+    standwave::MemoryRequest request{bytesOf(answers, answersSize), bytesOf(name, nameSize), bytesOf(data, dataSize),
+                                     bytesOf(chart, chartSize)};
+    standwave::MemoryResult refused;
+    if (!takeStep(bytesOf(step, stepSize), request, refused)) return new standwave::MemoryResult(std::move(refused));
+    return new standwave::MemoryResult(standwave::runInMemory(request));
   } catch (...) {
     return nullptr;
   }
@@ -60,6 +85,35 @@ const char* sw_file_data(const standwave::MemoryResult* result, int index) {
 int sw_file_size(const standwave::MemoryResult* result, int index) {
   const standwave::WrittenFile* file = fileAt(result, index);
   return file != nullptr ? static_cast<int>(file->bytes.size()) : 0;
+}
+
+// The run's numbers by index, so that one call reads each: 0 to 5 the
+// uncertainty of the mean a (the count of periods, the mean, the standard
+// deviation, the standard error, the 95 % half-width, 1 when there is an
+// interval), 6 to 11 the same of the mean aAlt, 12 1 when a distance is
+// suggested, 13 that distance, 14 the dominant period in samples; NaN beyond.
+double sw_figure(const standwave::MemoryResult* result, int index) {
+  const auto series = [](const standwave::MeanUncertainty& u) {
+    return std::array<double, 6>{
+        static_cast<double>(u.count), u.mean, u.standardDeviation, u.standardError, u.halfWidth,
+        u.hasInterval ? 1.0 : 0.0};
+  };
+  if (result == nullptr || index < 0) return std::nan("");
+  const standwave::DistanceSuggestion& suggestion = result->suggestion;
+  if (index < 6) return series(result->uncertainty.a)[static_cast<std::size_t>(index)];
+  if (index < 12) return series(result->uncertainty.aAlt)[static_cast<std::size_t>(index - 6)];
+  if (index == 12) return suggestion.found ? 1.0 : 0.0;
+  if (index == 13) return suggestion.distance;
+  if (index == 14) return suggestion.dominantPeriod;
+  return std::nan("");
+}
+
+// The code (part 0) or the text (part 1) of the run's warning `index`, ended by
+// a NUL; null beyond the last.
+const char* sw_warning(const standwave::MemoryResult* result, int index, int part) {
+  if (result == nullptr || index < 0 || static_cast<std::size_t>(index) >= result->warnings.size()) return nullptr;
+  const standwave::Finding& warning = result->warnings[static_cast<std::size_t>(index)];
+  return part == 0 ? warning.code.c_str() : warning.text.c_str();
 }
 
 }  // extern "C"

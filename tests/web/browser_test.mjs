@@ -61,6 +61,12 @@ async function startServer() {
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "standwave-browser-"));
 const downloads = path.join(scratch, "downloads");
 fs.mkdirSync(downloads);
+// Two periods of a contrast of 0.5, two samples each: three warnings.
+const deep = path.join(scratch, "deep.txt");
+fs.writeFileSync(deep, "deep\r\n0\r\n100\r\n300\r\n100\r\n300\r\n100\r\n300\r\n");
+// One period: a mean with no interval.
+const onePeriod = path.join(scratch, "one.txt");
+fs.writeFileSync(onePeriod, "one\r\n0\r\n3\r\n2\r\n3\r\n2\r\n");
 // One byte more than the page takes.
 const tooLarge = path.join(scratch, "large.txt");
 fs.writeFileSync(tooLarge, Buffer.alloc(64 * 1024 * 1024 + 1, "1"));
@@ -122,6 +128,14 @@ const shown = (page) => page.evaluate(() => ({
   console: document.getElementById("console").textContent,
   summary: document.getElementById("summary").textContent,
   warnings: document.querySelectorAll("#warnings li").length,
+  warningList: [...document.querySelectorAll("#warnings li")].map((item) => `${item.dataset.code}: ${item.textContent}`),
+  warningsShown: document.getElementById("warnings").getClientRects().length > 0,
+  suggestion: document.getElementById("suggestion").hidden ? null
+                                                           : document.getElementById("suggestionText").textContent,
+  suggestionButton: document.getElementById("useSuggestion").hidden ? null
+                                                                    : document.getElementById("useSuggestion").textContent,
+  caption: document.getElementById("chartTitle").textContent,
+  chartTable: document.getElementById("chartTable").textContent,
   explanation: document.getElementById("explanation").textContent,
   advice: document.getElementById("advice").textContent,
   faultShown: !document.getElementById("faultDetails").hidden,
@@ -155,7 +169,8 @@ async function suite(base, label) {
   check(`${label} example: 7 periods`, seen.periods === "7", seen.periods);
   check(`${label} example: 7 bands in the chart`, seen.bands === 7, String(seen.bands));
   check(`${label} example: summary in words`,
-        seen.summary === "7 periods · mean attenuation 0.1001 dB/cm · deviation 0.16 %", seen.summary);
+        seen.summary === "7 periods · mean attenuation 0.1001 dB/cm ± 0.0002 (95 %) · deviation 0.16 %",
+        seen.summary);
   check(`${label} example: no warnings`, seen.warnings === 0);
   const answers = ["10", "20", "waveguide.txt", "report.txt", "plot.txt"];
   check(`${label} example: the dialogue as at a terminal`,
@@ -176,6 +191,96 @@ async function suite(base, label) {
   check(`${label} slider: the run is redone`, seen.exitCode === "0" && seen.periods === "3", seen.exitCode);
   check(`${label} slider: the chart is redrawn`, seen.bands === 3, String(seen.bands));
   check(`${label} slider: the summary follows`, seen.summary.startsWith("3 periods · "), seen.summary);
+  check(`${label} slider: the warning of uneven periods`,
+        seen.warningsShown && seen.warningList.join("\n") === "uneven-periods: successive minima lie 120 to 239 " +
+        "samples apart, so the cut skipped or split cycles of the pattern: check the extremum distance " +
+        "(standwave --suggest)", seen.warningList.join(" | "));
+
+  // The suggested distance, offered with a button that runs with it; after a
+  // run that found no period too.
+  check(`${label} suggestion offered`, seen.suggestion ===
+        "Suggested extremum distance: 15 (the readings' period is 59.7 samples)." && seen.suggestionButton === "Use 15",
+        `${seen.suggestion} / ${seen.suggestionButton}`);
+  await page.$eval("#distanceSlider", (slider) => {
+    slider.value = "40";
+    slider.dispatchEvent(new Event("input", {bubbles: true}));
+  });
+  seen = await shown(page);
+  check(`${label} no period: the suggestion still offered`,
+        seen.exitCode === "200" && seen.suggestionButton === "Use 15" && seen.warnings === 0,
+        `${seen.exitCode} ${seen.suggestionButton}`);
+  await page.click("#useSuggestion");
+  seen = await shown(page);
+  check(`${label} suggestion used: the field set and the run done`,
+        await page.$eval("#distance", (field) => field.value) === "15" && seen.exitCode === "0" &&
+        seen.periods === "7" && seen.console.startsWith(prompts[0] + "15\n") &&
+        seen.suggestion.endsWith(", the one in use.") && seen.suggestionButton === null &&
+        await page.evaluate(() => document.activeElement.id) === "summary", `${seen.exitCode} ${seen.suggestion}`);
+
+  // The step: the chart in mm with the guide wavelength; a refused one marked.
+  await page.$eval("#step", (field) => { field.value = " 2 "; });
+  await page.click("#run");
+  seen = await shown(page);
+  check(`${label} step 2: the chart in mm`, seen.exitCode === "0" && /step 2 mm/.test(seen.caption) &&
+        /wavelength/i.test(seen.chartTable), seen.caption);
+  for (const value of ["0", "-1", "1,5", "abc"]) {
+    const marked = await page.evaluate((text) => {
+      const before = document.getElementById("console").textContent;
+      document.getElementById("step").value = text;
+      document.getElementById("run").click();
+      return {invalid: document.getElementById("step").getAttribute("aria-invalid"),
+              message: document.getElementById("stepError").textContent,
+              unchanged: document.getElementById("console").textContent === before};
+    }, value);
+    check(`${label} step '${value}' marked`, marked.invalid === "true" && marked.message !== "" && marked.unchanged,
+          JSON.stringify(marked));
+  }
+  await page.$eval("#step", (field) => { field.value = ""; });
+  await page.click("#run");
+  seen = await shown(page);
+  check(`${label} step emptied: no step`, seen.exitCode === "0" && !/step/.test(seen.caption) &&
+        await page.$eval("#step", (field) => !field.hasAttribute("aria-invalid")), seen.caption);
+  await page.close();
+
+  // The example button, on a page opened without ?example.
+  page = await openPage(base);
+  await page.click("#example");
+  await ran(page);
+  seen = await shown(page);
+  check(`${label} example button: the example run`, seen.exitCode === "0" && seen.periods === "7" &&
+        seen.report === golden("waveguide.report").toString("latin1") &&
+        await page.$eval("#measurementName", (field) => field.value) === "waveguide.txt", seen.summary);
+
+  // A file with warnings: the list, each with its code, as standard error gives them.
+  await (await page.$("#file")).uploadFile(deep);
+  await page.waitForFunction(() => document.getElementById("measurementName").value === "deep.txt");
+  await page.$eval("#distance", (field) => { field.value = "1"; });
+  await page.click("#run");
+  seen = await shown(page);
+  const deepWarnings = [
+    "contrast-above-reflection: periods 1 and 2 have a contrast k of 0.284 or more, so an attenuation of 0 or less " +
+        "(a = (4.34 / L)(ln 0.284 - ln k))",
+    "few-periods: only 2 periods: the alternative contrasts need three, so they are equal to k",
+    "coarse-sampling: a period spans 2 samples on average, too few to catch its true maximum and minimum"];
+  check(`${label} warnings: listed with their codes`, seen.warningsShown &&
+        seen.warningList.join("\n") === deepWarnings.join("\n"), seen.warningList.join(" | "));
+  check(`${label} warnings: at the console as standard error's lines`,
+        seen.console.endsWith("\nstandwave: warning: " + deepWarnings[2].replace(/^[a-z-]+: /, "")),
+        JSON.stringify(seen.console));
+  check(`${label} warnings: the summary`, seen.summary.startsWith("2 periods · mean attenuation -0.1227 dB/cm ± "),
+        seen.summary);
+  const axeWarnings = await axeViolations(page);
+  check(`${label} axe with warnings`, axeWarnings.length === 0, axeWarnings.join("; "));
+  if (label === "file") {
+    report.axeWarnings = axeWarnings;
+    await page.screenshot({path: path.join(pageDir, "screenshot-warnings.png"), fullPage: true});
+  }
+  await (await page.$("#file")).uploadFile(onePeriod);
+  await page.waitForFunction(() => document.getElementById("measurementName").value === "one.txt");
+  await page.click("#run");
+  seen = await shown(page);
+  check(`${label} one period: no interval, and said so`, seen.summary ===
+        "1 period · mean attenuation 0.07609 dB/cm (one period: no interval) · deviation 0.00 %", seen.summary);
   await page.close();
 
   // An uploaded file, then a fault: its number, explanation and what to try.
@@ -289,7 +394,7 @@ async function keyboard(base) {
   await ran(page);
   const order = [];
   const unmarked = [];
-  for (let i = 0; i < 14; ++i) {
+  for (let i = 0; i < 17; ++i) {
     await page.keyboard.press("Tab");
     const focus = await page.evaluate(() => {
       const element = document.activeElement;
@@ -301,7 +406,7 @@ async function keyboard(base) {
     if (!focus.outlined) unmarked.push(focus.id);
   }
   const wanted = ["distance", "distanceSlider", "length", "measurementName", "reportName", "plotName", "chartName",
-                  "file", "run", "report.txt", "plot.txt", "chart.svg"];
+                  "step", "file", "example", "run", "useSuggestion", "report.txt", "plot.txt", "chart.svg"];
   check("keyboard: Tab order", wanted.every((id, i) => order[i] === id), order.join(" "));
   check("keyboard: focus visible", unmarked.length === 0, unmarked.join(" "));
   await page.focus("#distanceSlider");
@@ -354,7 +459,7 @@ async function timing(base) {
       const started = performance.now();
       for (let i = 0; i < count; ++i) {
         const [pointer, size] = answers[i % 31];
-        M._sw_free(M._sw_run(pointer, size, name[0], name[1], data[0], data[1], chart[0], chart[1]));
+        M._sw_free(M._sw_run(pointer, size, name[0], name[1], data[0], data[1], chart[0], chart[1], 0, 0));
       }
       const each = (performance.now() - started) / count;
       M._free(chart[0]);
@@ -428,7 +533,7 @@ try {
   check("nothing requested from another host", elsewhere.length === 0, elsewhere.join(" "));
   check("no error escaped the page", pageErrors.length === 0, pageErrors.join(" | "));
   console.log(`axe-core: serious or critical violations after a run ${report.axeRun.length}, ` +
-              `with a marked field ${report.axeFields.length}`);
+              `with a marked field ${report.axeFields.length}, with warnings ${report.axeWarnings.length}`);
   console.log(`page ${fs.statSync(pagePath).size} bytes; loaded and ran the example in ${loadFile} ms from file://, ` +
               `${loadServed} ms served`);
 } finally {

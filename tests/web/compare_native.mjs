@@ -1,8 +1,10 @@
 // The WebAssembly module, driven by the page's own glue script, against the
-// native program: the same answers and measurement file must give the same
-// console bytes, standard error, exit code and files, byte for byte. The
-// native program runs in an empty folder holding the measurement file alone,
-// as the page's files do.
+// native program: the same answers, measurement file and --step must give the
+// same console bytes, standard error, exit code and files, byte for byte, and
+// the warnings, the uncertainty and the suggested distance the module returns
+// for the page must be what the program writes (its warning lines, the
+// chart's table, --suggest). The native program runs in an empty folder
+// holding the measurement file alone, as the page's files do.
 // Usage: node tests/web/compare_native.mjs MODULE.js NATIVE_PROGRAM [PAGE.html]
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -16,23 +18,25 @@ const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), "..
 const standwaveGlue = pageGlue(pagePath || path.join(path.dirname(modulePath), "standwave.html"));
 const glueRun = standwaveGlue(await createRequire(import.meta.url)(modulePath)());
 
-function run(answers, name, measurement, chartName) {
-  const result = glueRun({answers: Buffer.from(answers, "latin1"), measurementName: name, measurement, chartName});
+function run(answers, name, measurement, chartName, step) {
+  const result = glueRun({answers: Buffer.from(answers, "latin1"), measurementName: name, measurement, chartName,
+                          step});
   const files = new Map(result.files.map((file) => [file.name, Buffer.from(file.bytes)]));
   return {...result, console: Buffer.from(result.console), explanation: Buffer.from(result.explanation),
           standardError: Buffer.from(result.standardError), files};
 }
 
-function nativeRun(answers, name, measurement, chartName) {
+function nativeRun(answers, name, measurement, chartName, step) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "standwave-web-"));
   try {
     fs.writeFileSync(path.join(dir, name), measurement);
-    const options = chartName === "" ? [] : ["--chart", chartName];
+    const options = [...(chartName === "" ? [] : ["--chart", chartName]), ...(step === "" ? [] : ["--step", step])];
     const result = spawnSync(nativeProgram, options, {cwd: dir, input: Buffer.from(answers, "latin1")});
+    const suggested = spawnSync(nativeProgram, ["--suggest", name], {cwd: dir}).stdout.toString("latin1");
     const files = new Map();
     for (const file of fs.readdirSync(dir).sort())
       if (file !== name) files.set(file, fs.readFileSync(path.join(dir, file)));
-    return {exitCode: result.status, console: result.stdout, explanation: result.stderr, files};
+    return {exitCode: result.status, console: result.stdout, explanation: result.stderr, files, suggested};
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }
@@ -50,6 +54,8 @@ function generated(seed, count, periodSamples, offset) {
   return Buffer.from(text, "latin1");
 }
 
+// A measurement file of these readings, one to a line.
+const readings = (...values) => Buffer.from(["r", "0", ...values, ""].join("\r\n"), "latin1");
 const example = fs.readFileSync(path.join(source, "examples/waveguide.txt"));
 const falling = fs.readFileSync(path.join(source, "examples/falling_start.txt"));
 // Names as the file system takes them: each row's names lead where they lead on
@@ -107,6 +113,30 @@ const cases = [
   ["chart replaces report", "10\n20\nwaveguide.txt\nchart.svg\np.txt\n", "waveguide.txt", example],
   ["utf-16", "10\n20\nu.txt\nr.txt\np.txt\n", "u.txt", Buffer.from("\ufeff" + example.toString("latin1"), "utf16le")],
   ["end of input", "", "waveguide.txt", example],
+  ["no period: the distance suggested", "40\n20\nwaveguide.txt\nr.txt\np.txt\n", "waveguide.txt", example],
+  ["no period in flat readings", "1\n20\nf.txt\n", "f.txt", readings(2, 2, 2, 2)],
+  // Runs with warnings: each line the program writes on standard error must be one the module returns.
+  ["warnings: k >= 0.284, two periods, coarse", "1\n20\nd.txt\nr.txt\np.txt\n", "d.txt",
+   readings(100, 300, 100, 300, 100, 300)],
+  ["warnings: a rejected candidate, a negative reading", "1\n20\nn.txt\nr.txt\np.txt\n", "n.txt",
+   readings(3, -1, 3, 1, 3, 1, 3, 1, 3, 1)],
+  ["warnings: one period, no interval", "1\n20\no.txt\nr.txt\np.txt\n", "o.txt", readings(3, 2, 3, 2)],
+  ["warnings: one period, no chart", "1\n20\no.txt\nr.txt\np.txt\n", "o.txt", readings(3, 2, 3, 2), ""],
+  ["warnings: uneven periods at distance 30", "30\n20\nwaveguide.txt\nr.txt\np.txt\n", "waveguide.txt", example],
+  ["warnings: negative guide length", "10\n-20\nwaveguide.txt\nr.txt\np.txt\n", "waveguide.txt", example],
+  ["warnings: trailing zero", "1\n20\nz.txt\nr.txt\np.txt\n", "z.txt", readings(3, 2, 3, 2, 3, 2, 3, 0)],
+  ["warnings: large spread", "1\n20\ns.txt\nr.txt\np.txt\n", "s.txt", readings(3, 1, 3, 1.5, 3, 1, 3, 1.5, 3)],
+  // --step as the console takes it: the chart in mm, or refused with 64 before any prompt.
+  ["step 2", w("r.txt"), "waveguide.txt", example, "chart.svg", "2"],
+  ["step 2.5E-1", w("r.txt"), "waveguide.txt", example, "chart.svg", "2.5E-1"],
+  ["step 2, no chart", w("r.txt"), "waveguide.txt", example, "", "2"],
+  ["step 2, missing file", "10\n20\nnone.txt\n", "waveguide.txt", example, "chart.svg", "2"],
+  ["step 0", w("r.txt"), "waveguide.txt", example, "chart.svg", "0"],
+  ["step -1", w("r.txt"), "waveguide.txt", example, "chart.svg", "-1"],
+  ["step 1,5", w("r.txt"), "waveguide.txt", example, "chart.svg", "1,5"],
+  ["step abc", w("r.txt"), "waveguide.txt", example, "chart.svg", "abc"],
+  ["step with a blank", w("r.txt"), "waveguide.txt", example, "chart.svg", " 2"],
+  ["step 1E+400", w("r.txt"), "waveguide.txt", example, "chart.svg", "1E+400"],
 ];
 for (let seed = 1; seed <= 40; ++seed) {
   const periodSamples = 8 + (seed % 23);
@@ -114,13 +144,59 @@ for (let seed = 1; seed <= 40; ++seed) {
               generated(seed, 100 + seed * 17, periodSamples, seed % 3 === 0 ? 0.5 : 3)]);
 }
 
+// Whether `value` shows as `text` (such as 1.00131E-01 or 1.6E-04): within
+// half a unit of its last digit.
+function shownAs(value, text) {
+  const found = /^(-?)(\d)\.(\d*)E([-+]\d+)$/.exec(text);
+  if (!found) return false;
+  const unit = 10 ** (Number(found[4]) - found[3].length);
+  return Math.abs(value - Number(text)) <= unit * 0.5 * (1 + 1e-9) || (Number(text) === 0 && Math.abs(value) < 3e-39);
+}
+
+// What the module returns for the page against what the program writes: the
+// warning lines, the chart table's uncertainty and --suggest's line.
+function pageProblems(native, wasm, chartName) {
+  const problems = [];
+  const lines = wasm.warnings.map((warning) => `standwave: warning: ${warning.text}\n`).join("");
+  if (native.exitCode === 0 ? lines !== native.explanation.toString("latin1") : wasm.warnings.length !== 0)
+    problems.push(`warnings ${JSON.stringify(wasm.warnings)}`);
+  if (wasm.warnings.some((warning) => !/^[a-z]+(-[a-z]+)+$/.test(warning.code))) problems.push("warning codes");
+  const chart = native.exitCode === 0 && native.files.get(chartName);
+  if (chart) {
+    const table = (label) => (new RegExp(`>${label} +([^<]*)</text>`).exec(chart.toString("utf8")) || [])[1] || "";
+    const {a, aAlt} = wasm.uncertainty;
+    const interval = table("95 % interval");
+    const alternative = table("mean alt\\. a").split(" ");
+    const agrees = shownAs(a.mean, table("mean a").split(" ")[0]) && shownAs(aAlt.mean, alternative[0]) &&
+        (a.hasInterval ? shownAs(a.standardError, table("std\\. error of a")) && interval.startsWith("± ") &&
+                             shownAs(a.halfWidth, interval.split(" ")[1])
+                       : interval === `none: ${a.count} period`) &&
+        (aAlt.hasInterval ? alternative[1] === "±" && shownAs(aAlt.halfWidth, alternative[2])
+                          : alternative[1] === "(no");
+    if (!agrees) problems.push(`uncertainty ${JSON.stringify(wasm.uncertainty)}`);
+  }
+  // The suggestion is computed with a chart and after a run that found no period.
+  const noPeriod = wasm.fault && wasm.fault.code === 200 && wasm.fault.location === "0003:0023";
+  if (chart || noPeriod) {
+    const found = /^(\d+) (\d+\.\d) \(/.exec(native.suggested);
+    const expected = found ? `${found[1]} ${found[2]}` : "none";
+    const given = wasm.suggestion ? `${wasm.suggestion.distance} ${wasm.suggestion.dominantPeriod.toFixed(1)}` : "none";
+    if (given !== expected) problems.push(`suggestion ${given} against ${expected}`);
+  } else if (wasm.suggestion && chartName === "") {
+    problems.push("a suggestion without a chart");
+  }
+  return problems;
+}
+
 let passed = 0;
 let failed = 0;
 const exitCodes = new Map();
-for (const [what, answers, name, bytes, chartName = "chart.svg"] of cases) {
+const warningCodes = new Set();
+for (const [what, answers, name, bytes, chartName = "chart.svg", step = ""] of cases) {
   const measurement = bytes || example;
-  const native = nativeRun(answers, name, measurement, chartName);
-  const wasm = run(answers, name, measurement, chartName);
+  const native = nativeRun(answers, name, measurement, chartName, step);
+  const wasm = run(answers, name, measurement, chartName, step);
+  wasm.warnings.forEach((warning) => warningCodes.add(warning.code));
   exitCodes.set(native.exitCode, (exitCodes.get(native.exitCode) || 0) + 1);
   const problems = [];
   if (native.exitCode !== wasm.exitCode) problems.push(`exit ${native.exitCode} against ${wasm.exitCode}`);
@@ -136,6 +212,7 @@ for (const [what, answers, name, bytes, chartName = "chart.svg"] of cases) {
   if (names !== [...wasm.files.keys()].sort().join(",")) problems.push(`files ${names} against ${[...wasm.files.keys()]}`);
   for (const [file, bytes] of native.files)
     if (wasm.files.has(file) && !bytes.equals(wasm.files.get(file))) problems.push(`${file} differs`);
+  problems.push(...pageProblems(native, wasm, chartName));
   if (problems.length === 0) {
     ++passed;
   } else {
@@ -154,5 +231,6 @@ if (refused.exitCode === 203 && refused.fault.location === "0001:0040") {
 }
 
 console.log("exit codes of the cases:", [...exitCodes].map(([code, count]) => `${code} x${count}`).join(", "));
+console.log("warnings met:", [...warningCodes].sort().join(", "));
 console.log(`web module against the native program: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
