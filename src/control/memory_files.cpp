@@ -104,8 +104,10 @@ RunFiles memoryFiles(MemoryFiles& files) {
             checkFileName(name, sites.create);
             const Destination to = destinationOf(files, name);
             if (to.error != 0) raiseOpenFailure(files, to.error, sites.create, name);
-            // Creating "name/" or the folder itself is refused before any file is looked at.
-            if (to.folder || to.trailingSlash) raiseOpenFailure(files, EISDIR, sites.create, name);
+            // The folder itself is refused; "name/" asks for a folder that is
+            // not there (a file of that name is no folder either), as on disk.
+            if (to.folder) raiseOpenFailure(files, EISDIR, sites.create, name);
+            if (to.trailingSlash) raiseSystemFault(ErrorCode::kPathNotFound, sites.create, ENOENT, name);
             if (const auto existing = files.contents.find(to.file); existing != files.contents.end()) {
               const FileKind role = guardedKind(identityOf(existing->second), guarded);
               if (role != FileKind::kNone) refuseReplacing(role, sites.create, name);

@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"m.txt", "a/../r.txt", "p.txt", 3, {}, nullptr},
         NameCase{
             "m.txt", "m.txt/x", "p.txt", 3, {}, "standwave: cannot create the report 'm.txt/x': Not a directory\n"},
-        NameCase{"m.txt", "r.txt/", "p.txt", 5, {}, "standwave: cannot create the report 'r.txt/': Is a directory\n"},
+        NameCase{"m.txt",
+                 "r.txt/",
+                 "p.txt",
+                 3,
+                 {},
+                 "standwave: a folder in the path of the report 'r.txt/' does not exist\n"},
         NameCase{"m.txt", ".", "p.txt", 5, {}, nullptr},
         NameCase{"m.txt", std::string(256, 'a'), "p.txt", 3, {}, nullptr},
         NameCase{".", "r.txt", "p.txt", 5, {}, "standwave: measurement file '.' is a directory\n"},
