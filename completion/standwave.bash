@@ -34,7 +34,7 @@ _standwave() {
             compopt -o filenames
             COMPREPLY=($(compgen -f -- "$cur"))
             return 0 ;;
-        --chart)
+        --chart | --json | --csv)
             if ((!batch)); then
                 compopt -o filenames
                 COMPREPLY=($(compgen -f -- "$cur"))
@@ -44,9 +44,9 @@ _standwave() {
 
     local options
     if ((batch)); then
-        options="--distance --length --out --chart --help --version"
+        options="--distance --length --out --chart --json --csv --help --version"
     else
-        options="--distance --length --input --report --plot --chart --suggest --step --help --version"
+        options="--distance --length --input --report --plot --chart --json --csv --suggest --step --help --version"
     fi
     # An option may be given once: those already there are not offered again.
     local option offered=() given=" ${COMP_WORDS[*]:1:cword-1} "

@@ -30,17 +30,18 @@ class Batch : public ::testing::Test {
 TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
   // An output there before, longer than the new one: rewritten, then cut at its end.
   writeFile(dir.file("out/waveguide.plot.txt"), std::string(100000, 'x'));
-  const ProgramResult batch = run({"batch", "--distance", "10", "--length", "20", "--out", "out", "--chart",
-                                   "waveguide.txt", "missing.txt", "falling_start.txt"});
+  const ProgramResult batch = run({"batch", "--distance", "10", "--length", "20", "--out", "out", "--chart", "--json",
+                                   "--csv", "waveguide.txt", "missing.txt", "falling_start.txt"});
   EXPECT_EQ(batch.exitCode, 1);
   EXPECT_EQ(batch.output, "");
   EXPECT_EQ(batch.errors,
             "standwave: missing.txt: Runtime error 002 at 0002:0010. measurement file 'missing.txt' does not exist\n");
   for (const std::string stem : {"waveguide", "falling_start"}) {
-    const ProgramResult single = run({"--distance", "10", "--length", "20", "--input", stem + ".txt", "--report",
-                                      stem + ".report.txt", "--plot", stem + ".plot.txt", "--chart", stem + ".svg"});
+    const ProgramResult single =
+        run({"--distance", "10", "--length", "20", "--input", stem + ".txt", "--report", stem + ".report.txt", "--plot",
+             stem + ".plot.txt", "--chart", stem + ".svg", "--json", stem + ".json", "--csv", stem + ".csv"});
     ASSERT_EQ(single.exitCode, 0);
-    for (const std::string suffix : {".report.txt", ".plot.txt", ".svg"})
+    for (const std::string suffix : {".report.txt", ".plot.txt", ".svg", ".json", ".csv"})
       EXPECT_EQ(readFile(dir.file("out/" + stem + suffix)), readFile(dir.file(stem + suffix))) << stem << suffix;
   }
   EXPECT_FALSE(fileExists(dir.file("out/missing.report.txt")));

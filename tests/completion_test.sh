@@ -20,17 +20,19 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "batch --distance --length --input --report --plot --chart --suggest --step --help --version" standwave ""
-expect "--chart" standwave --c
-expect "" standwave --chart a.svg --c          # given once already
+expect "batch --distance --length --input --report --plot --chart --json --csv --suggest --step --help --version" standwave ""
+expect "--chart --csv" standwave --c
+expect "--csv" standwave --chart a.svg --c     # --chart given once already
 expect "--length" standwave --chart = a.svg --l
 expect "wave.txt" standwave --input w
 expect "wave.txt" standwave --input = w
+expect "wave.txt" standwave --json w
 expect "" standwave --distance ""
 expect "folder" standwave batch --out f
 expect "folder" standwave batch --out = f
 expect "--chart" standwave batch --ch
 expect "wave.txt" standwave batch --chart w     # a flag in a batch: files follow
+expect "wave.txt" standwave batch --csv w
 expect "" standwave batch --in                  # no such option in a batch
 expect "wave.txt" standwave batch -- w
 expect "" standwave wave.txt w                  # a run takes no files

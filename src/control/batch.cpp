@@ -36,6 +36,8 @@ std::string quoted(std::string_view text) { return concat("'", escapeForMessage(
 std::string reportOf(const std::string& stem) { return std::string(stem).append(".report.txt"); }
 std::string plotOf(const std::string& stem) { return std::string(stem).append(".plot.txt"); }
 std::string chartOf(const std::string& stem) { return std::string(stem).append(".svg"); }
+std::string jsonOf(const std::string& stem) { return std::string(stem).append(".json"); }
+std::string csvOf(const std::string& stem) { return std::string(stem).append(".csv"); }
 
 std::string inFolder(const std::string& folder, const std::string& name) {
   return folder.ends_with('/') ? concat(folder, name) : concat(folder, "/", name);
@@ -143,7 +145,10 @@ SummaryRow runFile(const CommandLine& line, const std::string& input, const std:
   row.label = escapeForMessage(stem);
   RunOptions options{line.batchChart ? chartOf(stem) : std::string(),
                      {line.answers[static_cast<std::size_t>(Answer::kDistance)],
-                      line.answers[static_cast<std::size_t>(Answer::kLength)], input, reportOf(stem), plotOf(stem)}};
+                      line.answers[static_cast<std::size_t>(Answer::kLength)], input, reportOf(stem), plotOf(stem)},
+                     0.0,
+                     line.batchJson ? jsonOf(stem) : std::string(),
+                     line.batchCsv ? csvOf(stem) : std::string()};
   std::string unseen;  // every answer is given: the console stays silent
   Console console{sourceFromMemory(""), sinkToMemory(unseen)};
   RunState state;
@@ -210,7 +215,7 @@ std::string stemOf(std::string_view path) {
   return std::string(name);
 }
 
-BatchPlan planBatch(const std::vector<std::string>& inputs, bool chart) {
+BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs) {
   BatchPlan plan;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     std::string stem = stemOf(inputs[i]);
@@ -222,7 +227,9 @@ BatchPlan planBatch(const std::vector<std::string>& inputs, bool chart) {
                               escapeForMessage(stem), ".*)");
     plan.outputNames.push_back(reportOf(stem));
     plan.outputNames.push_back(plotOf(stem));
-    if (chart) plan.outputNames.push_back(chartOf(stem));
+    if (outputs.chart) plan.outputNames.push_back(chartOf(stem));
+    if (outputs.json) plan.outputNames.push_back(jsonOf(stem));
+    if (outputs.csv) plan.outputNames.push_back(csvOf(stem));
     plan.stems.push_back(std::move(stem));
   }
   for (const std::string_view name : kSummaryNames) plan.outputNames.emplace_back(name);
@@ -240,7 +247,7 @@ int runBatch(const CommandLine& line) {
     refuseBatch(concat("the output folder ", quoted(folder), " does not exist or is no folder"));
     return kUsageExitCode;
   }
-  const BatchPlan plan = planBatch(line.inputFiles, line.batchChart);
+  const BatchPlan plan = planBatch(line.inputFiles, {line.batchChart, line.batchJson, line.batchCsv});
   if (!plan.refusal.empty()) {
     refuseBatch(plan.refusal);
     return kUsageExitCode;

@@ -24,9 +24,16 @@ struct BatchPlan {
   std::string refusal;                   // why the batch may not start, else empty
 };
 
+// Which files each input's run writes besides its report and plot file.
+struct BatchOutputs {
+  bool chart = false;  // STEM.svg
+  bool json = false;   // STEM.json
+  bool csv = false;    // STEM.csv
+};
+
 // The outputs of each input and the summaries; refuses two inputs with one
 // stem and two outputs of one name. Touches no file.
-BatchPlan planBatch(const std::vector<std::string>& inputs, bool chart);
+BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs);
 
 // Runs `standwave batch` with the file system: each file's run with the
 // answers of the command line, its outputs unsynced, then every output

@@ -18,7 +18,7 @@ TEST(Batch, AStemIsTheNameWithoutFolderAndLastExtension) {
 }
 
 TEST(Batch, PlansEachFilesOutputsThenTheSummaries) {
-  const BatchPlan plan = planBatch({"a/x.txt", "y.dat"}, true);
+  const BatchPlan plan = planBatch({"a/x.txt", "y.dat"}, {.chart = true});
   EXPECT_EQ(plan.refusal, "");
   EXPECT_EQ(plan.outputNames,
             (std::vector<std::string>{"x.report.txt", "x.plot.txt", "x.svg", "y.report.txt", "y.plot.txt", "y.svg",
@@ -35,8 +35,10 @@ TEST(Batch, RefusesPlansWhoseOutputsWouldMeet) {
       {{"summary.txt"}, true, "two outputs of the batch would be 'summary.svg'"},
       {{"dir/"}, false, "'dir/' names no file to name the outputs after"},
   };
-  for (const auto& c : cases) EXPECT_EQ(planBatch(c.inputs, c.chart).refusal, c.refusal);
-  EXPECT_EQ(planBatch({"summary.txt"}, false).refusal, "");
+  for (const auto& c : cases) EXPECT_EQ(planBatch(c.inputs, {.chart = c.chart}).refusal, c.refusal);
+  EXPECT_EQ(planBatch({"summary.txt"}, {}).refusal, "");
+  // Its JSON file would be the batch summary's.
+  EXPECT_EQ(planBatch({"summary.txt"}, {.json = true}).refusal, "two outputs of the batch would be 'summary.json'");
 }
 
 }  // namespace

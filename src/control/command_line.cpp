@@ -69,8 +69,9 @@ std::string storeVersion(CommandLine& line, std::string_view /*value*/) {
   return {};
 }
 
-std::string storeBatchChart(CommandLine& line, std::string_view /*value*/) {
-  line.batchChart = true;
+template <bool CommandLine::*flag>
+std::string storeFlag(CommandLine& line, std::string_view /*value*/) {
+  line.*flag = true;
   return {};
 }
 
@@ -95,7 +96,9 @@ constexpr OptionRow kBatchOptions[] = {
     {"--distance", "a number", storeAnswer<Answer::kDistance>},
     {"--length", "a number", storeAnswer<Answer::kLength>},
     {"--out", "a folder", storeFolder},
-    {"--chart", "", storeBatchChart},
+    {"--chart", "", storeFlag<&CommandLine::batchChart>},
+    {"--json", "", storeFlag<&CommandLine::batchJson>},
+    {"--csv", "", storeFlag<&CommandLine::batchCsv>},
     {"--help", "", storeHelp},
     {"--version", "", storeVersion},
 };
@@ -257,7 +260,8 @@ std::string usageText() {
              "                 [--plot FILE] [--chart FILE] [--json FILE]\n"
              "                 [--csv FILE] [--step LENGTH]\n"
              "       standwave --suggest FILE\n"
-             "       standwave batch --distance N --length CM [--out DIR] [--chart] FILE...\n"
+             "       standwave batch --distance N --length CM [--out DIR] [--chart] [--json]\n"
+             "                       [--csv] FILE...\n"
              "       standwave --help | --version\n"
              "\n"
              "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
@@ -295,10 +299,11 @@ std::string usageText() {
              "  --version        print the version and exit\n"
              "\n"
              "standwave batch runs each FILE with the same two answers and writes, in DIR\n"
-             "(default: the current folder), STEM.report.txt, STEM.plot.txt (and STEM.svg with\n"
-             "--chart), STEM being the file's name without folder and extension; then\n"
-             "summary.csv, summary.json and summary.svg, one row per file. It exits 0 when\n"
-             "every file's run completed, 1 when any failed.\n"
+             "(default: the current folder), STEM.report.txt, STEM.plot.txt (and STEM.svg,\n"
+             "STEM.json, STEM.csv with --chart, --json, --csv), STEM being the file's name\n"
+             "without folder and extension; then summary.csv, summary.json and summary.svg,\n"
+             "one row per file. It exits 0 when every file's run completed, 1 when any\n"
+             "failed.\n"
              "\n"
              "Exit status:\n"
              "  0    a complete run\n"
@@ -308,8 +313,9 @@ std::string usageText() {
              "  106  a malformed number     200  division by zero (no period, length 0)\n"
              "  201  over 797 readings or 30 periods   203  out of memory\n"
              "  205, 207  a result out of range, an invalid real operation\n"
+             "  217  an unexpected internal error (please report it)\n"
              "  255  interrupted (Ctrl-C)   64  a command line not understood\n"
-             "  1    (batch) the run of some file failed\n"
+             "  1    (batch) the run of some file failed; (--suggest) no period to suggest from\n"
              "A fault prints \"Runtime error NNN at SSSS:TTTT.\" on standard output and one line\n"
              "on standard error that explains it.\n"
              "\n"

@@ -35,6 +35,8 @@ struct CommandLine {
   std::string suggestName;              // the run: --suggest FILE
   double stepMm = 0.0;                  // the run: --step LENGTH, mm between readings; 0 when not given
   bool batchChart = false;              // the batch: --chart
+  bool batchJson = false;               // the batch: --json
+  bool batchCsv = false;                // the batch: --csv
   std::string outDir = ".";             // the batch: --out DIR
   std::vector<std::string> inputFiles;  // the batch: the measurement files, in the order given
 };

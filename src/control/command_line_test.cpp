@@ -76,11 +76,13 @@ TEST(CommandLine, AValueIsTheNextArgumentWhateverItLooksLikeOrFollowsTheEqualsSi
 
 TEST(CommandLine, ABatchTakesItsFilesInOrderAndAfterTheEndOfOptions) {
   const CommandLine line =
-      parsed({"batch", "a.txt", "--distance", "10", "--out=o", "--chart", "--length", "20", "--", "--b.txt"});
+      parsed({"batch", "a.txt", "--distance", "10", "--out=o", "--chart", "--csv", "--length", "20", "--", "--b.txt"});
   EXPECT_EQ(line.action, Action::kBatch) << line.refusal;
   EXPECT_EQ(line.inputFiles, (std::vector<std::string>{"a.txt", "--b.txt"}));
   EXPECT_EQ(line.outDir, "o");
   EXPECT_TRUE(line.batchChart);
+  EXPECT_FALSE(line.batchJson);
+  EXPECT_TRUE(line.batchCsv);
   EXPECT_EQ(parsed({"batch", "--distance", "1", "--length", "2", "f"}).outDir, ".");
   EXPECT_EQ(parsed({"x", "batch"}).action, Action::kRefuse);
 }
