@@ -167,8 +167,10 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
                     .measurementName = state.measurementName,
                     .reportName = state.reportName,
                     .plotName = state.plotName};
-  std::vector<ExportWarning> warnings;
-  for (const Finding& finding : state.findings) warnings.push_back({finding.code, finding.text});
+  std::vector<ExportWarning> warnings(state.findings.size());
+  std::transform(state.findings.begin(), state.findings.end(), warnings.begin(), [](const Finding& finding) {
+    return ExportWarning{finding.code, finding.text};
+  });
   input.warnings = std::move(warnings);
   const AttenuationUncertainty uncertainty = attenuationUncertainty(state.table);
   if (uncertainty.a.hasInterval) input.uncertainty = seriesUncertainty(uncertainty.a);

@@ -23,7 +23,7 @@ std::string optionalNumber(const std::optional<double>& value) { return value ? 
 // A field quoted when it holds a quote, a comma or a line end, as RFC 4180 asks;
 // text that is not valid UTF-8 is read by the one rule for it.
 std::string csvField(std::string_view bytes) {
-  const std::string text = toValidUtf8(bytes);
+  std::string text = toValidUtf8(bytes);
   if (text.find_first_of("\",\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (const char c : text) {
@@ -145,8 +145,8 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows) {
   high += (high - low) * 0.1;
   const double plotWidth = kWidth - kLeft - kRight;
   const double plotHeight = kHeight - kTop - kBottom;
-  const double slot = plotWidth / static_cast<double>(std::max<std::size_t>(rows.size(), 1));
-  const auto x = [&](std::size_t i) { return kLeft + slot * (static_cast<double>(i) + 0.5); };
+  const double column = plotWidth / static_cast<double>(std::max<std::size_t>(rows.size(), 1));
+  const auto x = [&](std::size_t i) { return kLeft + column * (static_cast<double>(i) + 0.5); };
   const auto y = [&](double value) { return kTop + plotHeight * (high - value) / (high - low); };
 
   put(sink,
@@ -170,8 +170,8 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows) {
                 "\" y2=\"" + fixed(y(0.0)) + "\" stroke=\"black\"/>\n");
   put(sink, "<line x1=\"" + fixed(kLeft) + "\" y1=\"" + fixed(kTop) + "\" x2=\"" + fixed(kLeft) + "\" y2=\"" +
                 fixed(kTop + plotHeight) + "\" stroke=\"black\"/>\n");
-  // The names only while they can be read: one every slot of at least 12 px.
-  const std::size_t every = static_cast<std::size_t>(std::ceil(12.0 / slot));
+  // The names only while they can be read: one every column of at least 12 px.
+  const std::size_t every = static_cast<std::size_t>(std::ceil(12.0 / column));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const SummaryRow& row = rows[i];
     if (row.completed) {
