@@ -116,20 +116,43 @@ void appendValue(std::string& out, const Json& value, int depth) {
 
 std::string realText(Real value) {
   assert(std::isfinite(value));
-  std::array<char, 32> digits{};
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  std::array<char, 32> digits{};
   const std::to_chars_result end = std::to_chars(digits.data(), digits.data() + digits.size(), value);
   std::string text(digits.data(), end.ptr);
+  if (text.find_first_of(".e") == std::string::npos) text.append(".0");
+  return text;
 #else
-  // A C++ library without the floating-point to_chars (the web build's): the
-  // fewest correctly rounded significant digits that read back, the same digits.
-  std::string text;
-  for (int precision = 1; precision <= 17; ++precision) {
-    const int length = std::snprintf(digits.data(), digits.size(), "%.*g", precision, value);
-    text.assign(digits.data(), static_cast<std::size_t>(length));
-    if (std::strtod(text.c_str(), nullptr) == value) break;
-  }
+  return printfRealText(value);
 #endif
+}
+
+std::string printfRealText(Real value) {
+  assert(std::isfinite(value));
+  // Up to 309 integer digits in the fixed form of the largest doubles.
+  std::array<char, 330> buffer{};
+  const auto print = [&](const char* format, int precision) {
+    const int length = std::snprintf(buffer.data(), buffer.size(), format, precision, value);
+    return std::string(buffer.data(), static_cast<std::size_t>(std::max(length, 0)));
+  };
+  // The fewest correctly rounded significant digits that read back: those of
+  // the shortest text in either form.
+  std::string exponent;
+  int precision = 0;
+  for (; precision < 17; ++precision) {
+    exponent = print("%.*e", precision);
+    if (std::strtod(exponent.c_str(), nullptr) == value) break;
+  }
+  const std::size_t e = exponent.find('e');
+  const int power = std::atoi(exponent.c_str() + e + 1);
+  std::string fixed;
+  if (power >= precision) {
+    // An integer: its exact digits, as to_chars gives them (the nearest text).
+    fixed = print("%.*f", 0);
+  } else {
+    fixed = print("%.*f", precision - power);
+  }
+  std::string text = fixed.size() <= exponent.size() ? fixed : exponent;
   if (text.find_first_of(".e") == std::string::npos) text.append(".0");
   return text;
 }
