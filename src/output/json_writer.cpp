@@ -158,7 +158,7 @@ std::string printfRealText(Real value) {
     }
   }
   const std::size_t e = exponent.find('e');
-  const int power = std::atoi(exponent.c_str() + e + 1);
+  const int power = static_cast<int>(std::strtol(exponent.c_str() + e + 1, nullptr, 10));
   const bool negative = exponent[0] == '-';
   std::string digits = exponent.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
   digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
