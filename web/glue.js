@@ -6,7 +6,8 @@
 // `Module` is the loaded module. Returns run(request), where request holds
 // answers (the bytes typed at the five prompts, line ends included),
 // measurementName (a string), measurement (its bytes), chartName (a string,
-// empty for no chart) and step (the text of --step, empty or left out for
+// empty for no chart), jsonName and csvName (as with --json and --csv, empty
+// or left out for none) and step (the text of --step, empty or left out for
 // none; a refused one gives exit status 64, as at the console).
 function standwaveGlue(Module) {
   const encoder = new TextEncoder();
@@ -80,18 +81,19 @@ function standwaveGlue(Module) {
 
   return function run(request) {
     const inputs = [request.answers, encoded(request.measurementName), encoded(request.chartName),
-                    encoded(request.step || "")];
+                    encoded(request.step || ""), encoded(request.jsonName || ""), encoded(request.csvName || "")];
     // An empty measurement (a trial of the answers alone) leaves the kept one in place.
     const transient = request.measurement.length === 0;
     if (transient) inputs.push(request.measurement);
     const pointers = inputs.map(place);
-    const data = transient ? pointers[4] : keep(request.measurement);
+    const data = transient ? pointers[6] : keep(request.measurement);
     try {
       if (data === 0 || pointers.includes(0)) return outOfMemory();
       const started = now();
       const handle = Module._sw_run(pointers[0], inputs[0].length, pointers[1], inputs[1].length, data,
                                     request.measurement.length, pointers[2], inputs[2].length, pointers[3],
-                                    inputs[3].length);
+                                    inputs[3].length, pointers[4], inputs[4].length, pointers[5],
+                                    inputs[5].length);
       const moduleMs = now() - started;
       if (handle === 0) return outOfMemory();
       try {
@@ -117,7 +119,7 @@ function standwaveGlue(Module) {
           result.warnings.push({code: textAt(Module._sw_warning(handle, i, 0)),
                                 text: textAt(Module._sw_warning(handle, i, 1))});
         }
-        // In the order written: the report, the plot file, the chart.
+        // In the order written: the report, the plot file, the chart, the JSON and the CSV file.
         for (let i = 0; i < Module._sw_file_count(handle); ++i) {
           result.files.push({
             name: utf8.decode(bytesAt(Module._sw_file_name(handle, i), Module._sw_file_name_size(handle, i))),

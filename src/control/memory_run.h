@@ -18,6 +18,8 @@ struct MemoryRequest {
   std::string measurement;      // its bytes
   std::string chartName;        // where the chart goes (as with --chart); empty for none
   double stepMm = 0.0;          // mm between readings (as with --step); 0 for none
+  std::string jsonName{};       // where the JSON file goes (as with --json); empty for none
+  std::string csvName{};        // where the CSV file goes (as with --csv); empty for none
 };
 
 struct WrittenFile {
@@ -30,7 +32,7 @@ struct MemoryResult {
   std::string console;        // standard output: the prompts, then any termination message
   std::string explanation;    // the line standard error gets at a fault, else empty
   std::string standardError;  // all that standard error gets: the warning lines of a complete run, or the explanation
-  std::vector<WrittenFile> files;  // the output files created, in the order written: report, plot, chart
+  std::vector<WrittenFile> files;  // the output files created, in the order written: report, plot, chart, JSON, CSV
   int periodCount = 0;
   // After a complete run, what standard error gets as "standwave: warning:"
   // lines, each with its code; empty after a fault.

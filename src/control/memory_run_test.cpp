@@ -41,6 +41,25 @@ TEST(MemoryRun, TheExampleGivesTheGoldenFilesInTheOrderWritten) {
   EXPECT_NEAR(result.uncertainty.a.halfWidth, 1.6e-4, 0.05e-4);
 }
 
+TEST(MemoryRun, TheJsonAndCsvFilesFollowTheChartAndAreGuardedLikeIt) {
+  MemoryRequest request{"10\n20\nwaveguide.txt\nr.txt\np.txt\n", "waveguide.txt", sourceFile("examples/waveguide.txt"),
+                        "c.svg"};
+  request.jsonName = "r.json";
+  request.csvName = "r.csv";
+  const MemoryResult result = runInMemory(request);
+  EXPECT_EQ(result.exitCode, 0);
+  ASSERT_EQ(result.files.size(), 5U);
+  EXPECT_EQ(result.files[3].name, "r.json");
+  EXPECT_TRUE(result.files[3].bytes.starts_with("{\n  \"program\": \"standwave\""));
+  EXPECT_EQ(result.files[4].name, "r.csv");
+  EXPECT_TRUE(result.files[4].bytes.starts_with("number,"));
+  request.csvName = "./r.json";
+  const MemoryResult replacing = runInMemory(request);
+  EXPECT_EQ(replacing.exitCode, 5);
+  EXPECT_EQ(replacing.explanation, "standwave: the CSV file './r.json' would replace the JSON file\n");
+  EXPECT_EQ(replacing.files.size(), 4U);
+}
+
 TEST(MemoryRun, ReturnsTheWarningsOfACompleteRunWithTheirCodes) {
   EXPECT_TRUE(runInMemory({"10\n20\nm.txt\nr.txt\np.txt\n", "m.txt", sourceFile("examples/waveguide.txt"), ""})
                   .warnings.empty());

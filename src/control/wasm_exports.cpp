@@ -41,15 +41,18 @@ bool takeStep(const std::string& text, standwave::MemoryRequest& request, standw
 
 extern "C" {
 
-// The run of `answers` on the measurement file `name` with its bytes; the chart
-// is written under `chart`, with `step` as the text of --step (empty for
-// none). Returns the result, or null when even that record could not be
-// allocated.
+// The run of `answers` on the measurement file `name` with its bytes; the chart,
+// the JSON and the CSV file are written under `chart`, `json` and `csv` (each
+// empty for none), with `step` as the text of --step (empty for none).
+// Returns the result, or null when even that record could not be allocated.
 standwave::MemoryResult* sw_run(const char* answers, int answersSize, const char* name, int nameSize, const char* data,
-                                int dataSize, const char* chart, int chartSize, const char* step, int stepSize) {
+                                int dataSize, const char* chart, int chartSize, const char* step, int stepSize,
+                                const char* json, int jsonSize, const char* csv, int csvSize) {
   try {
     standwave::MemoryRequest request{bytesOf(answers, answersSize), bytesOf(name, nameSize), bytesOf(data, dataSize),
                                      bytesOf(chart, chartSize)};
+    request.jsonName = bytesOf(json, jsonSize);
+    request.csvName = bytesOf(csv, csvSize);
     standwave::MemoryResult refused;
     if (!takeStep(bytesOf(step, stepSize), request, refused)) return new standwave::MemoryResult(std::move(refused));
     return new standwave::MemoryResult(standwave::runInMemory(request));

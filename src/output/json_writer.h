@@ -86,6 +86,11 @@ nlohmann::ordered_json exportJson(const ExportInput& input);
 // integral value so that it still reads as a real. The value is finite.
 std::string realText(Real value);
 
+// realText's text made with printf alone, for a C++ library without the
+// floating-point to_chars (the web build's): the same fixed or exponent form,
+// whichever is shorter (fixed on a tie), of the fewest digits that read back.
+std::string printfRealText(Real value);
+
 // A value as JSON text: reals by realText, text that is not valid UTF-8 with
 // each invalid byte replaced by U+FFFD, objects and arrays indented by two
 // blanks per level.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -74,6 +76,51 @@ TEST(JsonWriter, RealsAreTheShortestTextThatReadsBack) {
   for (const auto& c : cases) {
     EXPECT_EQ(realText(c.value), c.text);
     EXPECT_EQ(Json::parse(realText(c.value)).get<double>(), c.value) << c.text;
+  }
+}
+
+TEST(JsonWriter, ThePrintfFormIsTheToCharsForm) {
+  // The web build writes its reals this way: every double must come out as here.
+  const double table[] = {20.0,
+                          -0.5,
+                          1e-05,
+                          1e+21,
+                          0.1,
+                          0.0001,
+                          0.001,
+                          123456.0,
+                          1e+16,
+                          1.5e+16,
+                          9007199254740993.0,
+                          0x1p63,
+                          1.2345678901234567e+20,
+                          1e+22,
+                          1e+23,
+                          9.5,
+                          0.0,
+                          -0.0,
+                          5e-324,
+                          1.7976931348623157e+308,
+                          0x1p-128,
+                          0.30000000000000004,
+                          100.0,
+                          1e+15,
+                          123.456e+5};
+  for (const double value : table) EXPECT_EQ(printfRealText(value), realText(value)) << realText(value);
+  // Doubles of every magnitude from their bits, subnormals, and readings as a file holds them.
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 10000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    double value = 0.0;
+    std::memcpy(&value, &state, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const double reading = static_cast<double>(state >> 40U) / 1000.0;
+    double subnormal = 0.0;
+    const std::uint64_t mantissa = state >> 12U;
+    std::memcpy(&subnormal, &mantissa, sizeof subnormal);
+    ASSERT_EQ(printfRealText(value), realText(value));
+    ASSERT_EQ(printfRealText(reading), realText(reading));
+    ASSERT_EQ(printfRealText(subnormal), realText(subnormal));
   }
 }
 

@@ -6,6 +6,8 @@
 // axe-core's rules, and times the slider. Saves screenshots beside the page.
 // Usage: node tests/web/browser_test.mjs PAGE.html [MICRO_BENCH]
 //   MICRO_BENCH: build/test/bench/micro_bench, the native time of the chart.
+// The JSON and CSV downloads are compared with what the native program writes:
+// $STANDWAVE, else build/default/standwave, else build/test/standwave.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -19,6 +21,26 @@ const pageDir = path.dirname(pagePath);
 const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const golden = (name) => fs.readFileSync(path.join(source, "tests/golden", name));
 const axePath = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
+
+// The files the native program writes for `answers` on a copy of the
+// measurement file, by name; null when there is no native program.
+function nativeFiles(options, answers, measurementPath) {
+  const program = [process.env.STANDWAVE, path.join(source, "build/default/standwave"),
+                   path.join(source, "build/test/standwave")].find((p) => p && fs.existsSync(p));
+  if (!program) return null;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "standwave-native-"));
+  try {
+    fs.copyFileSync(measurementPath, path.join(dir, path.basename(measurementPath)));
+    execFileSync(program, options, {cwd: dir, input: answers, stdio: ["pipe", "ignore", "ignore"]});
+    return new Map(fs.readdirSync(dir).map((name) => [name, fs.readFileSync(path.join(dir, name))]));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+const exampleFiles = nativeFiles(["--chart", "chart.svg", "--json", "results.json", "--csv", "periods.csv"],
+                                 "10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n",
+                                 path.join(source, "examples/waveguide.txt"));
+const nativeOf = (name) => (exampleFiles && exampleFiles.get(name)) || Buffer.alloc(0);
 
 function chromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -163,7 +185,13 @@ async function suite(base, label) {
   check(`${label} example: report download`, same(await download(page, "report.txt"), golden("waveguide.report")));
   check(`${label} example: plot download`, same(await download(page, "plot.txt"), golden("waveguide.plot")));
   check(`${label} example: chart download`, same(await download(page, "chart.svg"), golden("waveguide.svg")));
+  check(`${label} example: JSON download as the native program writes it`, exampleFiles !== null &&
+        same(await download(page, "results.json"), nativeOf("results.json")), exampleFiles ? "" : "(no native program)");
+  check(`${label} example: CSV download as the native program writes it`, exampleFiles !== null &&
+        same(await download(page, "periods.csv"), nativeOf("periods.csv")), exampleFiles ? "" : "(no native program)");
   let seen = await shown(page);
+  check(`${label} example: the downloads in the order written`,
+        seen.downloads.join() === "report.txt,plot.txt,chart.svg,results.json,periods.csv", seen.downloads.join());
   check(`${label} example: report shown`, seen.report === golden("waveguide.report").toString("latin1"));
   check(`${label} example: plot shown`, seen.plot === golden("waveguide.plot").toString("latin1"));
   check(`${label} example: 7 periods`, seen.periods === "7", seen.periods);
@@ -306,12 +334,23 @@ async function suite(base, label) {
   check(`${label} fault: nothing to download`, seen.downloads.length === 0, seen.downloads.join());
   check(`${label} fault: no "exit code" in words`, !/exit code/i.test(seen.text));
   if (label === "file") await page.screenshot({path: path.join(pageDir, "screenshot-fault.png"), fullPage: true});
+  // A JSON file named as the report: error 5 once the chart is written, and
+  // only the files written before it offered.
+  await page.$eval("#reportName", (field) => { field.value = "report.txt"; });
+  await page.$eval("#jsonName", (field) => { field.value = "./report.txt"; });
+  await page.click("#run");
+  seen = await shown(page);
+  check(`${label} JSON named as the report: error 5, the files before it offered`,
+        seen.summary === "Error 5: access denied (at 0001:0060)" &&
+        seen.explanation === "the JSON file './report.txt' would replace the report" &&
+        seen.downloads.join() === "report.txt,plot.txt,chart.svg", `${seen.summary} / ${seen.downloads.join()}`);
+  await page.$eval("#jsonName", (field) => { field.value = "results.json"; });
 
   // Fields that cannot be answered as typed are marked, and nothing runs.
   await page.$eval("#reportName", (field) => { field.value = "report.txt"; });
   await page.click("#run");
   for (const [field, value] of [["length", ""], ["length", "12,5"], ["distance", "   "], ["distance", "99999"],
-                                ["reportName", "  "], ["plotName", ""]]) {
+                                ["reportName", "  "], ["plotName", ""], ["jsonName", "   "], ["csvName", " "]]) {
     const marked = await page.evaluate((id, text) => {
       const before = document.getElementById("console").textContent;
       const input = document.getElementById(id);
@@ -394,7 +433,7 @@ async function keyboard(base) {
   await ran(page);
   const order = [];
   const unmarked = [];
-  for (let i = 0; i < 17; ++i) {
+  for (let i = 0; i < 21; ++i) {
     await page.keyboard.press("Tab");
     const focus = await page.evaluate(() => {
       const element = document.activeElement;
@@ -406,7 +445,8 @@ async function keyboard(base) {
     if (!focus.outlined) unmarked.push(focus.id);
   }
   const wanted = ["distance", "distanceSlider", "length", "measurementName", "reportName", "plotName", "chartName",
-                  "step", "file", "example", "run", "useSuggestion", "report.txt", "plot.txt", "chart.svg"];
+                  "jsonName", "csvName", "step", "file", "example", "run", "useSuggestion", "report.txt", "plot.txt",
+                  "chart.svg", "results.json", "periods.csv"];
   check("keyboard: Tab order", wanted.every((id, i) => order[i] === id), order.join(" "));
   check("keyboard: focus visible", unmarked.length === 0, unmarked.join(" "));
   await page.focus("#distanceSlider");
@@ -432,6 +472,8 @@ async function timing(base) {
   const result = await page.evaluate((exampleBytes) => {
     const slider = document.getElementById("distanceSlider");
     const chartField = document.getElementById("chartName");
+    // The page's run writes the JSON and CSV files its fields name; so does the module's here.
+    const exported = ["jsonName", "csvName"].map((id) => document.getElementById(id).value);
     // A move as its input event's handler runs it, and with the style and
     // layout of what it changed.
     const movesOf = (count, layout) => {
@@ -454,12 +496,15 @@ async function timing(base) {
     const answers = Array.from({length: 31}, (_, i) => 10 + i).map((d) => place(encoder.encode(`${d}\n20\nwaveguide.txt\nreport.txt\nplot.txt\n`)));
     const name = place(encoder.encode("waveguide.txt"));
     const data = place(Uint8Array.from(exampleBytes));
-    const moduleOf = (chartName, count) => {
+    const [json, csv] = exported.map((text) => place(encoder.encode(text)));
+    // `bare`: without the JSON and CSV files, as the native benchmark runs.
+    const moduleOf = (chartName, count, bare = false) => {
       const chart = place(encoder.encode(chartName));
       const started = performance.now();
       for (let i = 0; i < count; ++i) {
         const [pointer, size] = answers[i % 31];
-        M._sw_free(M._sw_run(pointer, size, name[0], name[1], data[0], data[1], chart[0], chart[1], 0, 0));
+        M._sw_free(M._sw_run(pointer, size, name[0], name[1], data[0], data[1], chart[0], chart[1], 0, 0, json[0],
+                             bare ? 0 : json[1], csv[0], bare ? 0 : csv[1]));
       }
       const each = (performance.now() - started) / count;
       M._free(chart[0]);
@@ -477,10 +522,11 @@ async function timing(base) {
         const move = movesOf(31, false);
         const laidOut = movesOf(31, true);
         const module = moduleOf(chartName, 62);
-        rounds.push({move, laidOut, module, ratio: move / module, laidOutRatio: laidOut / module});
+        const bare = moduleOf(chartName, 62, true);
+        rounds.push({move, laidOut, module, bare, ratio: move / module, laidOutRatio: laidOut / module});
       }
       const of = (key) => median(rounds.map((r) => r[key]));
-      return {move: of("move"), laidOut: of("laidOut"), module: of("module"), ratio: of("ratio"),
+      return {move: of("move"), laidOut: of("laidOut"), module: of("module"), bare: of("bare"), ratio: of("ratio"),
               laidOutRatio: of("laidOutRatio")};
     };
     const withChart = measure("chart.svg");
@@ -509,7 +555,8 @@ try {
   for (const [what, time] of [["with the chart", times.withChart], ["without the chart", times.noChart]]) {
     console.log(`slider move ${what}: ${time.move.toFixed(3)} ms (${time.laidOut.toFixed(3)} ms with style and ` +
                 `layout), the module's run ${time.module.toFixed(3)} ms: ${time.ratio.toFixed(2)} times ` +
-                `(${time.laidOutRatio.toFixed(2)} laid out; medians of 15 rounds)`);
+                `(${time.laidOutRatio.toFixed(2)} laid out; medians of 15 rounds); the JSON and CSV files ` +
+                `${(time.module - time.bare).toFixed(3)} ms of that run`);
   }
   // The goal is 2 times; the ratio sits near it on this machine, where a busy
   // neighbour moves it by a tenth, so only a clear step back fails the test.
@@ -522,10 +569,10 @@ try {
                                                         "--benchmark_format=json", "--benchmark_min_time=0.3"]));
     const nativeMs = (arg) => native.benchmarks.find((b) => b.name === `ExampleInMemory/chart:${arg}`).real_time / 1e6;
     const nativeChart = nativeMs(1) - nativeMs(0);
-    const wasmChart = times.withChart.module - times.noChart.module;
+    const wasmChart = times.withChart.bare - times.noChart.bare;
     const chartRatio = wasmChart / nativeChart;
     console.log(`the chart: ${(wasmChart * 1000).toFixed(1)} us in WebAssembly, ${(nativeChart * 1000).toFixed(1)} us ` +
-                `native: ${chartRatio.toFixed(2)} times; the rest of the run ${(times.noChart.module / nativeMs(0)).toFixed(2)} times`);
+                `native: ${chartRatio.toFixed(2)} times; the rest of the run ${(times.noChart.bare / nativeMs(0)).toFixed(2)} times`);
     check("the chart in WebAssembly at most 3 times native", chartRatio <= 3, chartRatio.toFixed(2));
   } else {
     console.log("the chart's native time: not measured (no micro_bench given)");

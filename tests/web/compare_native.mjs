@@ -1,6 +1,7 @@
 // The WebAssembly module, driven by the page's own glue script, against the
-// native program: the same answers, measurement file and --step must give the
-// same console bytes, standard error, exit code and files, byte for byte, and
+// native program: the same answers, measurement file, --step, --json and --csv
+// must give the same console bytes, standard error, exit code and files, byte
+// for byte, and
 // the warnings, the uncertainty and the suggested distance the module returns
 // for the page must be what the program writes (its warning lines, the
 // chart's table, --suggest). The native program runs in an empty folder
@@ -18,19 +19,22 @@ const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), "..
 const standwaveGlue = pageGlue(pagePath || path.join(path.dirname(modulePath), "standwave.html"));
 const glueRun = standwaveGlue(await createRequire(import.meta.url)(modulePath)());
 
-function run(answers, name, measurement, chartName, step) {
+// `exported` holds the names of the JSON and the CSV file, each "" for none.
+function run(answers, name, measurement, chartName, step, exported) {
   const result = glueRun({answers: Buffer.from(answers, "latin1"), measurementName: name, measurement, chartName,
-                          step});
+                          step, jsonName: exported.json, csvName: exported.csv});
   const files = new Map(result.files.map((file) => [file.name, Buffer.from(file.bytes)]));
   return {...result, console: Buffer.from(result.console), explanation: Buffer.from(result.explanation),
           standardError: Buffer.from(result.standardError), files};
 }
 
-function nativeRun(answers, name, measurement, chartName, step) {
+function nativeRun(answers, name, measurement, chartName, step, exported) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "standwave-web-"));
   try {
     fs.writeFileSync(path.join(dir, name), measurement);
-    const options = [...(chartName === "" ? [] : ["--chart", chartName]), ...(step === "" ? [] : ["--step", step])];
+    const options = [...(chartName === "" ? [] : ["--chart", chartName]), ...(step === "" ? [] : ["--step", step]),
+                     ...(exported.json === "" ? [] : ["--json", exported.json]),
+                     ...(exported.csv === "" ? [] : ["--csv", exported.csv])];
     const result = spawnSync(nativeProgram, options, {cwd: dir, input: Buffer.from(answers, "latin1")});
     const suggested = spawnSync(nativeProgram, ["--suggest", name], {cwd: dir}).stdout.toString("latin1");
     const files = new Map();
@@ -137,6 +141,25 @@ const cases = [
   ["step abc", w("r.txt"), "waveguide.txt", example, "chart.svg", "abc"],
   ["step with a blank", w("r.txt"), "waveguide.txt", example, "chart.svg", " 2"],
   ["step 1E+400", w("r.txt"), "waveguide.txt", example, "chart.svg", "1E+400"],
+  // --json and --csv: written after the chart, each guarded against every file written before it.
+  ["json and csv: the example", "10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", "waveguide.txt", example,
+   "chart.svg", "", {json: "results.json", csv: "periods.csv"}],
+  ["json and csv, no chart, step 2", w("r.txt"), "waveguide.txt", example, "", "2", {json: "r.json", csv: "r.csv"}],
+  ["json and csv with warnings", "1\n20\nd.txt\nr.txt\np.txt\n", "d.txt", readings(100, 300, 100, 300, 100, 300),
+   "", "", {json: "d.json", csv: "d.csv"}],
+  ["json alone", w("r.txt"), "waveguide.txt", example, "chart.svg", "", {json: "r.json", csv: ""}],
+  ["csv alone, no chart", w("r.txt"), "waveguide.txt", example, "", "", {json: "", csv: "r.csv"}],
+  ["json and csv, fault: missing file", "10\n20\nnone.txt\n", "waveguide.txt", example, "chart.svg", "",
+   {json: "results.json", csv: "periods.csv"}],
+  ["json and csv, fault: no period", "40\n20\nwaveguide.txt\nr.txt\np.txt\n", "waveguide.txt", example, "", "",
+   {json: "results.json", csv: "periods.csv"}],
+  ["json is the report", w("r.txt"), "waveguide.txt", example, "chart.svg", "", {json: "r.txt", csv: "periods.csv"}],
+  ["json ./waveguide.txt", w("r.txt"), "waveguide.txt", example, "", "", {json: "./waveguide.txt", csv: "c.csv"}],
+  ["json is the chart", w("r.txt"), "waveguide.txt", example, "c.svg", "", {json: "./c.svg", csv: "c.csv"}],
+  ["csv is the json", w("r.txt"), "waveguide.txt", example, "", "", {json: "r.json", csv: ".//r.json"}],
+  ["csv is the plot file", w("r.txt"), "waveguide.txt", example, "", "", {json: "r.json", csv: "p.txt"}],
+  ["json in a missing folder", w("r.txt"), "waveguide.txt", example, "", "", {json: "none/r.json", csv: "r.csv"}],
+  ["json of blanks", w("r.txt"), "waveguide.txt", example, "", "", {json: "   ", csv: "r.csv"}],
 ];
 for (let seed = 1; seed <= 40; ++seed) {
   const periodSamples = 8 + (seed % 23);
@@ -155,7 +178,7 @@ function shownAs(value, text) {
 
 // What the module returns for the page against what the program writes: the
 // warning lines, the chart table's uncertainty and --suggest's line.
-function pageProblems(native, wasm, chartName) {
+function pageProblems(native, wasm, chartName, exported) {
   const problems = [];
   const lines = wasm.warnings.map((warning) => `standwave: warning: ${warning.text}\n`).join("");
   if (native.exitCode === 0 ? lines !== native.explanation.toString("latin1") : wasm.warnings.length !== 0)
@@ -175,15 +198,17 @@ function pageProblems(native, wasm, chartName) {
                           : alternative[1] === "(no");
     if (!agrees) problems.push(`uncertainty ${JSON.stringify(wasm.uncertainty)}`);
   }
-  // The suggestion is computed with a chart and after a run that found no period.
+  // The suggestion is computed with a chart, the JSON or the CSV file, and after
+  // a run that found no period.
   const noPeriod = wasm.fault && wasm.fault.code === 200 && wasm.fault.location === "0003:0023";
-  if (chart || noPeriod) {
+  const looked = native.exitCode === 0 && (chartName !== "" || exported.json !== "" || exported.csv !== "");
+  if (looked || noPeriod) {
     const found = /^(\d+) (\d+\.\d) \(/.exec(native.suggested);
     const expected = found ? `${found[1]} ${found[2]}` : "none";
     const given = wasm.suggestion ? `${wasm.suggestion.distance} ${wasm.suggestion.dominantPeriod.toFixed(1)}` : "none";
     if (given !== expected) problems.push(`suggestion ${given} against ${expected}`);
-  } else if (wasm.suggestion && chartName === "") {
-    problems.push("a suggestion without a chart");
+  } else if (wasm.suggestion) {
+    problems.push("a suggestion without a chart, JSON or CSV file");
   }
   return problems;
 }
@@ -192,10 +217,11 @@ let passed = 0;
 let failed = 0;
 const exitCodes = new Map();
 const warningCodes = new Set();
-for (const [what, answers, name, bytes, chartName = "chart.svg", step = ""] of cases) {
+const exportedSeen = {json: 0, csv: 0};
+for (const [what, answers, name, bytes, chartName = "chart.svg", step = "", exported = {json: "", csv: ""}] of cases) {
   const measurement = bytes || example;
-  const native = nativeRun(answers, name, measurement, chartName, step);
-  const wasm = run(answers, name, measurement, chartName, step);
+  const native = nativeRun(answers, name, measurement, chartName, step, exported);
+  const wasm = run(answers, name, measurement, chartName, step, exported);
   wasm.warnings.forEach((warning) => warningCodes.add(warning.code));
   exitCodes.set(native.exitCode, (exitCodes.get(native.exitCode) || 0) + 1);
   const problems = [];
@@ -212,7 +238,10 @@ for (const [what, answers, name, bytes, chartName = "chart.svg", step = ""] of c
   if (names !== [...wasm.files.keys()].sort().join(",")) problems.push(`files ${names} against ${[...wasm.files.keys()]}`);
   for (const [file, bytes] of native.files)
     if (wasm.files.has(file) && !bytes.equals(wasm.files.get(file))) problems.push(`${file} differs`);
-  problems.push(...pageProblems(native, wasm, chartName));
+  problems.push(...pageProblems(native, wasm, chartName, exported));
+  // Complete runs only: a name that leads to another file of the run is that file.
+  if (native.exitCode === 0 && exported.json !== "") ++exportedSeen.json;
+  if (native.exitCode === 0 && exported.csv !== "") ++exportedSeen.csv;
   if (problems.length === 0) {
     ++passed;
   } else {
@@ -232,5 +261,6 @@ if (refused.exitCode === 203 && refused.fault.location === "0001:0040") {
 
 console.log("exit codes of the cases:", [...exitCodes].map(([code, count]) => `${code} x${count}`).join(", "));
 console.log("warnings met:", [...warningCodes].sort().join(", "));
+console.log(`complete runs with a JSON file: ${exportedSeen.json}, with a CSV file: ${exportedSeen.csv}`);
 console.log(`web module against the native program: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
