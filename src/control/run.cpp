@@ -147,48 +147,21 @@ std::string trimmedReal(Real value, int width) {
   return text;
 }
 
-// What the JSON and CSV files are written from.
-SeriesUncertainty seriesUncertainty(const MeanUncertainty& of) {
-  return {of.standardDeviation, of.standardError, of.halfWidth, of.count};
-}
-
-std::optional<Wavelength> wavelengthOf(const WavelengthEstimate& estimate) {
-  if (estimate.spacings == 0) return std::nullopt;
-  return Wavelength{estimate.wavelength, estimate.standardDeviation};
-}
-
-// What the JSON and CSV files are written from: everything the run computed.
 ExportInput exportInput(const RunState& state, const RunOptions& options) {
-  ExportInput input{.measurement = state.measurement,
-                    .table = state.table,
-                    .summary = state.summary,
-                    .extremumDistance = state.extremumDistance,
-                    .guideLengthCm = state.guideLengthCm,
-                    .measurementName = state.measurementName,
-                    .reportName = state.reportName,
-                    .plotName = state.plotName};
-  std::vector<ExportWarning> warnings(state.findings.size());
-  std::transform(state.findings.begin(), state.findings.end(), warnings.begin(), [](const Finding& finding) {
-    return ExportWarning{finding.code, finding.text};
-  });
-  input.warnings = std::move(warnings);
-  const AttenuationUncertainty uncertainty = attenuationUncertainty(state.table);
-  if (uncertainty.a.hasInterval) input.uncertainty = seriesUncertainty(uncertainty.a);
-  if (uncertainty.aAlt.hasInterval) input.uncertaintyAlt = seriesUncertainty(uncertainty.aAlt);
-  if (state.suggestion.found)
-    input.suggestion = DistanceAdvice{state.suggestion.distance, state.suggestion.dominantPeriod};
-  if (options.stepMm > 0.0) {
-    StepResults step{.stepMm = options.stepMm};
-    const GuideWavelength wavelength = guideWavelength(state.table, options.stepMm);
-    step.fromMinima = wavelengthOf(wavelength.fromMinima);
-    step.fromMaxima = wavelengthOf(wavelength.fromMaxima);
-    // Sample 1 stands at 0 mm, as on the chart's mm axis.
-    const auto mm = [&](int sample) { return static_cast<Real>(sample - 1) * options.stepMm; };
-    for (int i = 1; i <= state.table.periodCount; ++i)
-      step.positions.push_back({mm(slot(state.table, i).maxAt), mm(slot(state.table, i).minAt)});
-    input.step = std::move(step);
-  }
-  return input;
+  return ExportInput{
+      .measurement = state.measurement,
+      .table = state.table,
+      .summary = state.summary,
+      .extremumDistance = state.extremumDistance,
+      .guideLengthCm = state.guideLengthCm,
+      .measurementName = state.measurementName,
+      .reportName = state.reportName,
+      .plotName = state.plotName,
+      .warnings = state.findings,
+      .uncertainty = attenuationUncertainty(state.table),
+      .suggestion = state.suggestion,
+      .stepMm = options.stepMm,
+      .wavelength = options.stepMm > 0.0 ? guideWavelength(state.table, options.stepMm) : GuideWavelength{}};
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(CsvWriter, OneRowPerPeriodUnderTheColumnNames) {
             "1,1,2,3.0,1.0,0.5,1e-05,0.25,-2.0\r\n"
             "2,0,797,0.1,0.0,0.125,6.493993761022542,0.75,1e+21\r\n");
 
-  input.step = StepResults{.stepMm = 0.5, .positions = {{0.0, 0.5}, {-0.5, 398.0}}};
+  input.stepMm = 0.5;
   EXPECT_EQ(csvOf(input),
             "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt,maxMm,minMm\r\n"
             "1,1,2,3.0,1.0,0.5,1e-05,0.25,-2.0,0.0,0.5\r\n"

@@ -32,22 +32,21 @@ std::string headerText(const Measurement& measurement) {
   return std::string(line.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
-Json uncertaintyJson(const SeriesUncertainty& u) {
+Json uncertaintyJson(const MeanUncertainty& u) {
   return Json{{"standardDeviation", u.standardDeviation},
               {"standardError", u.standardError},
-              {"halfWidth95", u.halfWidth95},
-              {"n", u.n}};
+              {"halfWidth95", u.halfWidth},
+              {"n", u.count}};
 }
 
-Json seriesJson(Real meanK, Real meanA, Real aOfMeanK, Real deviation, int n,
-                const std::optional<SeriesUncertainty>& uncertainty) {
+Json seriesJson(Real meanK, Real meanA, Real aOfMeanK, Real deviation, int n, const MeanUncertainty& uncertainty) {
   Json series{{"meanK", meanK},
               {"meanA", meanA},
               {"aOfMeanK", aOfMeanK},
               {"deviation", deviation},
               {"deviationPercent", deviation * 100.0},
               {"n", n}};
-  if (uncertainty) series["uncertainty"] = uncertaintyJson(*uncertainty);
+  if (uncertainty.hasInterval) series["uncertainty"] = uncertaintyJson(uncertainty);
   return series;
 }
 
@@ -62,14 +61,14 @@ Json rejectedJson(const SampleSeries& series, const RejectedPeriod& rejected) {
       {"maxAt", rejected.maxAt}, {"minAt", rejected.minAt}, {"imax", imax}, {"imin", imin}, {"contrast", contrast}};
 }
 
-Json wavelengthJson(const Wavelength& wavelength) {
-  return Json{{"mm", wavelength.mm}, {"standardDeviationMm", wavelength.standardDeviationMm}};
+Json wavelengthJson(const WavelengthEstimate& estimate) {
+  return Json{{"mm", estimate.wavelength}, {"standardDeviationMm", estimate.standardDeviation}};
 }
 
-Json stepJson(const StepResults& step) {
-  Json json{{"stepMm", step.stepMm}};
-  if (step.fromMinima) json["wavelengthFromMinima"] = wavelengthJson(*step.fromMinima);
-  if (step.fromMaxima) json["wavelengthFromMaxima"] = wavelengthJson(*step.fromMaxima);
+Json stepJson(Real stepMm, const GuideWavelength& wavelength) {
+  Json json{{"stepMm", stepMm}};
+  if (wavelength.fromMinima.spacings > 0) json["wavelengthFromMinima"] = wavelengthJson(wavelength.fromMinima);
+  if (wavelength.fromMaxima.spacings > 0) json["wavelengthFromMaxima"] = wavelengthJson(wavelength.fromMaxima);
   return json;
 }
 
@@ -198,7 +197,7 @@ std::string jsonText(const Json& value) {
 
 std::vector<std::string_view> periodColumns(const ExportInput& input) {
   std::vector<std::string_view> columns{"number", "maxAt", "minAt", "imax", "imin", "k", "a", "kAlt", "aAlt"};
-  if (input.step) columns.insert(columns.end(), {"maxMm", "minMm"});
+  if (input.stepMm > 0.0) columns.insert(columns.end(), {"maxMm", "minMm"});
   return columns;
 }
 
@@ -209,11 +208,10 @@ Json periodsJson(const ExportInput& input) {
     const PeriodRecord& period = slot(input.table, i);
     Json values[] = {i,        period.maxAt, period.minAt, period.imax, period.imin, period.k,
                      period.a, period.kAlt,  period.aAlt,  nullptr,     nullptr};
-    if (input.step) {
-      // The positions come one per period; a missing one would be a fault of the run.
-      const PeriodPosition& position = input.step->positions.at(static_cast<std::size_t>(i - 1));
-      values[9] = position.maxMm;
-      values[10] = position.minMm;
+    if (input.stepMm > 0.0) {
+      // Sample 1 stands at 0 mm, as on the chart's mm axis.
+      values[9] = static_cast<Real>(period.maxAt - 1) * input.stepMm;
+      values[10] = static_cast<Real>(period.minAt - 1) * input.stepMm;
     }
     Json row = Json::object();
     for (std::size_t c = 0; c < columns.size(); ++c) row[std::string(columns[c])] = std::move(values[c]);
@@ -241,22 +239,22 @@ Json exportJson(const ExportInput& input) {
                              {"plotFile", input.plotName}};
   document["header"] = Json{{"line", headerText(measurement)}, {"number", measurement.headerNumber}};
   document["readings"] = std::move(readings);
-  if (input.step) document["step"] = stepJson(*input.step);
+  if (input.stepMm > 0.0) document["step"] = stepJson(input.stepMm, input.wavelength);
   document["periods"] = periodsJson(input);
   document["rejected"] = std::move(rejected);
   Json alternative =
-      seriesJson(summary.meanKAlt, summary.meanAAlt, summary.aOfMeanKAlt, summary.devAAlt, n, input.uncertaintyAlt);
+      seriesJson(summary.meanKAlt, summary.meanAAlt, summary.aOfMeanKAlt, summary.devAAlt, n, input.uncertainty.aAlt);
   alternative["altAbandoned"] = summary.altAbandoned;
   document["series"] =
-      Json{{"direct", seriesJson(summary.meanK, summary.meanA, summary.aOfMeanK, summary.devA, n, input.uncertainty)},
+      Json{{"direct", seriesJson(summary.meanK, summary.meanA, summary.aOfMeanK, summary.devA, n, input.uncertainty.a)},
            {"alternative", std::move(alternative)}};
-  if (input.suggestion)
+  if (input.suggestion.found)
     document["suggestion"] =
-        Json{{"distance", input.suggestion->distance}, {"dominantPeriod", input.suggestion->dominantPeriod}};
+        Json{{"distance", input.suggestion.distance}, {"dominantPeriod", input.suggestion.dominantPeriod}};
   if (input.warnings) {
     Json warnings = Json::array();
     std::transform(input.warnings->begin(), input.warnings->end(), std::back_inserter(warnings),
-                   [](const ExportWarning& warning) {
+                   [](const Finding& warning) {
                      return Json{{"code", warning.code}, {"text", warning.text}};
                    });
     document["warnings"] = std::move(warnings);

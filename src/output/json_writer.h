@@ -8,50 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/distance_suggestion.h"
+#include "analysis/findings.h"
+#include "analysis/guide_wavelength.h"
 #include "analysis/period_table.h"
+#include "analysis/uncertainty.h"
 #include "common/measurement.h"
 #include "output/text_sink.h"
 
 namespace standwave {
-
-// One finding about the run: a stable kebab-case code and its English text.
-struct ExportWarning {
-  std::string code;
-  std::string text;
-};
-
-// How far the mean attenuation of one series can be trusted.
-struct SeriesUncertainty {
-  Real standardDeviation = 0.0;  // sample standard deviation of a, dB/cm
-  Real standardError = 0.0;      // dB/cm
-  Real halfWidth95 = 0.0;        // half-width of the 95 % interval (Student's t), dB/cm
-  int n = 0;
-};
-
-struct DistanceAdvice {
-  int distance = 1;
-  Real dominantPeriod = 0.0;  // in samples
-};
-
-// A guide wavelength: twice the mean spacing of successive extrema of one kind.
-struct Wavelength {
-  Real mm = 0.0;
-  Real standardDeviationMm = 0.0;
-};
-
-// Where a period's maximum and minimum lie along the guide.
-struct PeriodPosition {
-  Real maxMm = 0.0;
-  Real minMm = 0.0;
-};
-
-// What a step between readings adds: positions in mm and the guide wavelength.
-struct StepResults {
-  Real stepMm = 0.0;
-  std::optional<Wavelength> fromMinima{};  // nothing with fewer than two minima
-  std::optional<Wavelength> fromMaxima{};
-  std::vector<PeriodPosition> positions{};  // one per period, in order
-};
 
 // Everything the JSON and CSV files are written from. The optional parts are
 // written whenever they hold a value.
@@ -64,11 +29,14 @@ struct ExportInput {
   std::string measurementName{};
   std::string reportName{};
   std::string plotName{};
-  std::optional<std::vector<ExportWarning>> warnings{};
-  std::optional<SeriesUncertainty> uncertainty{};     // of the series of a
-  std::optional<SeriesUncertainty> uncertaintyAlt{};  // of the series of aAlt
-  std::optional<DistanceAdvice> suggestion{};
-  std::optional<StepResults> step{};
+  std::optional<std::vector<Finding>> warnings{};
+  AttenuationUncertainty uncertainty{};  // of each series, written where it has an interval
+  DistanceSuggestion suggestion{};       // written when one was found
+  // The step between readings in mm; 0 for none. With a step each period
+  // also gets its positions (sample 1 at 0 mm) and the guide wavelength its
+  // estimates that have a spacing.
+  Real stepMm = 0.0;
+  GuideWavelength wavelength{};
 };
 
 // The members of each period, in order: the number, the sample numbers of its
@@ -91,9 +59,8 @@ std::string realText(Real value);
 // whichever is shorter (fixed on a tie), of the fewest digits that read back.
 std::string printfRealText(Real value);
 
-// A value as JSON text: reals by realText, text that is not valid UTF-8 with
-// each invalid byte replaced by U+FFFD, objects and arrays indented by two
-// blanks per level.
+// A value as JSON text: reals by realText, text by toValidUtf8, objects and
+// arrays indented by two blanks per level.
 std::string jsonText(const nlohmann::ordered_json& value);
 
 // Writes the document and a final LF. A failed write raises its error number.

@@ -173,11 +173,14 @@ TEST(JsonWriter, TheDocumentHoldsTheRunAndReadsBackBitForBit) {
 TEST(JsonWriter, TheOptionalPartsAreWrittenWhenTheRunHoldsThem) {
   const Fixture run;
   ExportInput input = run.input();
-  input.warnings = std::vector<ExportWarning>{{"few-periods", "Only 2 periods: the mean is uncertain."}};
-  input.uncertainty = SeriesUncertainty{0.25, 0.125, 1.5, 2};
-  input.uncertaintyAlt = SeriesUncertainty{0.5, 0.375, 2.5, 2};
-  input.suggestion = DistanceAdvice{3, 4.5};
-  input.step = StepResults{.stepMm = 2.5, .fromMinima = Wavelength{10.0, 0.0}, .positions = {{0.0, 2.5}, {5.0, 7.5}}};
+  input.warnings = std::vector<Finding>{{"few-periods", "Only 2 periods: the mean is uncertain."}};
+  input.uncertainty.a = {
+      .count = 2, .standardDeviation = 0.25, .standardError = 0.125, .halfWidth = 1.5, .hasInterval = true};
+  input.uncertainty.aAlt = {
+      .count = 2, .standardDeviation = 0.5, .standardError = 0.375, .halfWidth = 2.5, .hasInterval = true};
+  input.suggestion = {.distance = 3, .dominantPeriod = 4.5, .found = true};
+  input.stepMm = 2.5;
+  input.wavelength.fromMinima = {.spacings = 1, .wavelength = 10.0, .standardDeviation = 0.0};
   const Json json = parsed(input);
   EXPECT_EQ(json["warnings"],
             Json::parse(R"([{"code": "few-periods", "text": "Only 2 periods: the mean is uncertain."}])"));
@@ -194,7 +197,7 @@ TEST(JsonWriter, TheOptionalPartsAreWrittenWhenTheRunHoldsThem) {
   for (const auto& [name, value] : json["periods"][0].items()) names += name + ",";
   EXPECT_EQ(names, "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt,maxMm,minMm,");
   // An empty list of findings is still said.
-  input.warnings = std::vector<ExportWarning>{};
+  input.warnings = std::vector<Finding>{};
   EXPECT_EQ(parsed(input)["warnings"], Json::array());
 }
 
