@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/utf8_text.h"
 #include "control/prompts.h"
 
 namespace standwave {
@@ -185,59 +186,26 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
 }
 
 std::string escapeForMessage(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
-  const auto hex = [&out](unsigned char byte) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    out.append("\\x").push_back(kDigits[byte >> 4U]);
-    out.push_back(kDigits[byte & 0xFU]);
-  };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\\') {
-      out.append("\\\\");
-      ++i;
-      continue;
-    }
-    if (byte >= 0x20 && byte < 0x7F) {
-      out.push_back(static_cast<char>(byte));
-      ++i;
-      continue;
-    }
-    // The length of a well-formed UTF-8 sequence starting here, else 0;
-    // overlong forms, surrogates and values past U+10FFFF are not well formed.
-    std::size_t length = 0;
-    std::uint32_t lowest = 0;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      length = 2;
-      lowest = 0x80;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      length = 3;
-      lowest = 0x800;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      length = 4;
-      lowest = 0x10000;
-    }
-    std::uint32_t code = length == 0 ? 0U : (std::uint32_t{byte} & (0x7FU >> length));
-    for (std::size_t k = 1; k < length; ++k) {
-      const std::uint32_t next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0U;
-      if ((next & 0xC0U) != 0x80U) {
-        length = 0;
-        break;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Step step = decodeUtf8(text, pos);
+    // A C1 control (such as the one-byte CSI) shows both of its bytes; a byte
+    // that is no part of valid UTF-8 is a step of its own.
+    const bool control = step.code < 0x20 || step.code == 0x7F || (step.code >= 0x80 && step.code <= 0x9F);
+    if (!step.valid || control) {
+      for (std::size_t k = 0; k < step.length; ++k) {
+        const auto byte = static_cast<unsigned char>(text[pos + k]);
+        out.append("\\x").push_back(kHex[byte >> 4U]);
+        out.push_back(kHex[byte & 0xFU]);
       }
-      code = (code << 6U) | (next & 0x3FU);
+    } else if (step.code == '\\') {
+      out.append("\\\\");
+    } else {
+      out.append(text.substr(pos, step.length));
     }
-    const bool control = code >= 0x80 && code <= 0x9F;  // C1 controls, such as the one-byte CSI
-    if (length == 0 || code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || control) {
-      // A C1 control shows both of its bytes; anything else one byte at a time.
-      const std::size_t shown = length != 0 && control ? length : 1;
-      for (std::size_t k = 0; k < shown; ++k) hex(static_cast<unsigned char>(text[i + k]));
-      i += shown;
-      continue;
-    }
-    out.append(text.substr(i, length));
-    i += length;
+    pos += step.length;
   }
   return out;
 }
