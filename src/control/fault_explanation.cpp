@@ -120,37 +120,8 @@ void describeNumber(Writer& w, const FaultText& value, bool integer) {
   }
 }
 
-struct OutputFile {
-  const char* name;
-  site::OutputSites sites;
-};
-
-constexpr OutputFile kOutputFiles[] = {
-    {"the report", site::kReportSites},
-    {"the plot file", site::kPlotSites},
-    {"the chart", site::kChartSites},
-    {"the JSON file", site::kJsonSites},
-    {"the CSV file", site::kCsvSites},
-    {"the batch summary", site::kSummarySites},
-    // The batch's files are synced together once each is closed: only the close (the
-    // sync) is theirs, and the summary's row above is found first for the others.
-    {"a file of the batch", {site::kSummaryCreate, site::kSummaryWrite, site::kBatchSync}}};
-
-// The output file whose create, write or close site `where` is, if any.
-const OutputFile* outputAt(Location where) {
-  const auto* const found = std::find_if(std::begin(kOutputFiles), std::end(kOutputFiles),
-                                         [&](const OutputFile& file) { return site::isSiteOf(file.sites, where); });
-  return found == std::end(kOutputFiles) ? nullptr : found;
-}
-
-// "the report 'r.txt'", as an explanation names the file.
-void namedFile(Writer& w, const char* file, const Fault& fault) {
-  w.text(file);
-  w.byte(' ');
-  w.quoted(fault.fileName);
-}
-
-const char* kindName(FileKind kind) {
+// How an explanation names one of the run's files.
+constexpr const char* kindName(FileKind kind) {
   switch (kind) {
     case FileKind::kMeasurement:
       return "the measurement file";
@@ -174,6 +145,36 @@ const char* kindName(FileKind kind) {
       break;
   }
   return "a file of this run";
+}
+
+struct OutputFile {
+  const char* name;
+  site::OutputSites sites;
+};
+
+constexpr OutputFile kOutputFiles[] = {
+    {kindName(FileKind::kReport), site::kReportSites},
+    {kindName(FileKind::kPlot), site::kPlotSites},
+    {kindName(FileKind::kChart), site::kChartSites},
+    {kindName(FileKind::kJson), site::kJsonSites},
+    {kindName(FileKind::kCsv), site::kCsvSites},
+    {"the batch summary", site::kSummarySites},
+    // The batch's files are synced together once each is closed: only the close (the
+    // sync) is theirs, and the summary's row above is found first for the others.
+    {"a file of the batch", {site::kSummaryCreate, site::kSummaryWrite, site::kBatchSync}}};
+
+// The output file whose create, write or close site `where` is, if any.
+const OutputFile* outputAt(Location where) {
+  const auto* const found = std::find_if(std::begin(kOutputFiles), std::end(kOutputFiles),
+                                         [&](const OutputFile& file) { return site::isSiteOf(file.sites, where); });
+  return found == std::end(kOutputFiles) ? nullptr : found;
+}
+
+// "the report 'r.txt'", as an explanation names the file.
+void namedFile(Writer& w, const char* file, const Fault& fault) {
+  w.text(file);
+  w.byte(' ');
+  w.quoted(fault.fileName);
 }
 
 // Faults of opening or creating a named file that lie in the name itself.
@@ -240,7 +241,7 @@ void describeMeasurement(Writer& w, const Fault& fault) {
       w.text(" is standard input, which the answers are read from");
       return;
     }
-    if (describeNameFault(w, fault, "the measurement file")) return;
+    if (describeNameFault(w, fault, kindName(FileKind::kMeasurement))) return;
     if (fault.systemError == ENOENT) {
       w.text(fault.code == ErrorCode::kPathNotFound ? "a folder in the path of measurement file "
                                                     : "measurement file ");
