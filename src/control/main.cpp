@@ -119,11 +119,10 @@ int main(int argc, char** argv) {
                                         commandLine.jsonName, commandLine.csvName};
     standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
     // What to check is said to everyone; how it went only to a person at a
-    // terminal. The names in the line may come from the arguments, so no byte
-    // of theirs reaches the terminal as a control.
+    // terminal, with every name escaped (completionLine), since names may
+    // come from the arguments.
     if (!state.findings.empty())
       standwave::writeBestEffort(standwave::standardError(), standwave::warningLines(state.findings));
-    // completionLine shows every name escaped.
     if (standwave::isTerminal(standwave::standardError()))
       standwave::writeBestEffort(standwave::standardError(), standwave::completionLine(state, options));
   } catch (const standwave::Fault& fault) {

@@ -21,10 +21,9 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     result.console.append(terminationMessage(fault).view());
     result.explanation = std::string(explainFault(fault).view());
     result.standardError.append(result.explanation);
-    // The explanation of a run without a period names a distance to try; the
-    // page offers it as the chart's subtitle would.
-    if (fault.code == ErrorCode::kDivisionByZero && fault.where == site::kMeans)
-      result.suggestion = suggestExtremumDistance(state.measurement.series);
+    // A run without a period names the distance to try in its explanation,
+    // and the page offers it; after any other fault the page offers none.
+    if (fault.code == ErrorCode::kDivisionByZero && fault.where == site::kMeans) result.suggestion = state.suggestion;
   };
   try {
     Console console{sourceFromMemory(request.answers), sinkToMemory(result.console)};

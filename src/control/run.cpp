@@ -108,7 +108,7 @@ void askFileName(Console& console, const RunOptions& options, Answer answer, Run
 
 // Cuts the readings into periods and summarizes them. A run that finds no
 // period learns, for its explanation, what the readings offered instead: the
-// suggestion is computed on that path only.
+// suggestion is computed on that path only, and kept in the state too.
 void analyse(RunState& state) {
   try {
     extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table);
@@ -121,8 +121,8 @@ void analyse(RunState& state) {
       const SampleSeries& series = state.measurement.series;
       fault.readingsLevel = std::adjacent_find(series.x.begin() + 1, series.x.begin() + 1 + series.n,
                                                std::not_equal_to<>()) == series.x.begin() + 1 + series.n;
-      const DistanceSuggestion suggestion = suggestExtremumDistance(state.measurement.series);
-      fault.suggestedDistance = suggestion.found ? suggestion.distance : 0;
+      state.suggestion = suggestExtremumDistance(state.measurement.series);
+      fault.suggestedDistance = state.suggestion.found ? state.suggestion.distance : 0;
     }
     throw;
   }

@@ -48,7 +48,7 @@ struct RunState {
   PeriodTable table;
   SeriesSummary summary;
   std::vector<Finding> findings;  // what the complete analysis calls for checking
-  DistanceSuggestion suggestion;  // computed only for the chart
+  DistanceSuggestion suggestion;  // computed only for the chart, the exports and a run without a period
 };
 
 // How the run reaches its files: the file system in the program, memory in
