@@ -11,8 +11,8 @@
 
 #include "analysis/guide_wavelength.h"
 #include "analysis/uncertainty.h"
-#include "common/utf8_text.h"
 #include "output/number_format.h"
+#include "output/xml_text.h"
 
 namespace standwave {
 
@@ -132,24 +132,6 @@ Ticks ticksFor(double low, double high, int wanted, bool wholeNumbers) {
 
 std::string tickLabel(const Ticks& ticks, long long number) {
   return scaledDecimal(number * ticks.mantissa, ticks.exponent);
-}
-
-// XML text from the header's bytes: mended as every text output is
-// (toValidUtf8), then the markup characters escaped.
-std::string xmlText(std::string_view bytes) {
-  std::string text;
-  for (const char c : toValidUtf8(bytes)) {
-    if (c == '<') {
-      text += "&lt;";
-    } else if (c == '>') {
-      text += "&gt;";
-    } else if (c == '&') {
-      text += "&amp;";
-    } else {
-      text += c;
-    }
-  }
-  return text;
 }
 
 std::string trimmed(std::string_view text) {

@@ -10,6 +10,7 @@
 
 #include "common/utf8_text.h"
 #include "output/json_writer.h"
+#include "output/xml_text.h"
 
 namespace standwave {
 
@@ -38,29 +39,6 @@ std::string joined(const std::vector<std::string>& parts) {
   std::string text;
   for (const std::string& part : parts) text.append(text.empty() ? "" : "; ").append(part);
   return text;
-}
-
-std::string xmlText(std::string_view bytes) {
-  std::string out;
-  for (const char c : toValidUtf8(bytes)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
 }
 
 std::string fixed(double value) {
