@@ -36,6 +36,20 @@ std::string_view takeDigits(std::string_view& text) {
   return digits;
 }
 
+// takeDigits for the digits of the significand, which it also accumulates.
+constexpr std::size_t kExactDigits = 15;  // 10^15 < 2^53
+std::string_view takeSignificandDigits(std::string_view& text, RealTextParts& parts) {
+  std::size_t count = 0;
+  for (; count < text.size() && isDigit(text[count]); ++count) {
+    const auto digit = static_cast<std::uint64_t>(text[count] - '0');
+    if (parts.significand == 0 && digit == 0) continue;  // leading zeros add nothing
+    if (++parts.significantDigits <= kExactDigits) parts.significand = parts.significand * 10 + digit;
+  }
+  const std::string_view digits = text.substr(0, count);
+  text.remove_prefix(count);
+  return digits;
+}
+
 // Powers of ten that a double holds exactly.
 constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -45,19 +59,11 @@ constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e
 // below 2^53 and the remaining power of ten is exact: then one multiplication
 // or division of two exact doubles, rounded once, is the correctly rounded
 // value. Nothing for other texts, which strtod converts.
-std::optional<double> exactlyRepresentedQuotient(std::string_view whole, std::string_view fraction, int exponent) {
-  std::uint64_t significand = 0;
-  int digits = 0;
-  for (const std::string_view part : {whole, fraction}) {
-    for (const char c : part) {
-      if (significand == 0 && c == '0') continue;  // leading zeros add nothing
-      if (++digits > 15) return std::nullopt;      // 10^15 < 2^53
-      significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-  }
-  const int power = exponent - static_cast<int>(fraction.size());
+std::optional<double> exactlyRepresentedQuotient(const RealTextParts& parts) {
+  if (parts.significantDigits > kExactDigits) return std::nullopt;
+  const int power = parts.exponent - static_cast<int>(parts.fraction.size());
   if (power < -22 || power > 22) return std::nullopt;
-  const auto value = static_cast<double>(significand);
+  const auto value = static_cast<double>(parts.significand);
   const double scale = kExactPowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)];
   return power < 0 ? value / scale : value * scale;
 }
@@ -89,12 +95,12 @@ std::optional<std::int16_t> parseIntegerText(std::string_view text) {
 std::optional<RealTextParts> scanRealText(std::string_view text) {
   RealTextParts parts;
   parts.negative = takeSign(text);
-  parts.whole = takeDigits(text);
+  parts.whole = takeSignificandDigits(text, parts);
   bool point = false;
   if (!text.empty() && text.front() == '.') {
     point = true;
     text.remove_prefix(1);
-    parts.fraction = takeDigits(text);
+    parts.fraction = takeSignificandDigits(text, parts);
   }
   if (parts.whole.empty() && !point) return std::nullopt;
   if (!text.empty() && (text.front() == 'E' || text.front() == 'e')) {
@@ -145,7 +151,7 @@ std::optional<double> strtodMagnitude(const RealTextParts& parts) {
 }  // namespace
 
 std::optional<Real> realFromParts(const RealTextParts& parts) {
-  std::optional<double> magnitude = exactlyRepresentedQuotient(parts.whole, parts.fraction, parts.exponent);
+  std::optional<double> magnitude = exactlyRepresentedQuotient(parts);
   if (!magnitude) magnitude = strtodMagnitude(parts);
   if (!magnitude || *magnitude >= kRealLimit) return std::nullopt;
   if (*magnitude < kRealTiny) return 0.0;

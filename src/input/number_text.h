@@ -14,12 +14,16 @@ namespace standwave {
 std::optional<std::int16_t> parseIntegerText(std::string_view text);
 
 // A real text taken apart: its sign, the digits before and after the point,
-// and the exponent. The views point into the text scanned.
+// and the exponent. The views point into the text scanned. The digits'
+// integer is kept while it has at most 15 significant digits (leading zeros
+// do not count), so that a short number needs no second pass.
 struct RealTextParts {
   bool negative = false;
   std::string_view whole;
   std::string_view fraction;
   int exponent = 0;
+  std::uint64_t significand = 0;  // the digits of whole and fraction as one integer, while it is exact
+  std::size_t significantDigits = 0;
 };
 
 // The grammar: optional sign; digits with an optional "." and digits, or "."
@@ -27,11 +31,12 @@ struct RealTextParts {
 // -63..63. A lone "." is well formed. Nothing for malformed text.
 std::optional<RealTextParts> scanRealText(std::string_view text);
 
-// The conversion, correctly rounded: an exact quotient of two doubles where
-// that is correctly rounded, strtod otherwise. Nothing for a magnitude of 2^127
-// or more, or more than kLongestRealText digits (a number read never passes
-// more than 64 characters). A magnitude below 2^-128 gives 0, and a zero never
-// carries a sign.
+// The conversion of parts as scanRealText gives them, correctly rounded: an
+// exact quotient of two doubles where that is correctly rounded, strtod
+// otherwise. Nothing for a magnitude of 2^127 or more, or more than
+// kLongestRealText digits (a number read never passes more than 64
+// characters). A magnitude below 2^-128 gives 0, and a zero never carries a
+// sign.
 inline constexpr std::size_t kLongestRealText = 100;
 std::optional<Real> realFromParts(const RealTextParts& parts);
 
