@@ -164,6 +164,40 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
       .wavelength = options.stepMm > 0.0 ? guideWavelength(state.table, options.stepMm) : GuideWavelength{}};
 }
 
+// The chart, the JSON and the CSV file, for the run that names any of them.
+// Apart from the dialogue so that every other run's stack stays shallow: the
+// exports' records take kilobytes of it.
+[[gnu::noinline]] void writeNamedOutputs(const RunFiles& files, RunState& state, const RunOptions& options) {
+  const bool exporting = !options.jsonName.empty() || !options.csvName.empty();
+  state.suggestion = suggestExtremumDistance(state.measurement.series);
+  // The outputs named on the command line, each guarded against the run's
+  // files as they stand then and against every output written before it.
+  std::vector<GuardedFile> written;
+  const auto guardedNow = [&] {
+    std::vector<GuardedFile> guarded = guardedFiles(files, state);
+    guarded.insert(guarded.end(), written.begin(), written.end());
+    return guarded;
+  };
+  if (!options.chartName.empty()) {
+    const FileIdentity chartFile =
+        writeOutput(files, options.chartName, site::kChartSites, guardedNow(), [&](TextSink& chart) {
+          writeChart(chart, ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm,
+                                       state.extremumDistance, state.findings, state.suggestion, options.stepMm});
+        });
+    written.push_back({chartFile, FileKind::kChart});
+  }
+  if (!exporting) return;
+  const ExportInput exported = exportInput(state, options);
+  if (!options.jsonName.empty()) {
+    const FileIdentity jsonFile = writeOutput(files, options.jsonName, site::kJsonSites, guardedNow(),
+                                              [&](TextSink& json) { writeJson(json, exported); });
+    written.push_back({jsonFile, FileKind::kJson});
+  }
+  if (!options.csvName.empty()) {
+    writeOutput(files, options.csvName, site::kCsvSites, guardedNow(), [&](TextSink& csv) { writeCsv(csv, exported); });
+  }
+}
+
 }  // namespace
 
 RunFiles fileSystemFiles() {
@@ -201,35 +235,8 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
   state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, guardedFiles(files, state),
                                [&](TextSink& plot) { writePlotFile(plot, state.table); });
 
-  const bool exporting = !options.jsonName.empty() || !options.csvName.empty();
-  if (options.chartName.empty() && !exporting) return;
-  state.suggestion = suggestExtremumDistance(state.measurement.series);
-  // The outputs named on the command line, each guarded against the run's
-  // files as they stand then and against every output written before it.
-  std::vector<GuardedFile> written;
-  const auto guardedNow = [&] {
-    std::vector<GuardedFile> guarded = guardedFiles(files, state);
-    guarded.insert(guarded.end(), written.begin(), written.end());
-    return guarded;
-  };
-  if (!options.chartName.empty()) {
-    const FileIdentity chartFile =
-        writeOutput(files, options.chartName, site::kChartSites, guardedNow(), [&](TextSink& chart) {
-          writeChart(chart, ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm,
-                                       state.extremumDistance, state.findings, state.suggestion, options.stepMm});
-        });
-    written.push_back({chartFile, FileKind::kChart});
-  }
-  if (!exporting) return;
-  const ExportInput exported = exportInput(state, options);
-  if (!options.jsonName.empty()) {
-    const FileIdentity jsonFile = writeOutput(files, options.jsonName, site::kJsonSites, guardedNow(),
-                                              [&](TextSink& json) { writeJson(json, exported); });
-    written.push_back({jsonFile, FileKind::kJson});
-  }
-  if (!options.csvName.empty()) {
-    writeOutput(files, options.csvName, site::kCsvSites, guardedNow(), [&](TextSink& csv) { writeCsv(csv, exported); });
-  }
+  if (!options.chartName.empty() || !options.jsonName.empty() || !options.csvName.empty())
+    writeNamedOutputs(files, state, options);
 }
 
 [[gnu::cold]] std::string completionLine(const RunState& state, const RunOptions& options) {
