@@ -108,8 +108,9 @@ constexpr OptionRow kBatchOptions[] = {
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
+  if (arguments.empty()) return line;  // the plain dialogue: no table to walk
   std::size_t i = 0;
-  const bool batch = !arguments.empty() && std::string_view(arguments[0]) == "batch";
+  const bool batch = std::string_view(arguments[0]) == "batch";
   if (batch) {
     line.action = Action::kBatch;
     i = 1;

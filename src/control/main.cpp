@@ -105,9 +105,12 @@ int main(int argc, char** argv) {
         break;
     }
     // A person at a terminal edits each answer before it is read; anything
-    // else is read byte for byte as it comes.
+    // else is read byte for byte as it comes (and never reaches the editor's
+    // code, which lies apart from the run path).
     const standwave::LineEditorPtr editor =
-        standwave::openLineEditor(standwave::standardInput(), standwave::standardOutput());
+        standwave::isTerminal(standwave::standardInput())
+            ? standwave::openLineEditor(standwave::standardInput(), standwave::standardOutput())
+            : nullptr;
     standwave::Console console{standwave::sourceFromFd(standwave::standardInput(), standwave::site::kConsoleRead),
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
     console.input.editor = editor.get();
