@@ -10,21 +10,18 @@ pairs=${1:-200}
 program=$(realpath "${2:-build/default/standwave}")
 work=build/bench-work
 mkdir -p "$work"
-cc -O2 -static -o "$work/floor" bench/floor.c
+cc -O2 -static -o "$work/floor.linked" bench/floor.c
 c++ -O2 -std=c++20 -o "$work/pair_timer" bench/pair_timer.cpp
+# Both programs are timed from copies written the same way: how fast a
+# program starts depends on how its file's pages came into the page cache (a
+# file just written by the linker maps more slowly than a copy of it, and the
+# larger the program, the more).
+cp "$work/floor.linked" "$work/floor"
+cp "$program" "$work/standwave"
+program=$(realpath "$work/standwave")
 cd "$work"
 
-cp ../../examples/waveguide.txt waveguide.txt
-# 797 readings, one period every 26 samples: exactly 30 periods, the most a run may have.
-awk 'BEGIN { printf "largest valid input\r\n0\r\n";
-             for (i = 0; i < 797; i++) printf "%.6f\r\n", 100 - 30 * cos(2 * 3.14159265358979 * i / 26) }' > largest.txt
-# A header line of 100 MB, then the example's readings.
-{ head -c 100000000 /dev/zero | tr '\0' 'h'; printf '\r\n'; tail -n +2 waveguide.txt; } > long_header.txt
-
-printf '10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n' > example.answers
-printf '5\n20\nlargest.txt\nreport.txt\nplot.txt\n' > largest.answers
-printf '10\n20\nmissing.txt\nreport.txt\nplot.txt\n' > fault.answers
-printf '10\n20\nlong_header.txt\nreport.txt\nplot.txt\n' > long_header.answers
+../../bench/inputs.sh ../..
 
 "$program" < largest.answers > /dev/null
 grep -q '^numere periodice: 30' report.txt || { echo "largest.txt does not give 30 periods" >&2; exit 1; }
