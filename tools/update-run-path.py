@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Rewrites cmake/run_path_members.txt: the library members whose code the
+release program executes, and whose small constants it reads, on the timed runs
+(a fault run, the example, the largest valid input), in the order they are
+first touched. cmake/run_path_layout.cmake links them, after the program's own
+run-path objects, ahead of everything else.
+
+Each run goes through valgrind's lackey, which prints the address of every
+instruction executed and every load; the link map (build/default/standwave.map)
+tells which archive member each address lies in. Run it after a change of
+toolchain or of what a run calls, then build and time with bench/compare.sh.
+
+Usage: tools/update-run-path.py [BUILD_DIR]   (default: build/default)
+"""
+import bisect
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+RUNS = ("fault", "example", "largest")  # the fault run first: its path is every run's start
+LARGE_TABLE = 4096  # bytes
+# Valgrind gives a program no vDSO, so the start-up code that looks up its
+# clock functions never runs there; it does in every real run (after
+# _dl_non_dynamic_init, in dl-support.o). strcmp is the AVX2 or AVX-512 one.
+VDSO_SETUP = ["*libc.a:dl-object.o", "*libc.a:dl-lookup.o", "*libc.a:dl-setup_hash.o", "*libc.a:pthread_mutex_lock.o",
+              "*libc.a:pthread_mutex_unlock.o", "*libc.a:strcmp-avx2.o", "*libc.a:strcmp-evex.o"]
+# What the kernel reads for a system call, valgrind does not see as a load:
+# the name /proc/self/exe that start-up reads the program's path from, and the
+# empty name fstat passes.
+KERNEL_READS = ["*libc.a:dl-origin.o", "*libc.a:fstat64.o"]
+OWN = re.compile(r"(libstandwave_core\.a\(|/main\.cpp\.o$)")  # listed by CMake from src/CMakeLists.txt
+
+
+def input_sections(map_path):
+    """(start, end, file, kind) of each section of code ("text") and of
+    constants ("rodata") the link put in the program."""
+    sections = []
+    pending = None
+    text = map_path.read_text(errors="replace")
+    # Sections the link discarded are listed first, at address 0.
+    for line in text[text.find("Linker script and memory map"):].splitlines():
+        if pending is not None:
+            fields = line.split()
+            if len(fields) == 3 and fields[0].startswith("0x"):
+                start, size = int(fields[0], 16), int(fields[1], 16)
+                if size > 0:
+                    sections.append((start, start + size, fields[2], kind(pending)))
+            pending = None
+            continue
+        match = re.match(r"^ (\.(?:text|rodata)\S*)(?:\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S+))?\s*$", line)
+        if not match:
+            continue
+        if match.group(2) is None:
+            pending = match.group(1)  # a long name: address, size and file follow on the next line
+        elif int(match.group(3), 16) > 0:
+            start = int(match.group(2), 16)
+            sections.append((start, start + int(match.group(3), 16), match.group(4), kind(match.group(1))))
+    sections.sort()
+    return sections
+
+
+def kind(section):
+    return "text" if section.startswith(".text") else "rodata"
+
+
+def pattern(file):
+    """The linker-script pattern of an archive member or an object file."""
+    member = re.match(r"^(?:.*/)?([^/(]+\.a)\(([^)]+)\)$", file)
+    if member:
+        archive = re.sub(r"-[0-9][0-9.]*\.a$", "-*.a", member.group(1))  # libm-2.36.a: any version
+        return f"*{archive}:{member.group(2)}"
+    return "*/" + file.rsplit("/", 1)[-1]
+
+
+def touched(program, answers, work):
+    """(address, kind) of each instruction a run executes ("text") and each
+    address it loads from ("load"), relative to the program's start, first
+    touch first."""
+    log = work / "lackey.log"
+    with open(work / answers, "rb") as stdin:
+        subprocess.run(["valgrind", "--tool=lackey", "--trace-mem=yes", f"--log-file={log}", str(program)],
+                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=work, check=False)
+    entry = int(re.search(r"Entry point address:\s+0x([0-9a-f]+)",
+                          subprocess.run(["readelf", "-h", str(program)], capture_output=True, text=True,
+                                         check=True).stdout).group(1), 16)
+    base = None
+    seen = set()
+    for line in log.read_text().splitlines():
+        if line.startswith("I  "):
+            what = "text"
+        elif line.startswith(" L "):
+            what = "load"
+        else:
+            continue
+        address = int(line[3:].split(",")[0], 16)
+        if base is None:
+            base = address - entry  # the first instruction is the entry point
+        address -= base
+        if (address, what) not in seen:
+            seen.add((address, what))
+            yield address, what
+
+
+def main():
+    build = (ROOT / (sys.argv[1] if len(sys.argv) > 1 else "build/default")).resolve()
+    program, link_map = build / "standwave", build / "standwave.map"
+    if not link_map.exists():
+        sys.exit(f"{link_map} is missing: build the release program first (cmake --build --preset default)")
+    sections = input_sections(link_map)
+    starts = [section[0] for section in sections]
+    listed = {"text": [], "rodata": []}
+    with tempfile.TemporaryDirectory() as folder:
+        work = pathlib.Path(folder)
+        subprocess.run([str(ROOT / "bench/inputs.sh"), str(ROOT)], cwd=work, check=True)
+        for run in RUNS:
+            for address, what in touched(program, f"{run}.answers", work):
+                index = bisect.bisect_right(starts, address) - 1
+                if index < 0:
+                    continue
+                start, end, file, section_kind = sections[index]
+                if address >= end or OWN.search(file) or (what == "text") != (section_kind == "text"):
+                    continue
+                # A large table read here and there is left where it is: gathered, it
+                # would spread the small constants a run reads over more pages.
+                if section_kind == "rodata" and end - start > LARGE_TABLE:
+                    continue
+                name = pattern(file)
+                if name not in listed[section_kind]:
+                    listed[section_kind].append(name)
+                    if name == "*libc.a:dl-support.o" and section_kind == "text":
+                        listed["text"] += [member for member in VDSO_SETUP if member not in listed["text"]]
+    header = ("# Library members whose code a run executes (text) and whose constants it\n"
+              "# reads (rodata), in the order they are first touched; written by\n"
+              "# tools/update-run-path.py, read by cmake/run_path_layout.cmake.\n")
+    listed["rodata"] += [member for member in KERNEL_READS if member not in listed["rodata"]]
+    lines = [f"{what} {name}\n" for what in listed for name in listed[what]]
+    (ROOT / "cmake/run_path_members.txt").write_text(header + "".join(lines))
+    print(", ".join(f"{len(names)} {what}" for what, names in listed.items()), "members written to",
+          "cmake/run_path_members.txt")
+
+
+if __name__ == "__main__":
+    main()
