@@ -12,12 +12,16 @@ work=build/bench-work
 mkdir -p "$work"
 cc -O2 -static -o "$work/floor.linked" bench/floor.c
 c++ -O2 -std=c++20 -o "$work/pair_timer" bench/pair_timer.cpp
-# Both programs are timed from copies written the same way: how fast a
-# program starts depends on how its file's pages came into the page cache (a
-# file just written by the linker maps more slowly than a copy of it, and the
-# larger the program, the more).
+# Both programs are timed as programs read from disk, the state of an
+# installed program started after its file left the page cache: how fast a
+# program starts depends on how its file's pages came into the cache (one just
+# written by the linker or copied maps otherwise than one read from disk, and
+# the larger the program, the more). Each is copied, synced and dropped from the
+# cache; its first run reads it back.
 cp "$work/floor.linked" "$work/floor"
 cp "$program" "$work/standwave"
+sync "$work/floor" "$work/standwave"
+for file in "$work/floor" "$work/standwave"; do dd if="$file" iflag=nocache count=0 status=none; done
 program=$(realpath "$work/standwave")
 cd "$work"
 
