@@ -19,7 +19,7 @@ c++ -O2 -std=c++20 -o "$work/pair_timer" bench/pair_timer.cpp
 # the larger the program, the more). Each is copied, synced and dropped from the
 # cache; its first run reads it back.
 cp "$work/floor.linked" "$work/floor"
-cp "$program" "$work/standwave"
+[ "$program" -ef "$work/standwave" ] || cp "$program" "$work/standwave"
 sync "$work/floor" "$work/standwave"
 for file in "$work/floor" "$work/standwave"; do dd if="$file" iflag=nocache count=0 status=none; done
 program=$(realpath "$work/standwave")

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Rewrites cmake/run_path_members.txt: the library members whose code the
-release program executes, and whose small constants it reads, on the timed runs
-(a fault run, the example, the largest valid input), in the order they are
-first touched. cmake/run_path_layout.cmake links them, after the program's own
+release program executes, and whose constants it reads (where the section read
+is small), on the timed runs (a fault run, the example, the largest valid
+input), in the order they are first touched. cmake/run_path_layout.cmake links them, after the program's own
 run-path objects, ahead of everything else.
 
 Each run goes through valgrind's lackey, which prints the address of every
@@ -15,12 +15,15 @@ Usage: tools/update-run-path.py [BUILD_DIR]   (default: build/default)
 import bisect
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-RUNS = ("fault", "example", "largest")  # the fault run first: its path is every run's start
+# The timed runs with the exit status each must end with; the fault run first,
+# as its path is every run's start.
+RUNS = (("fault", 2), ("example", 0), ("largest", 0))
 LARGE_TABLE = 4096  # bytes
 # Valgrind gives a program no vDSO, so the start-up code that looks up its
 # clock functions never runs there; it does in every real run (after
@@ -75,14 +78,27 @@ def pattern(file):
     return "*/" + file.rsplit("/", 1)[-1]
 
 
-def touched(program, answers, work):
+def in_archive(name):
+    """Whether the C library's archive holds the member a pattern names."""
+    member = re.match(r"^\*libc\.a:(.+)$", name)
+    if not member:
+        return False
+    archive = subprocess.run(["gcc", "-print-file-name=libc.a"], capture_output=True, text=True).stdout.strip()
+    return member.group(1) in subprocess.run(["ar", "t", archive], capture_output=True, text=True).stdout.split()
+
+
+def touched(program, answers, status, work):
     """(address, kind) of each instruction a run executes ("text") and each
     address it loads from ("load"), relative to the program's start, first
     touch first."""
     log = work / "lackey.log"
-    with open(work / answers, "rb") as stdin:
-        subprocess.run(["valgrind", "--tool=lackey", "--trace-mem=yes", f"--log-file={log}", str(program)],
-                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=work, check=False)
+    with open(work / f"{answers}.answers", "rb") as stdin:
+        ended = subprocess.run(["valgrind", "--tool=lackey", "--trace-mem=yes", f"--log-file={log}", str(program)],
+                               stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=work,
+                               check=False)
+    # A run cut short would leave a list of what it reached: better none.
+    if ended.returncode != status:
+        sys.exit(f"the {answers} run under valgrind ended with {ended.returncode}, not {status}: nothing written")
     entry = int(re.search(r"Entry point address:\s+0x([0-9a-f]+)",
                           subprocess.run(["readelf", "-h", str(program)], capture_output=True, text=True,
                                          check=True).stdout).group(1), 16)
@@ -112,11 +128,13 @@ def main():
     sections = input_sections(link_map)
     starts = [section[0] for section in sections]
     listed = {"text": [], "rodata": []}
+    if shutil.which("valgrind") is None:
+        sys.exit("valgrind is needed (apt-get install valgrind)")
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
         subprocess.run([str(ROOT / "bench/inputs.sh"), str(ROOT)], cwd=work, check=True)
-        for run in RUNS:
-            for address, what in touched(program, f"{run}.answers", work):
+        for run, status in RUNS:
+            for address, what in touched(program, run, status, work):
                 index = bisect.bisect_right(starts, address) - 1
                 if index < 0:
                     continue
@@ -135,6 +153,11 @@ def main():
     header = ("# Library members whose code a run executes (text) and whose constants it\n"
               "# reads (rodata), in the order they are first touched; written by\n"
               "# tools/update-run-path.py, read by cmake/run_path_layout.cmake.\n")
+    # Valgrind's processor has no AVX-512, so the string functions traced are
+    # the AVX2 ones; a processor with AVX-512 runs their EVEX siblings. Those
+    # follow the traced members, where they only lengthen the gathered code.
+    siblings = [re.sub(r"-avx2?(?=[-.])", "-evex", name) for name in listed["text"] if re.search(r"-avx2?[-.]", name)]
+    listed["text"] += [name for name in siblings if name not in listed["text"] and in_archive(name)]
     listed["rodata"] += [member for member in KERNEL_READS if member not in listed["rodata"]]
     lines = [f"{what} {name}\n" for what in listed for name in listed[what]]
     (ROOT / "cmake/run_path_members.txt").write_text(header + "".join(lines))

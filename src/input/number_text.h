@@ -13,16 +13,17 @@ namespace standwave {
 // nothing for malformed text or a value outside -32768..32767 (no wrap).
 std::optional<std::int16_t> parseIntegerText(std::string_view text);
 
-// A real text taken apart: its sign, the digits before and after the point,
-// and the exponent. The views point into the text scanned. The digits'
-// integer is kept while it has at most 15 significant digits (leading zeros
-// do not count), so that a short number needs no second pass.
+// A real text taken apart by scanRealText: its sign, the digits before and
+// after the point, and the exponent. The views point into the text scanned.
+// `significantDigits` counts the digits of whole and fraction after their
+// leading zeros; `significand` is their integer when there are at most 15 of
+// them (the first 15 otherwise), so that a short number needs no second pass.
 struct RealTextParts {
   bool negative = false;
   std::string_view whole;
   std::string_view fraction;
   int exponent = 0;
-  std::uint64_t significand = 0;  // the digits of whole and fraction as one integer, while it is exact
+  std::uint64_t significand = 0;
   std::size_t significantDigits = 0;
 };
 
