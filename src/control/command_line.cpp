@@ -244,8 +244,8 @@ std::string usageText() {
          std::string(
              "\n"
              "Files written (an existing file is replaced, never the measurement file):\n"
-             "  the report     19 + 3 x periods lines: the periods' maxima and minima, k and a,\n"
-             "                 the alternative k and a, and the means, CR LF line ends\n"
+             "  the report     19 + 3 x periods lines: the periods' maxima and minima, k and\n"
+             "                 a, the alternative k and a, and the means, CR LF line ends\n"
              "  the plot file  one line per period: the alternative k and a\n"
              "\n"
              "Options (--opt VALUE or --opt=VALUE; each at most once; -- ends the options):\n"

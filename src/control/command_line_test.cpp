@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,9 @@ TEST(CommandLine, VersionAndHelpTexts) {
   for (const char* prompt : {"valoarea distantei dintre un max si un min consecutiv:", "lungimea ghidului in cm:",
                              "nome del file da caricare:", "nome del file di uscita:", "nome del file per la grafica:"})
     EXPECT_NE(usageText().find(prompt), std::string_view::npos) << prompt;
+  // The help is read in a terminal of 80 columns; its text is ASCII.
+  std::istringstream lines{std::string(usageText())};
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
 }
 
 }  // namespace
