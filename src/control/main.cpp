@@ -105,12 +105,9 @@ int main(int argc, char** argv) {
         break;
     }
     // A person at a terminal edits each answer before it is read; anything
-    // else is read byte for byte as it comes (and never reaches the editor's
-    // code, which lies apart from the run path).
+    // else is read byte for byte as it comes.
     const standwave::LineEditorPtr editor =
-        standwave::isTerminal(standwave::standardInput())
-            ? standwave::openLineEditor(standwave::standardInput(), standwave::standardOutput())
-            : nullptr;
+        standwave::openLineEditor(standwave::standardInput(), standwave::standardOutput());
     standwave::Console console{standwave::sourceFromFd(standwave::standardInput(), standwave::site::kConsoleRead),
                                standwave::sinkToFd(standwave::standardOutput(), standwave::site::kConsoleWrite)};
     console.input.editor = editor.get();

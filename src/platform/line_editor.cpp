@@ -160,8 +160,7 @@ void LineEditorClose::operator()(LineEditor* editor) const {
   delete editor;
 }
 
-LineEditorPtr openLineEditor(FileHandle input, FileHandle output) {
-  if (!isTerminal(input) || !isTerminal(output)) return nullptr;
+LineEditorPtr openTerminalLineEditor(FileHandle input, FileHandle output) {
   LineEditorPtr editor(new LineEditor);
   editor->keys = openStream(input, "r");
   editor->screen = openStream(output, "w");
@@ -238,7 +237,7 @@ struct LineEditor {};
 
 void LineEditorClose::operator()(LineEditor* editor) const { delete editor; }
 
-LineEditorPtr openLineEditor(FileHandle, FileHandle) { return nullptr; }
+LineEditorPtr openTerminalLineEditor(FileHandle, FileHandle) { return nullptr; }
 
 bool promptNextLine(LineEditor&, std::string_view, bool) { return false; }
 

@@ -20,10 +20,18 @@ struct LineEditorClose {
 };
 using LineEditorPtr = std::unique_ptr<LineEditor, LineEditorClose>;
 
+// A line editor over the terminals `input` and `output`, or null when the
+// system has no line editor or it cannot be opened.
+LineEditorPtr openTerminalLineEditor(FileHandle input, FileHandle output);
+
 // A line editor over the terminal `input` showing on the terminal `output`,
 // or null when either is no terminal or the system has no line editor: output
 // that is a file or a pipe must receive the dialogue's bytes and nothing else.
-LineEditorPtr openLineEditor(FileHandle input, FileHandle output);
+// Inline, so that a run from a file or a pipe never executes the editor's
+// code, which lies apart from the code every run executes.
+inline LineEditorPtr openLineEditor(FileHandle input, FileHandle output) {
+  return isTerminal(input) && isTerminal(output) ? openTerminalLineEditor(input, output) : nullptr;
+}
 
 // Hands the editor the prompt of the next line, and whether Tab completes a
 // file name there (else it is typed as it is). The editor shows the prompt
