@@ -102,27 +102,16 @@ ProgramResult runProgram(const ProgramRun& run) {
   const pid_t pid = ::fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
-    if (run.stdinPath.empty()) {
-      ::dup2(inPipe[0], STDIN_FILENO);
-    } else {
-      const int fd = ::open(run.stdinPath.c_str(), O_RDONLY);
-      if (fd < 0) ::_exit(122);
-      ::dup2(fd, STDIN_FILENO);
-    }
-    if (run.stdoutPath.empty()) {
-      ::dup2(outPipe[1], STDOUT_FILENO);
-    } else {
-      const int fd = ::open(run.stdoutPath.c_str(), O_WRONLY);
-      if (fd < 0) ::_exit(123);
-      ::dup2(fd, STDOUT_FILENO);
-    }
-    if (run.stderrPath.empty()) {
-      ::dup2(errPipe[1], STDERR_FILENO);
-    } else {
-      const int fd = ::open(run.stderrPath.c_str(), O_WRONLY);
-      if (fd < 0) ::_exit(126);
-      ::dup2(fd, STDERR_FILENO);
-    }
+    // Each stream from its pipe, or from the file named for it; a file that
+    // cannot be opened ends the child with its own status.
+    const auto connect = [](const std::string& path, int pipeEnd, int stream, int flags, int failure) {
+      const int fd = path.empty() ? pipeEnd : ::open(path.c_str(), flags);
+      if (fd < 0) ::_exit(failure);
+      ::dup2(fd, stream);
+    };
+    connect(run.stdinPath, inPipe[0], STDIN_FILENO, O_RDONLY, 122);
+    connect(run.stdoutPath, outPipe[1], STDOUT_FILENO, O_WRONLY, 123);
+    connect(run.stderrPath, errPipe[1], STDERR_FILENO, O_WRONLY, 126);
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
       if (fd >= 0) ::close(fd);
     if (run.fileSizeLimit >= 0) {
