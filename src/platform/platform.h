@@ -57,13 +57,20 @@ bool sharesStandardInput(FileHandle handle);
 // Names are checked as by checkFileName; a directory is refused with 5.
 FileHandle openForReading(const std::string& name, Location where, FileIdentity& identity);
 
-// Creates `name` empty for writing, emptying a regular file that exists, and
-// returns its handle; `identity` receives the file created. When the name
-// leads to one of `guarded`, 5 is raised before anything is opened for writing
-// (and again after opening, should the name have changed in between), and the
-// file stays as it was. Names are checked as by checkFileName.
-FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                            FileIdentity& identity);
+// Opens `name` for writing and returns its handle; `identity` receives the
+// file opened. An existing regular file is emptied when `emptyFirst` says so,
+// else it keeps its bytes. When the name leads to one of `guarded`, 5 is
+// raised before anything is opened for writing (and again after opening,
+// should the name have changed in between), and the file stays as it was.
+// Names are checked as by checkFileName.
+FileHandle openOutputFile(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                          FileIdentity& identity, bool emptyFirst);
+
+// Creates `name` empty for writing, emptying a regular file that exists.
+inline FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                                   FileIdentity& identity) {
+  return openOutputFile(name, where, guarded, identity, true);
+}
 
 // Syncs a handle opened for writing to its device, then closes it. A file that
 // cannot be synced by its nature (a pipe, a terminal, the null device) is just
@@ -72,8 +79,10 @@ void syncAndClose(FileHandle handle, Location where);
 // As createForWriting, but an existing file keeps its bytes until
 // trimAndClose cuts what was not written over: rewriting a file in place
 // frees none of its blocks, which costs a file system more than the writing.
-FileHandle openForRewriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                            FileIdentity& identity);
+inline FileHandle openForRewriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                                   FileIdentity& identity) {
+  return openOutputFile(name, where, guarded, identity, false);
+}
 // Cuts a regular file opened by openForRewriting at what was written to it and
 // closes it, without syncing (syncFiles does that for many files at once); a
 // failure raises the write error number.

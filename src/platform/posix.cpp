@@ -186,12 +186,8 @@ FileHandle openForReading(const std::string& name, Location where, FileIdentity&
   return fd;
 }
 
-namespace {
-
-// Opens `name` for writing as createForWriting says; an existing file is
-// emptied only when `empty` says so.
-FileHandle openOutput(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                      FileIdentity& identity, bool empty) {
+FileHandle openOutputFile(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                          FileIdentity& identity, bool emptyFirst) {
   checkFileName(name, where);
   struct stat existing {};
   if (::stat(name.c_str(), &existing) == 0) {
@@ -218,24 +214,12 @@ FileHandle openOutput(const std::string& name, Location where, std::span<const G
     ::close(fd);
     refuseReplacing(role, where, name);
   }
-  if (empty && identity.regular && ::ftruncate(fd, 0) != 0) {
+  if (emptyFirst && identity.regular && ::ftruncate(fd, 0) != 0) {
     const int error = errno;
     ::close(fd);
     raiseOpenFailure(error, where, name);
   }
   return fd;
-}
-
-}  // namespace
-
-FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                            FileIdentity& identity) {
-  return openOutput(name, where, guarded, identity, true);
-}
-
-FileHandle openForRewriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                            FileIdentity& identity) {
-  return openOutput(name, where, guarded, identity, false);
 }
 
 void trimAndClose(FileHandle handle, Location where) {

@@ -102,6 +102,12 @@ FileIdentity identityOf(HANDLE handle) {
   raiseSystemFault(failure.code, where, failure.systemError, {});
 }
 
+// A failed write, sync or close of a file written; `name` names it where known.
+[[noreturn]] void raiseWriteFailure(DWORD error, Location where, const std::string& name) {
+  const WindowsFailure failure = windowsFailure(error, WindowsOperation::kWrite, false, false);
+  raiseSystemFault(failure.code, where, failure.systemError, name);
+}
+
 // An empty name names no file (on POSIX too), which Windows would call a missing path.
 void refuseEmptyName(const std::string& name, Location where) {
   if (name.empty()) raiseSystemFault(ErrorCode::kFileNotFound, where, ENOENT, name);
@@ -261,12 +267,8 @@ FileHandle openForReading(const std::string& name, Location where, FileIdentity&
   return fromHandle(file);
 }
 
-namespace {
-
-// Opens `name` for writing as createForWriting says; an existing file is
-// emptied only when `empty` says so.
-FileHandle openOutput(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                      FileIdentity& identity, bool empty) {
+FileHandle openOutputFile(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                          FileIdentity& identity, bool emptyFirst) {
   checkFileName(name, where);
   checkNameParts(name, where);
   refuseEmptyName(name, where);
@@ -291,24 +293,12 @@ FileHandle openOutput(const std::string& name, Location where, std::span<const G
     ::CloseHandle(file);
     refuseReplacing(role, where, name);
   }
-  if (empty && identity.regular && ::SetEndOfFile(file) == 0) {
+  if (emptyFirst && identity.regular && ::SetEndOfFile(file) == 0) {
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);
     raiseOpenFailure(error, where, name, wide);
   }
   return fromHandle(file);
-}
-
-}  // namespace
-
-FileHandle createForWriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                            FileIdentity& identity) {
-  return openOutput(name, where, guarded, identity, true);
-}
-
-FileHandle openForRewriting(const std::string& name, Location where, std::span<const GuardedFile> guarded,
-                            FileIdentity& identity) {
-  return openOutput(name, where, guarded, identity, false);
 }
 
 void trimAndClose(FileHandle handle, Location where) {
@@ -317,10 +307,7 @@ void trimAndClose(FileHandle handle, Location where) {
   // SetEndOfFile cuts at the file pointer, which stands after the last byte written.
   if (::GetFileType(file) == FILE_TYPE_DISK && ::SetEndOfFile(file) == 0) error = ::GetLastError();
   if (::CloseHandle(file) == 0 && error == 0) error = ::GetLastError();
-  if (error != 0) {
-    const WindowsFailure failure = windowsFailure(error, WindowsOperation::kWrite, false, false);
-    raiseSystemFault(failure.code, where, failure.systemError, {});
-  }
+  if (error != 0) raiseWriteFailure(error, where, {});
 }
 
 void syncAndClose(FileHandle handle, Location where) {
@@ -330,10 +317,7 @@ void syncAndClose(FileHandle handle, Location where) {
   // sync, and a pipe's would wait for its reader.
   if (::GetFileType(file) == FILE_TYPE_DISK && ::FlushFileBuffers(file) == 0) syncError = ::GetLastError();
   if (::CloseHandle(file) == 0 && syncError == 0) syncError = ::GetLastError();
-  if (syncError != 0) {
-    const WindowsFailure failure = windowsFailure(syncError, WindowsOperation::kWrite, false, false);
-    raiseSystemFault(failure.code, where, failure.systemError, {});
-  }
+  if (syncError != 0) raiseWriteFailure(syncError, where, {});
 }
 
 void syncFiles(std::span<const std::string> names, Location where) {
@@ -346,10 +330,7 @@ void syncFiles(std::span<const std::string> names, Location where) {
       if (::GetFileType(file) == FILE_TYPE_DISK && ::FlushFileBuffers(file) == 0) error = ::GetLastError();
       ::CloseHandle(file);
     }
-    if (error != 0) {
-      const WindowsFailure failure = windowsFailure(error, WindowsOperation::kWrite, false, false);
-      raiseSystemFault(failure.code, where, failure.systemError, name);
-    }
+    if (error != 0) raiseWriteFailure(error, where, name);
   }
 }
 
