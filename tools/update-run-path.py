@@ -78,16 +78,19 @@ def pattern(file):
     return "*/" + file.rsplit("/", 1)[-1]
 
 
-def in_archive(name):
-    """Whether the C library's archive holds the member a pattern names."""
-    member = re.match(r"^\*libc\.a:(.+)$", name)
-    if not member:
-        return False
+def libc_members():
+    """The names of the members of the C library's archive."""
     archive = subprocess.run(["gcc", "-print-file-name=libc.a"], capture_output=True, text=True).stdout.strip()
-    return member.group(1) in subprocess.run(["ar", "t", archive], capture_output=True, text=True).stdout.split()
+    return set(subprocess.run(["ar", "t", archive], capture_output=True, text=True).stdout.split())
 
 
-def touched(program, answers, status, work):
+def entry_point(program):
+    """The program's entry address, relative to its start."""
+    header = subprocess.run(["readelf", "-h", str(program)], capture_output=True, text=True, check=True).stdout
+    return int(re.search(r"Entry point address:\s+0x([0-9a-f]+)", header).group(1), 16)
+
+
+def touched(program, entry, answers, status, work):
     """(address, kind) of each instruction a run executes ("text") and each
     address it loads from ("load"), relative to the program's start, first
     touch first."""
@@ -99,9 +102,6 @@ def touched(program, answers, status, work):
     # A run cut short would leave a list of what it reached: better none.
     if ended.returncode != status:
         sys.exit(f"the {answers} run under valgrind ended with {ended.returncode}, not {status}: nothing written")
-    entry = int(re.search(r"Entry point address:\s+0x([0-9a-f]+)",
-                          subprocess.run(["readelf", "-h", str(program)], capture_output=True, text=True,
-                                         check=True).stdout).group(1), 16)
     base = None
     seen = set()
     for line in log.read_text().splitlines():
@@ -123,18 +123,19 @@ def touched(program, answers, status, work):
 def main():
     build = (ROOT / (sys.argv[1] if len(sys.argv) > 1 else "build/default")).resolve()
     program, link_map = build / "standwave", build / "standwave.map"
+    if shutil.which("valgrind") is None:
+        sys.exit("valgrind is needed (apt-get install valgrind)")
     if not link_map.exists():
         sys.exit(f"{link_map} is missing: build the release program first (cmake --build --preset default)")
+    entry = entry_point(program)
     sections = input_sections(link_map)
     starts = [section[0] for section in sections]
     listed = {"text": [], "rodata": []}
-    if shutil.which("valgrind") is None:
-        sys.exit("valgrind is needed (apt-get install valgrind)")
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
         subprocess.run([str(ROOT / "bench/inputs.sh"), str(ROOT)], cwd=work, check=True)
         for run, status in RUNS:
-            for address, what in touched(program, run, status, work):
+            for address, what in touched(program, entry, run, status, work):
                 index = bisect.bisect_right(starts, address) - 1
                 if index < 0:
                     continue
@@ -150,15 +151,17 @@ def main():
                     listed[section_kind].append(name)
                     if name == "*libc.a:dl-support.o" and section_kind == "text":
                         listed["text"] += [member for member in VDSO_SETUP if member not in listed["text"]]
-    header = ("# Library members whose code a run executes (text) and whose constants it\n"
-              "# reads (rodata), in the order they are first touched; written by\n"
-              "# tools/update-run-path.py, read by cmake/run_path_layout.cmake.\n")
     # Valgrind's processor has no AVX-512, so the string functions traced are
     # the AVX2 ones; a processor with AVX-512 runs their EVEX siblings. Those
     # follow the traced members, where they only lengthen the gathered code.
     siblings = [re.sub(r"-avx2?(?=[-.])", "-evex", name) for name in listed["text"] if re.search(r"-avx2?[-.]", name)]
-    listed["text"] += [name for name in siblings if name not in listed["text"] and in_archive(name)]
+    members = libc_members()
+    listed["text"] += [name for name in siblings
+                       if name not in listed["text"] and name.removeprefix("*libc.a:") in members]
     listed["rodata"] += [member for member in KERNEL_READS if member not in listed["rodata"]]
+    header = ("# Library members whose code a run executes (text) and whose constants it\n"
+              "# reads (rodata), in the order they are first touched; written by\n"
+              "# tools/update-run-path.py, read by cmake/run_path_layout.cmake.\n")
     lines = [f"{what} {name}\n" for what in listed for name in listed[what]]
     (ROOT / "cmake/run_path_members.txt").write_text(header + "".join(lines))
     print(", ".join(f"{len(names)} {what}" for what, names in listed.items()), "members written to",
