@@ -10,6 +10,7 @@
 #include "analysis/period_extraction.h"
 #include "analysis/series_summary.h"
 #include "support/analysis_test_support.h"
+#include "support/sink_test_support.h"
 #include "support/xml_test_support.h"
 
 namespace standwave {
@@ -32,9 +33,9 @@ Charted chartOf(const std::vector<double>& readings, int distance, double guideL
     extractPeriods(charted.measurement.series, distance, guideLengthCm, charted.table);
     summarizeSeries(charted.table, guideLengthCm, charted.summary);
   });
-  TextSink sink = sinkToMemory(charted.svg);
-  writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, guideLengthCm, distance});
-  flush(sink);
+  charted.svg = textWrittenBy([&](TextSink& sink) {
+    writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, guideLengthCm, distance});
+  });
   return charted;
 }
 
@@ -72,11 +73,10 @@ TEST(ChartWriter, ShowsEveryReadingPeriodAndRejectedCandidate) {
 TEST(ChartWriter, FindingsSuggestionIntervalAndStep) {
   Charted charted = chartOf({2, 1, 3, 1, 3, 1, 3, 2}, 1, 20, "");
   const std::vector<Finding> findings = {{"few-periods", "only 2 <periods>"}, {"coarse-sampling", "a period spans 2"}};
-  charted.svg.clear();
-  TextSink sink = sinkToMemory(charted.svg);
-  writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, 20.0, 1, findings,
-                              DistanceSuggestion{3, 12.04, true}, 0.5});
-  flush(sink);
+  charted.svg = textWrittenBy([&](TextSink& sink) {
+    writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, 20.0, 1, findings,
+                                DistanceSuggestion{3, 12.04, true}, 0.5});
+  });
   EXPECT_EQ(xmlProblem(charted.svg), "") << charted.svg;
   EXPECT_NE(charted.svg.find("width=\"1000\" height=\"646\" viewBox=\"0 0 1000 646\""), std::string::npos);
   EXPECT_NE(charted.svg.find(">warning: only 2 &lt;periods&gt;</text>"), std::string::npos);

@@ -6,16 +6,13 @@
 #include <string>
 
 #include "support/analysis_test_support.h"
+#include "support/sink_test_support.h"
 
 namespace standwave {
 namespace {
 
 std::string csvOf(const ExportInput& input) {
-  std::string text;
-  TextSink sink = sinkToMemory(text);
-  writeCsv(sink, input);
-  flush(sink);
-  return text;
+  return textWrittenBy([&](TextSink& sink) { writeCsv(sink, input); });
 }
 
 TEST(CsvWriter, OneRowPerPeriodUnderTheColumnNames) {

@@ -11,6 +11,7 @@
 
 #include "analysis/series_summary.h"
 #include "support/analysis_test_support.h"
+#include "support/sink_test_support.h"
 
 namespace standwave {
 namespace {
@@ -51,10 +52,7 @@ struct Fixture {
 };
 
 Json parsed(const ExportInput& input) {
-  std::string text;
-  TextSink sink = sinkToMemory(text);
-  writeJson(sink, input);
-  flush(sink);
+  const std::string text = textWrittenBy([&](TextSink& sink) { writeJson(sink, input); });
   EXPECT_TRUE(text.ends_with("}\n"));
   return Json::parse(text);  // throws on anything that is not JSON, or not UTF-8
 }

@@ -5,15 +5,13 @@
 
 #include <string>
 
+#include "support/sink_test_support.h"
+
 namespace standwave {
 namespace {
 
 std::string plotOf(const PeriodTable& table) {
-  std::string text;
-  TextSink sink = sinkToMemory(text);
-  writePlotFile(sink, table);
-  flush(sink);
-  return text;
+  return textWrittenBy([&](TextSink& sink) { writePlotFile(sink, table); });
 }
 
 TEST(PlotWriter, NoPeriodGivesAnEmptyFile) { EXPECT_EQ(plotOf(PeriodTable{}), ""); }

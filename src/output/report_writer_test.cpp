@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/sink_test_support.h"
+
 namespace standwave {
 namespace {
 
@@ -36,11 +38,7 @@ struct ReportFixture {
   }
 
   std::string write() {
-    std::string text;
-    TextSink sink = sinkToMemory(text);
-    writeReport(sink, nameField, measurement, table, summary);
-    flush(sink);
-    return text;
+    return textWrittenBy([&](TextSink& sink) { writeReport(sink, nameField, measurement, table, summary); });
   }
 };
 

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/sink_test_support.h"
+
 namespace standwave {
 namespace {
 
@@ -29,11 +31,7 @@ std::vector<SummaryRow> sampleRows() {
 
 template <typename Write>
 std::string written(Write write, const std::vector<SummaryRow>& rows) {
-  std::string bytes;
-  TextSink sink = sinkToMemory(bytes);
-  write(sink, rows);
-  flush(sink);
-  return bytes;
+  return textWrittenBy([&](TextSink& sink) { write(sink, rows); });
 }
 
 TEST(SummaryWriter, CsvQuotesWhatNeedsItAndGivesNumbersThatReadBack) {
