@@ -1,0 +1,70 @@
+// Readings of a slotted line from the physics, with seeded noise (see recording_model.h).
+#include "support/recording_model.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+namespace standwave {
+namespace {
+
+std::uint64_t nextRandom(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+// Uniform in (0, 1]: never 0, so its logarithm is finite.
+double uniformOpenLow(std::uint64_t& state) { return static_cast<double>((nextRandom(state) >> 11) + 1) * 0x1p-53; }
+
+}  // namespace
+
+double gaussian(std::uint64_t& state) {
+  const double u1 = uniformOpenLow(state);
+  const double u2 = uniformOpenLow(state);
+  return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+}
+
+double reflectionAtProbe(const RecordingSpec& spec) {
+  const double nepersPerCm = spec.guideDbPerCm * std::numbers::ln10 / 20.0;
+  return spec.loadReflection * std::exp(-2.0 * nepersPerCm * spec.guideLengthCm);
+}
+
+SampleSeries record(const RecordingSpec& spec) {
+  SampleSeries series;
+  series.n = spec.count;
+  const double g0 = reflectionAtProbe(spec);
+  const double beta = 2.0 * std::numbers::pi / spec.guideWavelength;
+  double sum = 0.0;
+  for (int i = 0; i < spec.count; ++i) {
+    const double z = static_cast<double>(i);
+    const double g = g0 * std::exp(-2.0 * spec.slotLoss * z);
+    const double theta = 2.0 * beta * z + spec.phase;
+    const double field = std::hypot(1.0 + g * std::cos(theta), g * std::sin(theta));
+    const double reading = spec.scale * std::pow(field, spec.law);
+    series.x[static_cast<std::size_t>(i) + 1] = reading;
+    sum += reading;
+  }
+  if (spec.noise > 0.0) {
+    const double sigma = spec.noise * sum / static_cast<double>(spec.count);
+    std::uint64_t state = spec.seed;
+    for (int i = 1; i <= spec.count; ++i) series.x[static_cast<std::size_t>(i)] += sigma * gaussian(state);
+  }
+  return series;
+}
+
+std::string measurementFileText(const SampleSeries& series, std::string_view header) {
+  std::string text(header);
+  text += "\r\n" + std::to_string(series.n) + "\r\n";
+  for (int i = 1; i <= series.n; ++i) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, series.x[static_cast<std::size_t>(i)]);
+    text.append(digits, result.ptr);
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace standwave
