@@ -3,13 +3,13 @@
 #include "control/command_line.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <utility>
 
+#include "common/chars.h"
 #include "common/utf8_text.h"
 #include "control/prompts.h"
+#include "input/number_text.h"
 
 namespace standwave {
 
@@ -26,11 +26,21 @@ struct OptionRow {
   Store store;
 };
 
-// An answer goes through the same reading rules as one typed, which end it at
-// its line end: a value holding one would be two answers, so it is refused.
+// Why a value cannot be read whole by the rules of a typed answer, which end
+// it at a line end (two answers) or at a Ctrl-Z (the end of the data, which
+// cuts a name short); nothing when it can.
+std::string_view cutShortBy(std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) return "holds a line end";
+  if (value.find(static_cast<char>(kCtrlZ)) != std::string_view::npos)
+    return "holds a Ctrl-Z (0x1A), which would end it there";
+  return {};
+}
+
+// An answer goes through the same reading rules as one typed: a value those
+// rules would cut short is refused.
 template <Answer which>
 std::string storeAnswer(CommandLine& line, std::string_view value) {
-  if (value.find_first_of("\r\n") != std::string_view::npos) return "holds a line end";
+  if (const std::string_view why = cutShortBy(value); !why.empty()) return std::string(why);
   line.answers[static_cast<std::size_t>(which)] = std::string(value);
   return {};
 }
@@ -49,14 +59,12 @@ std::string storeFolder(CommandLine& line, std::string_view value) {
 }
 
 std::string storeStep(CommandLine& line, std::string_view value) {
-  // strtod in the C locale, which the program never leaves; no blank may lead.
-  const std::string text(value);
-  char* end = nullptr;
-  const double step =
-      text.empty() || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r') ? 0.0 : std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(step) || step <= 0.0)
-    return "needs a positive number of mm, not '" + escapeForMessage(value) + "'";
-  line.stepMm = step;
+  // The measurement file's number form and the real range: no hexadecimal,
+  // no blank, no magnitude the readings could not hold, so that every length
+  // drawn or written from it stays finite.
+  const std::optional<Real> step = parseRealText(value);
+  if (!step || !(*step > 0.0)) return "needs a positive number of mm, not '" + escapeForMessage(value) + "'";
+  line.stepMm = *step;
   return {};
 }
 
@@ -125,9 +133,14 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
   for (; i < arguments.size(); ++i) {
     const std::string_view text(arguments[i]);
     if (optionsEnded || !text.starts_with("-")) {
-      if (batch)
+      if (batch) {
+        // Each file is the shell's word, read whole as its run's --input:
+        // refused where the name's reading would cut or trim it.
+        std::string_view why = cutShortBy(text);
+        if (why.empty() && text.ends_with(' ')) why = "ends in a blank, which a file name read would drop";
+        if (!why.empty()) refuse("the measurement file '" + escapeForMessage(text) + "' " + std::string(why));
         line.inputFiles.emplace_back(text);
-      else
+      } else
         refuse("unexpected argument '" + escapeForMessage(text) + "'");
       continue;
     }
@@ -253,7 +266,7 @@ std::string usageText() {
              "  --input FILE     the measurement file      --report FILE  the report\n"
              "  --plot FILE      the plot file\n"
              "                   each answers its prompt by the same rules as a typed answer;\n"
-             "                   a value holding a line end is refused\n"
+             "                   a value holding a line end or a Ctrl-Z is refused\n"
              "  --chart FILE     after the plot file, also draw the readings and the periods\n"
              "                   cut from them as an SVG chart in FILE\n"
              "  --json FILE      then write the answers, the readings, the periods and the\n"
