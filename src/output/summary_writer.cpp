@@ -22,11 +22,14 @@ std::string shortest(double value) { return realText(value); }
 std::string optionalNumber(const std::optional<double>& value) { return value ? shortest(*value) : std::string(); }
 
 // A field quoted when it holds a quote, a comma or a line end, as RFC 4180 asks;
-// text that is not valid UTF-8 is read by the one rule for it.
+// text that is not valid UTF-8 is read by the one rule for it. Text that a
+// spreadsheet would take for a formula (a first character =, +, -, @, tab or
+// CR) is kept as text the way OWASP advises: quoted, after a single quote.
 std::string csvField(std::string_view bytes) {
   std::string text = toValidUtf8(bytes);
-  if (text.find_first_of("\",\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
+  const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+  if (!formula && text.find_first_of("\",\r\n") == std::string::npos) return text;
+  std::string quoted = formula ? "\"'" : "\"";
   for (const char c : text) {
     if (c == '"') quoted.push_back('"');
     quoted.push_back(c);

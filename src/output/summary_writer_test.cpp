@@ -42,6 +42,30 @@ TEST(SummaryWriter, CsvQuotesWhatNeedsItAndGivesNumbersThatReadBack) {
             "gone.txt,,,,,,,,,,,2,measurement file 'gone.txt' does not exist\r\n");
 }
 
+TEST(SummaryWriter, CsvKeepsTextThatASpreadsheetWouldComputeAsText) {
+  const struct {
+    const char* header;
+    const char* cell;
+  } cases[] = {
+      {"=1+2", "\"'=1+2\""},
+      {"+1", "\"'+1\""},
+      {"-2+3", "\"'-2+3\""},
+      {"@SUM(A1)", "\"'@SUM(A1)\""},
+      {"\tx", "\"'\tx\""},
+      {"\rx", "\"'\rx\""},
+      {"=\"a\",b", "\"'=\"\"a\"\",b\""},
+      {"a=1", "a=1"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<SummaryRow> rows = sampleRows();
+    rows[0].file = c.header;
+    rows[0].header = c.header;
+    const std::string csv = written(writeSummaryCsv, rows);
+    EXPECT_NE(csv.find(std::string("\r\n") + c.cell + "," + c.cell + ",7,3,0.1,"), std::string::npos) << csv;
+  }
+}
+
 TEST(SummaryWriter, JsonHoldsEveryRowAndEscapesNothingByHand) {
   std::vector<SummaryRow> rows = sampleRows();
   rows[0].header = std::string("bad \xFF byte\x01", 11);
