@@ -1,11 +1,14 @@
 // End-to-end: a batch over several measurement files, its outputs against
 // single runs, its summary, and the batches it refuses before writing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "support/run_program.h"
 
@@ -139,6 +142,119 @@ TEST_F(Batch, RefusesBeforeWritingAnything) {
       run({"batch", "--distance", "10", "--length", "20", "--out", "out", "waveguide.txt", "falling_start.txt"});
   EXPECT_EQ(linked.exitCode, 64);
   EXPECT_EQ(linked.errors, "standwave: the output 'out/waveguide.report.txt' would replace a measurement file\n");
+}
+
+TEST_F(Batch, NoOutputReplacesAFileOfTheBatchByALinkToAFileNotYetWritten) {
+  SKIP_ON_WINDOWS("symbolic links need rights under Windows");
+  const std::vector<std::string> files = {"waveguide.txt", "falling_start.txt"};
+  const struct {
+    const char* link;
+    const char* target;
+    int exitCode;
+    const char* errors;
+    const char* survivor;  // holds the first report whole
+  } cases[] = {
+      {"waveguide.report.txt", "falling_start.report.txt", 1,
+       "standwave: falling_start.txt: Runtime error 005 at 0001:0020. the report 'falling_start.report.txt' would "
+       "replace an output of the batch written before it\n",
+       "out/falling_start.report.txt"},
+      {"summary.csv", "waveguide.report.txt", 5,
+       "standwave: the batch summary 'out/summary.csv' would replace an output of the batch written before it\n",
+       "out/waveguide.report.txt"},
+      {"summary.svg", "summary.csv", 5,
+       "standwave: the batch summary 'out/summary.svg' would replace an output of the batch written before it\n",
+       nullptr},
+  };
+  ASSERT_EQ(run({"--distance", "10", "--length", "20", "--input", "waveguide.txt", "--report", "waveguide.report.txt",
+                 "--plot", "waveguide.plot.txt"})
+                .exitCode,
+            0);
+  const std::string report = readFile(dir.file("waveguide.report.txt"));
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir.file("out"));
+    std::filesystem::create_directory(dir.file("out"));
+    ASSERT_EQ(::symlink(c.target, dir.file(std::string("out/") + c.link).c_str()), 0);
+    std::vector<std::string> arguments = {"batch", "--distance", "10", "--length", "20", "--out", "out"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const ProgramResult result = run(arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.link;
+    EXPECT_EQ(result.errors, c.errors);
+    if (c.survivor != nullptr) {
+      EXPECT_EQ(readFile(dir.file(c.survivor)), report) << c.link;
+    }
+  }
+}
+
+TEST_F(Batch, ALinkPlantedDuringTheBatchCannotMakeAnOutputReplaceAFileAlreadyRead) {
+  SKIP_ON_WINDOWS("no named pipe to hold the batch between two files");
+  ASSERT_EQ(::mkfifo(dir.file("later.txt").c_str(), 0644), 0);
+  const std::string before = readFile(dir.file("waveguide.txt"));
+  ProgramResult result;
+  std::thread batch([&] {
+    result = run({"batch", "--distance", "10", "--length", "20", "--out", "out", "waveguide.txt", "later.txt"});
+  });
+  // The batch reads the pipe once the first file's run is done.
+  const int pipe = ::open(dir.file("later.txt").c_str(), O_WRONLY);
+  ASSERT_GE(pipe, 0);
+  ASSERT_EQ(::symlink("../waveguide.txt", dir.file("out/later.report.txt").c_str()), 0);
+  const std::string readings = readFile(dir.file("falling_start.txt"));
+  ASSERT_EQ(::write(pipe, readings.data(), readings.size()), static_cast<ssize_t>(readings.size()));
+  ::close(pipe);
+  batch.join();
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.errors,
+            "standwave: later.txt: Runtime error 005 at 0001:0020. the report 'later.report.txt' would replace a "
+            "measurement file of the batch\n");
+  EXPECT_EQ(readFile(dir.file("waveguide.txt")), before);
+}
+
+TEST_F(Batch, TheSummariesAreGuardedAgainstTheStandardStreams) {
+  writeFile(dir.file("out/summary.csv"), "");  // as 2> out/summary.csv leaves it
+  const ProgramResult result = runProgram(
+      {.workDir = dir.path(),
+       .stderrPath = dir.file("out/summary.csv"),
+       .arguments = {"batch", "--distance", "10", "--length", "20", "--out", "out", "missing.txt", "waveguide.txt"}});
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.output, "Runtime error 005 at 0001:0080.\r\n");
+  EXPECT_EQ(readFile(dir.file("out/summary.csv")),
+            "standwave: missing.txt: Runtime error 002 at 0002:0010. measurement file 'missing.txt' does not exist\n"
+            "standwave: the batch summary 'out/summary.csv' would replace standard error\n");
+}
+
+TEST_F(Batch, ReadsStandardInputAsAFileSinceNoAnswerComesFromThere) {
+  SKIP_ON_WINDOWS("no /dev/stdin");
+  const ProgramResult batch =
+      runProgram({.workDir = dir.path(),
+                  .stdinPath = dir.file("waveguide.txt"),
+                  .arguments = {"batch", "--distance", "10", "--length", "20", "--out", "out", "/dev/stdin"}});
+  EXPECT_EQ(batch.exitCode, 0) << batch.errors;
+  EXPECT_TRUE(readFile(dir.file("out/stdin.report.txt")).starts_with("stdin.report.txt"));
+  const ProgramResult suggest = runProgram(
+      {.workDir = dir.path(), .stdinPath = dir.file("waveguide.txt"), .arguments = {"--suggest", "/dev/stdin"}});
+  EXPECT_EQ(suggest.exitCode, 0) << suggest.errors;
+  EXPECT_EQ(suggest.output, "15 59.7 (suggested extremum distance, dominant period in samples)\n");
+}
+
+TEST_F(Batch, AnOutputMovedAwayDuringTheBatchIsToldAndTheSummaryWritten) {
+  SKIP_ON_WINDOWS("no named pipe to hold the batch between two files");
+  ASSERT_EQ(::mkfifo(dir.file("later.txt").c_str(), 0644), 0);
+  ProgramResult result;
+  std::thread batch([&] {
+    result = run({"batch", "--distance", "10", "--length", "20", "--out", "out", "waveguide.txt", "later.txt"});
+  });
+  const int pipe = ::open(dir.file("later.txt").c_str(), O_WRONLY);
+  ASSERT_GE(pipe, 0);
+  ASSERT_EQ(::rename(dir.file("out/waveguide.plot.txt").c_str(), dir.file("moved.plot.txt").c_str()), 0);
+  const std::string readings = readFile(dir.file("falling_start.txt"));
+  ASSERT_EQ(::write(pipe, readings.data(), readings.size()), static_cast<ssize_t>(readings.size()));
+  ::close(pipe);
+  batch.join();
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors,
+            "standwave: warning: 'out/waveguide.plot.txt' was moved or removed during the batch and is not synced "
+            "there\n");
+  EXPECT_EQ(readFile(dir.file("moved.plot.txt")), readFile(kSource + "/tests/golden/waveguide.plot"));
+  EXPECT_TRUE(fileExists(dir.file("out/summary.svg")));
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ enum class FileKind : int {
   kStandardInput = 7,
   kStandardOutput = 8,
   kStandardError = 9,
+  // A batch's: any of its measurement files, and an output of another of its runs.
+  kBatchMeasurement = 10,
+  kBatchOutput = 11,
 };
 
 }  // namespace standwave

@@ -2,6 +2,9 @@
 #include "control/batch.h"
 
 #include <algorithm>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "analysis/uncertainty.h"
@@ -9,6 +12,7 @@
 #include "common/sites.h"
 #include "control/fault_explanation.h"
 #include "control/run.h"
+#include "input/measurement_reader.h"
 #include "input/text_rules.h"
 #include "output/summary_writer.h"
 #include "platform/platform.h"
@@ -47,18 +51,71 @@ std::string answerOf(const CommandLine& line, Answer answer) {
   return line.answers[static_cast<std::size_t>(answer)].value_or(std::string());
 }
 
+// Files found by their index in a hash table, so that each check is one
+// lookup however many files the batch has; of one index, sameFile decides.
+template <typename Value>
+using ByInode = std::unordered_multimap<std::uint64_t, std::pair<FileIdentity, Value>>;
+
+template <typename Value>
+const Value* findFile(const ByInode<Value>& files, const FileIdentity& identity) {
+  if (!identity.regular) return nullptr;
+  for (auto [at, end] = files.equal_range(identity.inode); at != end; ++at)
+    if (sameFile(identity, at->second.first)) return &at->second.second;
+  return nullptr;
+}
+
+// The files no output of the batch may replace: its measurement files and
+// the outputs written so far.
+struct BatchGuard {
+  ByInode<FileKind> files;
+};
+
+void addGuarded(BatchGuard& guard, const FileIdentity& identity, FileKind kind) {
+  if (identity.regular) guard.files.emplace(identity.inode, std::pair{identity, kind});
+}
+
+FileKind guardedKind(const BatchGuard& guard, const FileIdentity& identity) {
+  const FileKind* kind = findFile(guard.files, identity);
+  return kind != nullptr ? *kind : FileKind::kNone;
+}
+
+// Letters as a folder that ignores case compares them (ASCII only; a folder
+// that folds more is caught when the output is opened).
+std::string caseFolded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
 // The files of a batch's runs: outputs are named inside the folder, rewritten
 // in place and closed unsynced, each remembered for the one sync at the end.
-// `open` is the output being written, which a run that fails leaves for the
-// batch to cut and close.
-RunFiles batchFiles(const std::string& folder, std::vector<std::string>& written, FileHandle& open) {
+// Each output is checked, once open, against every file of the batch as it is
+// then: a link planted during the batch or a folder that ignores case cannot
+// make it replace a measurement file or an earlier output. `open` is the
+// output being written, which a run that fails leaves for the batch to cut
+// and close.
+RunFiles batchFiles(const std::string& folder, BatchGuard& guard, std::vector<std::string>& written, FileHandle& open) {
   return RunFiles{
-      .loadMeasurement = loadMeasurementFile,
+      .loadMeasurement =
+          [&guard](const std::string& name, Measurement& measurement) {
+            // No answer is read from standard input: it may be a measurement file.
+            const FileIdentity read = loadMeasurementFile(name, measurement, StandardInputUse::kFree);
+            addGuarded(guard, read, FileKind::kBatchMeasurement);
+            return read;
+          },
       .createOutput =
-          [&folder, &written, &open](const std::string& name, const site::OutputSites& sites,
-                                     std::span<const GuardedFile> guarded, FileIdentity& created) {
+          [&folder, &guard, &written, &open](const std::string& name, const site::OutputSites& sites,
+                                             std::span<const GuardedFile> guarded, FileIdentity& created) {
             const std::string path = inFolder(folder, name);
-            TextSink sink = sinkToFd(openForRewriting(path, sites.create, guarded, created), sites.write);
+            const FileHandle fd = openForRewriting(path, sites.create, guarded, created);
+            // Opened without emptying: a file refused here keeps every byte.
+            if (const FileKind kind = guardedKind(guard, created); kind != FileKind::kNone) {
+              closeQuietly(fd);
+              refuseReplacing(kind, sites.create, name);
+            }
+            addGuarded(guard, created, FileKind::kBatchOutput);
+            TextSink sink = sinkToFd(fd, sites.write);
             open = sink.fd;
             written.push_back(path);
             return sink;
@@ -81,8 +138,10 @@ std::string trimmedHeader(const Measurement& measurement) {
 
 void refuseBatch(const std::string& message) { writeBestEffort(standardError(), concat("standwave: ", message, "\n")); }
 
-void writeSummary(const std::string& path, std::span<const GuardedFile> guarded, std::span<const SummaryRow> rows,
-                  void (*write)(TextSink&, std::span<const SummaryRow>)) {
+// Writes one summary, refused where it would replace one of `guarded`; returns
+// which file it wrote.
+FileIdentity writeSummary(const std::string& path, std::span<const GuardedFile> guarded,
+                          std::span<const SummaryRow> rows, void (*write)(TextSink&, std::span<const SummaryRow>)) {
   FileIdentity created;
   try {
     TextSink sink =
@@ -94,52 +153,90 @@ void writeSummary(const std::string& path, std::span<const GuardedFile> guarded,
     if (site::isSiteOf(site::kSummarySites, fault.where)) assignText(fault.fileName, path);
     throw;
   }
+  return created;
 }
 
 // Why the planned outputs may not be written, or nothing: no output may
-// replace an input or another output, by any path or link. Fills `inputs`
+// replace an input or another output, by any path or link. Fills `guard`
 // with the measurement files that exist.
-std::string guardRefusal(const CommandLine& line, const BatchPlan& plan, std::vector<GuardedFile>& inputs) {
+std::string guardRefusal(const CommandLine& line, const BatchPlan& plan, BatchGuard& guard) {
   const std::string& folder = line.outDir;
   for (const std::string& input : line.inputFiles) {
     FileIdentity identity;
-    if (identifyFile(input, identity)) inputs.push_back({identity, FileKind::kMeasurement});
+    if (identifyFile(input, identity)) addGuarded(guard, identity, FileKind::kBatchMeasurement);
   }
   // A file named that does not exist yet may still be an output's name: a run
-  // after the one that writes it would read it.
+  // after the one that writes it would read it. Each folder is looked at once.
   FileIdentity outFolder;
   identifyFile(folder, outFolder);
+  std::unordered_set<std::string_view> outputNames(plan.outputNames.begin(), plan.outputNames.end());
+  std::unordered_map<std::string, bool> isOutFolder;
   for (const std::string& input : line.inputFiles) {
-    const std::size_t slash = input.find_last_of("/\\");
+    const std::size_t slash = input.find_last_of(kFolderSeparators);
     const std::string inputFolder = slash == std::string::npos ? "." : input.substr(0, slash == 0 ? 1 : slash);
     const std::string_view base = slash == std::string::npos ? input : std::string_view(input).substr(slash + 1);
-    FileIdentity identity;
-    if (!identifyFile(inputFolder, identity) || identity.device != outFolder.device ||
-        identity.inode != outFolder.inode)
-      continue;
-    if (std::find(plan.outputNames.begin(), plan.outputNames.end(), base) != plan.outputNames.end())
+    if (!outputNames.contains(base)) continue;
+    auto [known, added] = isOutFolder.try_emplace(inputFolder, false);
+    if (added) {
+      FileIdentity identity;
+      known->second = identifyFile(inputFolder, identity) && identity.device == outFolder.device &&
+                      identity.inode == outFolder.inode;
+    }
+    if (known->second)
       return concat("the output ", quoted(inFolder(folder, std::string(base))), " would replace a measurement file");
   }
-  std::vector<std::pair<FileIdentity, std::string>> existing;
+  ByInode<std::string> existing;  // the outputs there already, with their paths
   for (const std::string& name : plan.outputNames) {
-    const std::string path = inFolder(folder, name);
+    std::string path = inFolder(folder, name);
     FileIdentity identity;
     if (!identifyFile(path, identity)) continue;
-    if (guardedKind(identity, inputs) != FileKind::kNone) {
+    if (guardedKind(guard, identity) != FileKind::kNone) {
       return concat("the output ", quoted(path), " would replace a measurement file");
     }
-    for (const auto& [other, otherPath] : existing)
-      if (sameFile(identity, other)) {
-        return concat("the outputs ", quoted(otherPath), " and ", quoted(path), " are the same file");
-      }
-    existing.emplace_back(identity, path);
+    if (const std::string* other = findFile(existing, identity); other != nullptr)
+      return concat("the outputs ", quoted(*other), " and ", quoted(path), " are the same file");
+    if (identity.regular) existing.emplace(identity.inode, std::pair{identity, std::move(path)});
   }
   return {};
 }
 
-// One file's whole run with the batch's answers; its row of the summary.
-SummaryRow runFile(const CommandLine& line, const std::string& input, const std::string& stem, const RunFiles& files,
-                   FileHandle& open, bool showProgress) {
+// Records the fault that ended a file's run in its row and tells it on
+// standard error. The output being written then holds what was written
+// before the fault, as after a single run.
+void recordFailure(const Fault& fault, const std::string& input, FileHandle& open, bool showProgress, SummaryRow& row) {
+  if (open != kNoFile) {
+    try {
+      trimAndClose(open, site::kBatchSync);
+    } catch (const Fault&) {
+      // The run's own fault is the one recorded.
+    }
+  }
+  open = kNoFile;
+  row.errorNumber = static_cast<int>(fault.code);
+  std::string explanation(explainFault(fault).view());
+  if (explanation.starts_with("standwave: ")) explanation.erase(0, 11);
+  if (explanation.ends_with('\n')) explanation.pop_back();
+  row.errorText = explanation;
+  std::string termination(terminationMessage(fault).view());
+  termination.erase(termination.find_last_not_of("\r\n") + 1);
+  std::string message = showProgress ? "\r\x1B[K" : "";  // over the progress line
+  message.append("standwave: ").append(escapeForMessage(input)).append(": ");
+  message.append(termination).append(" ").append(explanation).append("\n");
+  writeBestEffort(standardError(), message);
+}
+
+}  // namespace
+
+std::string stemOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of(kFolderSeparators);
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string_view::npos && dot != 0) name = name.substr(0, dot);
+  return std::string(name);
+}
+
+SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const std::string& stem,
+                        const RunFiles& files, FileHandle& open, bool showProgress) {
   SummaryRow row;
   row.file = input;
   row.label = escapeForMessage(stem);
@@ -155,8 +252,9 @@ SummaryRow runFile(const CommandLine& line, const std::string& input, const std:
   // As in a single run, no output may land where the console's streams write.
   state.standardOutputFile = identityOfHandle(standardOutput());
   state.standardErrorFile = identityOfHandle(standardError());
-  // Besides main, the one place a Fault is caught: it ends that file's run
-  // only, and the batch records it and goes on with the next file.
+  // Besides main, the one place a Fault (or running out of memory) is caught:
+  // it ends that file's run only, and the batch records it and goes on with
+  // the next file.
   try {
     runDialogue(console, files, state, options);
     row.completed = true;
@@ -181,50 +279,35 @@ SummaryRow runFile(const CommandLine& line, const std::string& input, const std:
     }
     if (!warnings.empty()) writeBestEffort(standardError(), (showProgress ? "\r\x1B[K" : "") + warnings);
   } catch (const Fault& fault) {
-    // The file then holds what was written before the fault, as after a single run.
-    if (open != kNoFile) {
-      try {
-        trimAndClose(open, site::kBatchSync);
-      } catch (const Fault&) {
-        // The run's own fault is the one recorded.
-      }
-    }
-    open = kNoFile;
-    row.errorNumber = static_cast<int>(fault.code);
-    std::string explanation(explainFault(fault).view());
-    if (explanation.starts_with("standwave: ")) explanation.erase(0, 11);
-    if (explanation.ends_with('\n')) explanation.pop_back();
-    row.errorText = explanation;
-    std::string termination(terminationMessage(fault).view());
-    termination.erase(termination.find_last_not_of("\r\n") + 1);
-    std::string message = showProgress ? "\r\x1B[K" : "";  // over the progress line
-    message.append("standwave: ").append(escapeForMessage(input)).append(": ");
-    message.append(termination).append(" ").append(explanation).append("\n");
-    writeBestEffort(standardError(), message);
+    recordFailure(fault, input, open, showProgress, row);
+  } catch (const std::bad_alloc&) {
+    // What the run held is freed by now: the batch goes on with the next file.
+    recordFailure(Fault(ErrorCode::kHeapOverflow, site::kMemory), input, open, showProgress, row);
   }
   return row;
 }
 
-}  // namespace
-
-std::string stemOf(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string_view::npos && dot != 0) name = name.substr(0, dot);
-  return std::string(name);
-}
-
 BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs) {
   BatchPlan plan;
+  plan.stems.reserve(inputs.size());
+  // Stems and names as a folder that ignores case compares them: on such a
+  // folder "A" and "a" would write one file, so they are refused everywhere.
+  std::unordered_map<std::string, std::size_t> stemAt;
+  stemAt.reserve(inputs.size());
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     std::string stem = stemOf(inputs[i]);
     if (stem.empty() && plan.refusal.empty())
       plan.refusal = concat(quoted(inputs[i]), " names no file to name the outputs after");
-    for (std::size_t j = 0; j < i && plan.refusal.empty(); ++j)
-      if (plan.stems[j] == stem)
-        plan.refusal = concat(quoted(inputs[j]), " and ", quoted(inputs[i]), " would write the same files (",
-                              escapeForMessage(stem), ".*)");
+    const auto [earlier, added] = stemAt.try_emplace(caseFolded(stem), i);
+    if (!added && plan.refusal.empty()) {
+      const std::size_t j = earlier->second;
+      plan.refusal = plan.stems[j] == stem
+                         ? concat(quoted(inputs[j]), " and ", quoted(inputs[i]), " would write the same files (",
+                                  escapeForMessage(stem), ".*)")
+                         : concat(quoted(inputs[j]), " and ", quoted(inputs[i]),
+                                  " would write the same files in a folder that ignores case (",
+                                  escapeForMessage(plan.stems[j]), ".*, ", escapeForMessage(stem), ".*)");
+    }
     plan.outputNames.push_back(reportOf(stem));
     plan.outputNames.push_back(plotOf(stem));
     if (outputs.chart) plan.outputNames.push_back(chartOf(stem));
@@ -234,10 +317,11 @@ BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs
   }
   for (const std::string_view name : kSummaryNames) plan.outputNames.emplace_back(name);
   // A stem "summary" with a chart would draw over the summary's chart.
-  for (std::size_t i = 0; i < plan.outputNames.size() && plan.refusal.empty(); ++i)
-    for (std::size_t j = 0; j < i && plan.refusal.empty(); ++j)
-      if (plan.outputNames[i] == plan.outputNames[j])
-        plan.refusal = concat("two outputs of the batch would be ", quoted(plan.outputNames[i]));
+  std::unordered_set<std::string> names;
+  names.reserve(plan.outputNames.size());
+  for (const std::string& name : plan.outputNames)
+    if (!names.insert(caseFolded(name)).second && plan.refusal.empty())
+      plan.refusal = concat("two outputs of the batch would be ", quoted(name));
   return plan;
 }
 
@@ -252,8 +336,8 @@ int runBatch(const CommandLine& line) {
     refuseBatch(plan.refusal);
     return kUsageExitCode;
   }
-  std::vector<GuardedFile> inputs;
-  if (const std::string refusal = guardRefusal(line, plan, inputs); !refusal.empty()) {
+  BatchGuard guard;
+  if (const std::string refusal = guardRefusal(line, plan, guard); !refusal.empty()) {
     refuseBatch(refusal);
     return kUsageExitCode;
   }
@@ -272,12 +356,12 @@ int runBatch(const CommandLine& line) {
   const bool showProgress = isTerminal(standardError());
   std::vector<std::string> written;
   FileHandle open = kNoFile;
-  const RunFiles files = batchFiles(folder, written, open);
+  const RunFiles files = batchFiles(folder, guard, written, open);
   std::vector<SummaryRow> rows;
   rows.reserve(line.inputFiles.size());
   bool anyFailed = false;
   for (std::size_t i = 0; i < line.inputFiles.size(); ++i) {
-    SummaryRow row = runFile(line, line.inputFiles[i], plan.stems[i], files, open, showProgress);
+    SummaryRow row = runBatchFile(line, line.inputFiles[i], plan.stems[i], files, open, showProgress);
     anyFailed = anyFailed || !row.completed;
     rows.push_back(std::move(row));
     if (showProgress)
@@ -289,11 +373,26 @@ int runBatch(const CommandLine& line) {
   }
   if (showProgress) writeBestEffort(standardError(), "\n");
 
-  syncFiles(written, site::kBatchSync);
-  // The outputs were checked against each other by name and link above.
-  writeSummary(inFolder(folder, "summary.csv"), inputs, rows, writeSummaryCsv);
-  writeSummary(inFolder(folder, "summary.json"), inputs, rows, writeSummaryJson);
-  writeSummary(inFolder(folder, "summary.svg"), inputs, rows, writeSummarySvg);
+  // An output moved or removed since it was written cannot be synced; all
+  // else is, and the batch says which.
+  for (const std::string& gone : syncFiles(written, site::kBatchSync))
+    writeBestEffort(standardError(), concat("standwave: warning: ", quoted(gone),
+                                            " was moved or removed during the batch and is not synced there\n"));
+  // The summaries, like every output, may replace neither a file of the
+  // batch nor what the console's streams lead to.
+  std::vector<GuardedFile> guarded;
+  guarded.reserve(guard.files.size() + 2);
+  for (const auto& [inode, file] : guard.files) guarded.push_back({file.first, file.second});
+  guarded.push_back({identityOfHandle(standardOutput()), FileKind::kStandardOutput});
+  guarded.push_back({identityOfHandle(standardError()), FileKind::kStandardError});
+  using Writer = void (*)(TextSink&, std::span<const SummaryRow>);
+  const std::pair<std::string_view, Writer> summaries[] = {
+      {kSummaryNames[0], writeSummaryCsv}, {kSummaryNames[1], writeSummaryJson}, {kSummaryNames[2], writeSummarySvg}};
+  for (const auto& [name, write] : summaries) {
+    // A summary reached by a link from another summary's name is guarded too.
+    guarded.push_back(
+        {writeSummary(inFolder(folder, std::string(name)), guarded, rows, write), FileKind::kBatchOutput});
+  }
   return anyFailed ? kBatchFailedExitCode : 0;
 }
 

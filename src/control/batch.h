@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "control/command_line.h"
+#include "control/run.h"
+#include "output/summary_writer.h"
+#include "platform/platform.h"
 
 namespace standwave {
 
@@ -34,6 +37,15 @@ struct BatchOutputs {
 // The outputs of each input and the summaries; refuses two inputs with one
 // stem and two outputs of one name. Touches no file.
 BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs);
+
+// One file's whole run in a batch, with the answers of the command line and
+// `files`; returns its row of the summary. A fault or running out of memory
+// ends that file's run only: its row holds the error, a line on standard
+// error tells it (first clearing the progress line when `showProgress`), and
+// the output being written (`open`, kNoFile once closed) is cut at what was
+// written and closed.
+SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const std::string& stem,
+                        const RunFiles& files, FileHandle& open, bool showProgress);
 
 // Runs `standwave batch` with the file system: each file's run with the
 // answers of the command line, its outputs unsynced, then every output

@@ -141,6 +141,10 @@ constexpr const char* kindName(FileKind kind) {
       return "standard output";
     case FileKind::kStandardError:
       return "standard error";
+    case FileKind::kBatchMeasurement:
+      return "a measurement file of the batch";
+    case FileKind::kBatchOutput:
+      return "an output of the batch written before it";
     case FileKind::kNone:
       break;
   }

@@ -73,7 +73,8 @@ int printText(std::string_view text) {
 // from main so that a run's frame and unwinding carry none of it.
 [[gnu::cold, gnu::noinline]] int printSuggestion(const std::string& name) {
   standwave::Measurement measurement;
-  standwave::loadMeasurementFile(name, measurement);
+  // No answer is read: the readings may come from standard input.
+  standwave::loadMeasurementFile(name, measurement, standwave::StandardInputUse::kFree);
   const standwave::DistanceSuggestion suggestion = standwave::suggestExtremumDistance(measurement.series);
   printText(standwave::suggestionLine(suggestion));
   return suggestion.found ? 0 : standwave::kNoSuggestionExitCode;

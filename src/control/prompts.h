@@ -36,6 +36,8 @@ constexpr std::string_view filePrompt(FileKind kind) {
     case FileKind::kStandardInput:
     case FileKind::kStandardOutput:
     case FileKind::kStandardError:
+    case FileKind::kBatchMeasurement:
+    case FileKind::kBatchOutput:
       break;
   }
   return {};

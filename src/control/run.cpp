@@ -202,7 +202,8 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
 
 RunFiles fileSystemFiles() {
   return RunFiles{
-      .loadMeasurement = loadMeasurementFile,
+      .loadMeasurement = [](const std::string& name,
+                            Measurement& measurement) { return loadMeasurementFile(name, measurement); },
       .createOutput =
           [](const std::string& name, const site::OutputSites& sites, std::span<const GuardedFile> guarded,
              FileIdentity& created) {

@@ -58,12 +58,13 @@ void readMeasurement(TextSource& source, Measurement& measurement) {
   }
 }
 
-FileIdentity loadMeasurementFile(const std::string& name, Measurement& measurement) {
+FileIdentity loadMeasurementFile(const std::string& name, Measurement& measurement, StandardInputUse standardInput) {
   FileIdentity identity;
   FileCloser file{openForReading(name, site::kMeasurementOpen, identity)};
   // Read from the answers' own stream, the file and the console would each
   // take bytes meant for the other, whatever either reads ahead.
-  if (sharesStandardInput(file.fd)) refuseReplacing(FileKind::kStandardInput, site::kMeasurementOpen, name);
+  if (standardInput == StandardInputUse::kAnswers && sharesStandardInput(file.fd))
+    refuseReplacing(FileKind::kStandardInput, site::kMeasurementOpen, name);
   try {
     TextSource source = sourceFromFd(file.fd, site::kMeasurementRead);
     readMeasurement(source, measurement);

@@ -16,11 +16,16 @@ namespace standwave {
 // stored past the capacity. A fault of the readings names the reading (1..).
 void readMeasurement(TextSource& source, Measurement& measurement);
 
+// Whether the run reads its answers from standard input, which the
+// measurement file then must not be.
+enum class StandardInputUse { kAnswers, kFree };
+
 // Opens the file `name`, reads it with readMeasurement and closes it, and
 // returns which file it was. Opening and read failures raise the file
-// system's error numbers; every fault names the file. A file that is
-// standard input itself (not a terminal) is refused with 5: the answers are
-// read from there.
-FileIdentity loadMeasurementFile(const std::string& name, Measurement& measurement);
+// system's error numbers; every fault names the file. When the answers are
+// read from standard input, a file that is standard input itself (not a
+// terminal) is refused with 5.
+FileIdentity loadMeasurementFile(const std::string& name, Measurement& measurement,
+                                 StandardInputUse standardInput = StandardInputUse::kAnswers);
 
 }  // namespace standwave

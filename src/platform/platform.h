@@ -9,11 +9,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/fault.h"
 #include "common/file_system.h"
 
 namespace standwave {
+
+// What separates a path's folders: on Windows also the backslash, on other
+// systems a character of the name like any other.
+#ifdef _WIN32
+inline constexpr std::string_view kFolderSeparators = "/\\";
+#else
+inline constexpr std::string_view kFolderSeparators = "/";
+#endif
 
 // A file descriptor (POSIX) or a HANDLE (Windows).
 using FileHandle = std::intptr_t;
@@ -88,9 +97,10 @@ inline FileHandle openForRewriting(const std::string& name, Location where, std:
 // failure raises the write error number.
 void trimAndClose(FileHandle handle, Location where);
 // Syncs the files named to their devices: on POSIX once per file system they
-// lie on, on Windows file by file. A failure raises the write error number at
-// `where`, naming the file.
-void syncFiles(std::span<const std::string> names, Location where);
+// lie on, on Windows file by file. Returns the names that lead to no file any
+// more (moved or removed since they were written); any other failure raises
+// the write error number at `where`, naming the file.
+std::vector<std::string> syncFiles(std::span<const std::string> names, Location where);
 // Which file `name` leads to now; false when there is none.
 bool identifyFile(const std::string& name, FileIdentity& identity);
 // Whether `name` leads to a folder.

@@ -247,12 +247,19 @@ void syncAndClose(FileHandle handle, Location where) {
   if (syncError != 0) raiseSystemFault(writeFailureCode(syncError), where, syncError, {});
 }
 
-void syncFiles(std::span<const std::string> names, Location where) {
+std::vector<std::string> syncFiles(std::span<const std::string> names, Location where) {
   // One sync per file system: the first file seen on each device stands for it.
   std::vector<std::uint64_t> synced;
+  std::vector<std::string> gone;
   for (const std::string& name : names) {
     struct stat info {};
-    if (::stat(name.c_str(), &info) != 0) raiseSystemFault(writeFailureCode(errno), where, errno, name);
+    if (::stat(name.c_str(), &info) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) {
+        gone.push_back(name);
+        continue;
+      }
+      raiseSystemFault(writeFailureCode(errno), where, errno, name);
+    }
     const auto device = static_cast<std::uint64_t>(info.st_dev);
     if (std::find(synced.begin(), synced.end(), device) != synced.end()) continue;
     synced.push_back(device);
@@ -271,6 +278,7 @@ void syncFiles(std::span<const std::string> names, Location where) {
 #endif
     ::close(fd);
   }
+  return gone;
 }
 
 bool identifyFile(const std::string& name, FileIdentity& identity) {

@@ -320,8 +320,9 @@ void syncAndClose(FileHandle handle, Location where) {
   if (syncError != 0) raiseWriteFailure(syncError, where, {});
 }
 
-void syncFiles(std::span<const std::string> names, Location where) {
+std::vector<std::string> syncFiles(std::span<const std::string> names, Location where) {
   // Windows syncs a volume only for an administrator: each file on its own.
+  std::vector<std::string> gone;
   for (const std::string& name : names) {
     const HANDLE file = ::CreateFileW(wideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -330,8 +331,13 @@ void syncFiles(std::span<const std::string> names, Location where) {
       if (::GetFileType(file) == FILE_TYPE_DISK && ::FlushFileBuffers(file) == 0) error = ::GetLastError();
       ::CloseHandle(file);
     }
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      gone.push_back(name);
+      continue;
+    }
     if (error != 0) raiseWriteFailure(error, where, name);
   }
+  return gone;
 }
 
 bool identifyFile(const std::string& name, FileIdentity& identity) {
