@@ -83,8 +83,8 @@ FileKind guardedKind(const BatchGuard& guard, const FileIdentity& identity) {
 // that folds more is caught when the output is opened).
 std::string caseFolded(std::string_view name) {
   std::string folded(name);
-  for (char& c : folded)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::transform(folded.begin(), folded.end(), folded.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
   return folded;
 }
 
