@@ -24,7 +24,10 @@ _standwave() {
     done
 
     case $prev in
-        --distance | --length | --step)
+        --distance | --length | --step | --load-reflection | --length-uncertainty | --load-uncertainty)
+            return 0 ;;
+        --detector)
+            COMPREPLY=($(compgen -W "linear square" -- "$cur"))
             return 0 ;;
         --out)
             compopt -o filenames
@@ -44,9 +47,11 @@ _standwave() {
 
     local options
     if ((batch)); then
-        options="--distance --length --out --chart --json --csv --help --version"
+        options="--distance --length --out --chart --json --csv --detector --load-reflection --length-uncertainty
+                 --load-uncertainty --help --version"
     else
-        options="--distance --length --input --report --plot --chart --json --csv --suggest --step --help --version"
+        options="--distance --length --input --report --plot --chart --json --csv --suggest --step --detector
+                 --load-reflection --length-uncertainty --load-uncertainty --help --version"
     fi
     # An option may be given once: those already there are not offered again.
     local option offered=() given=" ${COMP_WORDS[*]:1:cword-1} "

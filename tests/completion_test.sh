@@ -20,10 +20,13 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "batch --distance --length --input --report --plot --chart --json --csv --suggest --step --help --version" standwave ""
+expect "batch --distance --length --input --report --plot --chart --json --csv --suggest --step --detector --load-reflection --length-uncertainty --load-uncertainty --help --version" standwave ""
 expect "--chart --csv" standwave --c
 expect "--csv" standwave --chart a.svg --c     # --chart given once already
-expect "--length" standwave --chart = a.svg --l
+expect "square" standwave --detector s
+expect "--load-reflection --load-uncertainty" standwave batch --lo
+expect "" standwave --load-reflection 0
+expect "--length --load-reflection --length-uncertainty --load-uncertainty" standwave --chart = a.svg --l
 expect "wave.txt" standwave --input w
 expect "wave.txt" standwave --input = w
 expect "wave.txt" standwave --json w

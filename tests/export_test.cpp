@@ -63,7 +63,9 @@ TEST_F(Export, TheExampleReadsBackAsTheReportPrintsIt) {
 
   const Json json = Json::parse(readFile(dir.file("run.json")));
   EXPECT_EQ(json["answers"], Json::parse(R"({"extremumDistance": 10, "extremumDistanceUsed": 10,
-      "guideLengthCm": 20.0, "measurementFile": "waveguide.txt", "reportFile": "report.txt", "plotFile": "plot.txt"})"));
+      "guideLengthCm": 20.0, "measurementFile": "waveguide.txt", "reportFile": "report.txt", "plotFile": "plot.txt",
+      "detectorLaw": 1.0, "loadReflection": 0.284, "loadReflectionGiven": false, "loadUncertainty": 0.0,
+      "lengthUncertaintyCm": 0.0})"));
   // The readings are the file's numbers, exactly.
   std::istringstream file(readFile(dir.file("waveguide.txt")));
   std::string line;

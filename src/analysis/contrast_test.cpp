@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "support/analysis_test_support.h"
 
@@ -41,6 +42,35 @@ TEST(Contrast, OutsideTheOpenIntervalIsDropped) {
     }
   }
   EXPECT_NEAR(*acceptedContrast(-1, -0.5), 1.0 / 3.0, 1e-15);
+}
+
+TEST(Contrast, ALawTakesTheReadingsRootsAndALoadBecomesTheReference) {
+  const ContrastRule square{.law = 2.0};
+  EXPECT_EQ(*acceptedContrast(9.0, 4.0, square), 1.0 / 5.0);  // (3 - 2) / (3 + 2)
+  EXPECT_NEAR(*acceptedContrast(8.0, 1.0, ContrastRule{.law = 3.0}), 1.0 / 3.0, 1e-15);
+  EXPECT_EQ(*acceptedContrast(9.0, 4.0, ContrastRule{.law = 1.0}), 5.0 / 13.0);
+  // A root of 0 or less does not exist: dropped as a contrast outside (0, 1) would be.
+  for (const auto& [imax, imin] : {std::pair{4.0, 0.0}, std::pair{4.0, -1.0}, std::pair{-4.0, -1.0}})
+    EXPECT_FALSE(acceptedContrast(imax, imin, square)) << imax << " " << imin;
+  EXPECT_TRUE(acceptedContrast(-4.0, -1.0));
+
+  const ContrastRule load{.loadReflection = 0.5};
+  EXPECT_EQ(referenceReflection(load), 0.5);
+  EXPECT_EQ(referenceReflection({}), 0.284);
+  EXPECT_EQ(logOfReflection(load), std::log(0.5));
+  EXPECT_EQ(attenuationFromContrast(0.5, 10, load), 0.0);
+  EXPECT_NEAR(attenuationFromContrast(0.25, 10, load), 0.434 * std::log(2.0), 1e-15);
+  // The default keeps ln 0.142 + ln 2.0, which differs from ln 0.284 in the last bits.
+  EXPECT_EQ(attenuationFromContrast(0.25, 10), attenuationFromContrast(0.25, 10, ContrastRule{.law = 1.0}));
+
+  PeriodTable table;
+  table.periodCount = 1;
+  slot(table, 1).imax = 9.0;
+  slot(table, 1).imin = 4.0;
+  computePeriodContrast(table, 10, ContrastRule{.law = 2.0, .loadReflection = 0.5});
+  EXPECT_EQ(slot(table, 1).imax, 9.0);  // the readings stay as recorded
+  EXPECT_EQ(slot(table, 1).k, 0.2);
+  EXPECT_NEAR(slot(table, 1).a, 0.434 * std::log(2.5), 1e-15);
 }
 
 TEST(Contrast, ComputingTwiceChangesNothing) {

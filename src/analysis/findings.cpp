@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace standwave {
@@ -31,6 +33,16 @@ std::string span(int from, int to) {
 
 Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
 
+// The shortest %g text that reads back to `value`, as a person typed it (printf
+// alone: the web build's C++ library has no floating-point to_chars).
+std::string shortest(Real value) {
+  char text[32];
+  for (int digits = 1;; ++digits) {
+    static_cast<void>(std::snprintf(text, sizeof text, "%.*g", digits, value));
+    if (digits == 17 || std::strtod(text, nullptr) == value) return text;
+  }
+}
+
 // Each check looks at what the run computed; the texts are built only when a
 // finding arises, in code kept apart (cold) from the path of a clean run.
 
@@ -38,36 +50,52 @@ Real at(const SampleSeries& series, int index) { return series.x[static_cast<std
   std::vector<std::string> periods;
   std::size_t total = 0;
   for (int i = 1; i <= facts.table.periodCount; ++i)
-    if (slot(facts.table, i).k >= kReflection && total++ < kNamedAtMost) periods.push_back(std::to_string(i));
+    if (slot(facts.table, i).k >= referenceReflection(facts.rule) && total++ < kNamedAtMost)
+      periods.push_back(std::to_string(i));
   const bool one = total == 1;
   // Below a length of 0 the sign turns over; the length's own finding says so.
   const char* const consequence = facts.guideLengthCm > 0.0 ? "so an attenuation of 0 or less "
                                                             : "beyond the reflection that the attenuation assumes ";
+  const std::string load = facts.rule.loadReflection > 0.0 ? shortest(facts.rule.loadReflection) : "0.284";
   findings.push_back({"contrast-above-reflection", std::string(one ? "period " : "periods ") + listed(periods, total) +
-                                                       (one ? " has" : " have") + " a contrast k of 0.284 or more, " +
-                                                       consequence + "(a = (4.34 / L)(ln 0.284 - ln k))"});
+                                                       (one ? " has" : " have") + " a contrast k of " + load +
+                                                       " or more, " + consequence + "(a = (4.34 / L)(ln " + load +
+                                                       " - ln k))"});
 }
 
 void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
   for (int i = 1; i <= facts.table.periodCount; ++i) {
-    if (slot(facts.table, i).k >= kReflection) {
+    if (slot(facts.table, i).k >= referenceReflection(facts.rule)) {
       describeAboveReflection(facts, findings);
       return;
     }
   }
 }
 
-[[gnu::cold]] void describeRejected(const RunFacts& facts, std::vector<Finding>& findings) {
-  const int count = facts.table.rejectedCount;
+// The candidates dropped for a contrast outside (0, 1) (nonpositive false) or,
+// under a detector law, for an extreme of 0 or less (true).
+[[gnu::cold]] void describeRejected(const RunFacts& facts, bool nonpositive, std::vector<Finding>& findings) {
+  int count = 0;
   std::vector<std::string> places;
-  for (int i = 0; i < count && places.size() < kNamedAtMost; ++i) {
+  for (int i = 0; i < facts.table.rejectedCount; ++i) {
     const RejectedPeriod& candidate = facts.table.rejected[static_cast<std::size_t>(i)];
-    places.push_back(span(candidate.maxAt, candidate.minAt));
+    if (candidate.nonpositive != nonpositive) continue;
+    ++count;
+    if (places.size() < kNamedAtMost) places.push_back(span(candidate.maxAt, candidate.minAt));
   }
-  findings.push_back(
-      {"rejected-candidates", std::to_string(count) + (count == 1 ? " candidate was" : " candidates were") +
-                                  " dropped for a contrast outside (0, 1), at sample" + (count == 1 ? " " : "s ") +
-                                  listed(places, static_cast<std::size_t>(count))});
+  if (count == 0) return;
+  const std::string where =
+      std::string(", at sample") + (count == 1 ? " " : "s ") + listed(places, static_cast<std::size_t>(count));
+  const std::string dropped = std::to_string(count) + (count == 1 ? " candidate was" : " candidates were");
+  if (!nonpositive) {
+    findings.push_back({"rejected-candidates", dropped + " dropped for a contrast outside (0, 1)" + where});
+    return;
+  }
+  findings.push_back({"rejected-nonpositive-extremes",
+                      dropped +
+                          " dropped for a maximum or minimum of 0 or less, which has no root under the "
+                          "detector's law N = " +
+                          shortest(facts.rule.law) + where});
 }
 
 [[gnu::cold]] void describeFewPeriods(int count, std::vector<Finding>& findings) {
@@ -171,7 +199,10 @@ void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
 std::vector<Finding> reviewRun(const RunFacts& facts) {
   std::vector<Finding> findings;
   aboveReflection(facts, findings);
-  if (facts.table.rejectedCount > 0) describeRejected(facts, findings);
+  if (facts.table.rejectedCount > 0) {
+    describeRejected(facts, false, findings);
+    if (takesRoots(facts.rule)) describeRejected(facts, true, findings);
+  }
   alternative(facts, findings);
   if (!(facts.guideLengthCm > 0.0)) describeLength(findings);
   if (facts.table.periodCount >= 2 && std::fabs(facts.summary.devA) > kLargeSpread)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contrast.h"
 #include "analysis/period_table.h"
 #include "common/measurement.h"
 
@@ -23,9 +24,11 @@ struct RunFacts {
   const PeriodTable& table;
   const SeriesSummary& summary;
   Real guideLengthCm = 0.0;
+  ContrastRule rule{};  // the detector's law and the load the contrasts were formed by
 };
 
-// A contrast at or above the load's reflection 0.284 gives a = 0 or less.
+// A contrast at or above the load's reflection (0.284 unless the rule names
+// another) gives a = 0 or less.
 inline constexpr Real kReflection = 0.284;
 // Relative deviations of the attenuations above this share of their mean.
 inline constexpr Real kLargeSpread = 0.25;
@@ -33,7 +36,7 @@ inline constexpr Real kLargeSpread = 0.25;
 inline constexpr int kFewSamplesPerPeriod = 10;
 
 // The findings of a run, in a fixed order: contrast-above-reflection,
-// rejected-candidates, few-periods, alternative-abandoned,
+// rejected-candidates, rejected-nonpositive-extremes, few-periods, alternative-abandoned,
 // length-not-positive, large-spread, coarse-sampling, uneven-periods,
 // nonpositive-readings, trailing-zero. Each appears at most once; a clean run gives none. Pure,
 // and linear in the number of readings.

@@ -99,6 +99,32 @@ TEST(Findings, TextsNameThePeriodsAndSamples) {
             "only 2 periods: the alternative contrasts need three, so they are equal to k");
 }
 
+TEST(Findings, TheDetectorLawAndTheLoadShapeTheirTexts) {
+  // Square-law readings with one candidate whose minimum is 0 (samples 11-21).
+  std::vector<double> readings = wave(6, 0.2);
+  for (double& reading : readings) reading *= reading;
+  readings[20] = 0.0;
+  const SampleSeries series = seriesFrom(readings);
+  const ContrastRule rule{.law = 2.0, .loadReflection = 0.1};
+  PeriodTable table;
+  SeriesSummary summary;
+  extractPeriods(series, 5, 20.0, table, rule);
+  summarizeSeries(table, 20.0, summary, rule);
+  std::vector<std::string> texts;
+  for (const Finding& finding : reviewRun({series, table, summary, 20.0, rule}))
+    texts.push_back(finding.code + ": " + finding.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "contrast-above-reflection: periods 1, 2, 3 and 4 have a contrast k of 0.1 or more, so an "
+                       "attenuation of 0 or less (a = (4.34 / L)(ln 0.1 - ln k))",
+                       "rejected-nonpositive-extremes: 1 candidate was dropped for a maximum or minimum of 0 or "
+                       "less, which has no root under the detector's law N = 2, at sample 11-21",
+                       "nonpositive-readings: 1 reading is 0 or negative (the first at sample 21), though a "
+                       "detector's readings of a standing wave are all positive"}));
+  // The roots give the field's own contrast back: 0.2 for every period.
+  EXPECT_NEAR(slot(table, 1).k, 0.2, 1e-12);
+  EXPECT_NEAR(slot(table, 1).kAlt, 0.2, 1e-12);
+}
+
 TEST(Findings, LongListsAreCut) {
   std::vector<double> readings = {1};
   for (int i = 0; i < 12; ++i) {

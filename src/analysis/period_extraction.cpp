@@ -26,22 +26,23 @@ int walk(const SampleSeries& series, int& cursor, bool rising) {
   return steps;
 }
 
-void noteRejected(PeriodTable& table, const PeriodRecord& found) {
+void noteRejected(PeriodTable& table, const PeriodRecord& found, const ContrastRule& rule) {
   if (table.rejectedCount == kMaxRejected) return;
-  table.rejected[static_cast<std::size_t>(table.rejectedCount++)] = {static_cast<std::int16_t>(found.maxAt),
-                                                                     static_cast<std::int16_t>(found.minAt)};
+  const bool nonpositive = takesRoots(rule) && !(found.imax > 0.0 && found.imin > 0.0);
+  table.rejected[static_cast<std::size_t>(table.rejectedCount++)] = {
+      static_cast<std::int16_t>(found.maxAt), static_cast<std::int16_t>(found.minAt), nonpositive};
 }
 
 // Retains the period just found, or for a 31st: computes its contrast as usual
 // and refuses the run only when the period would be kept.
-void retainPeriod(PeriodTable& table, const PeriodRecord& found, Real guideLengthCm) {
+void retainPeriod(PeriodTable& table, const PeriodRecord& found, Real guideLengthCm, const ContrastRule& rule) {
   if (table.periodCount == kMaxPeriods) {
-    const std::optional<Real> k = acceptedContrast(found.imax, found.imin);
+    const std::optional<Real> k = acceptedContrast(found.imax, found.imin, rule);
     if (!k) {
-      noteRejected(table, found);
+      noteRejected(table, found, rule);
       return;
     }
-    attenuationFromContrast(*k, guideLengthCm);
+    attenuationFromContrast(*k, guideLengthCm, rule);
     raiseFault(ErrorCode::kRangeCheck, site::kTooManyPeriods);
   }
   ++table.periodCount;
@@ -51,8 +52,8 @@ void retainPeriod(PeriodTable& table, const PeriodRecord& found, Real guideLengt
   period.maxAt = found.maxAt;
   period.minAt = found.minAt;
   const int before = table.periodCount;
-  computePeriodContrast(table, guideLengthCm);
-  if (table.periodCount < before) noteRejected(table, found);
+  computePeriodContrast(table, guideLengthCm, rule);
+  if (table.periodCount < before) noteRejected(table, found, rule);
 }
 
 }  // namespace
@@ -101,7 +102,8 @@ bool scanValleyThenPeak(const SampleSeries& series, int& cursor, int extremumDis
   return true;
 }
 
-void extractPeriods(const SampleSeries& series, int extremumDistance, Real guideLengthCm, PeriodTable& table) {
+void extractPeriods(const SampleSeries& series, int extremumDistance, Real guideLengthCm, PeriodTable& table,
+                    const ContrastRule& rule) {
   table.periodCount = 0;
   table.rejectedCount = 0;
   int cursor = 1;
@@ -112,7 +114,7 @@ void extractPeriods(const SampleSeries& series, int extremumDistance, Real guide
       PeriodRecord found;
       const bool recorded = startsOnRise ? scanPeakThenValley(series, cursor, extremumDistance, found)
                                          : scanValleyThenPeak(series, cursor, extremumDistance, found);
-      if (recorded) retainPeriod(table, found, guideLengthCm);
+      if (recorded) retainPeriod(table, found, guideLengthCm, rule);
     }
   }
 }

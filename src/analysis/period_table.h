@@ -31,6 +31,7 @@ struct PeriodRecord {
 struct RejectedPeriod {
   std::int16_t maxAt = 0;
   std::int16_t minAt = 0;
+  bool nonpositive = false;  // an extreme of 0 or less, which a detector law has no root of
 };
 
 // Each scan moves at least one step, so a series has fewer candidates than readings.

@@ -21,15 +21,23 @@ Real halfSum(Real first, Real second) {
 
 // Whether every kAlt lies inside (0, 1); with fewer than three periods the
 // last one's neighbours are missing and the series cannot be formed.
-bool formAlternativeContrasts(PeriodTable& table) {
+// A retained period's reading as the contrasts see it; every retained
+// period's readings are above 0 under a law with roots.
+Real field(Real reading, const ContrastRule& rule) {
+  return takesRoots(rule) ? fieldOfReading(reading, rule) : reading;
+}
+
+bool formAlternativeContrasts(PeriodTable& table, const ContrastRule& rule) {
   const int n = table.periodCount;
+  const auto top = [&](int i) { return field(slot(table, i).imax, rule); };
+  const auto bottom = [&](int i) { return field(slot(table, i).imin, rule); };
   for (int i = 1; i <= n - 1; ++i) {
-    const Real m = halfSum(slot(table, i).imax, slot(table, i + 1).imax);
-    slot(table, i).kAlt = pairContrast(m, slot(table, i).imin);
+    const Real m = halfSum(top(i), top(i + 1));
+    slot(table, i).kAlt = pairContrast(m, bottom(i));
   }
   if (n < 3) return false;
-  const Real p = halfSum(slot(table, n - 2).imin, slot(table, n - 1).imin);
-  slot(table, n).kAlt = pairContrast(slot(table, n - 1).imax, p);
+  const Real p = halfSum(bottom(n - 2), bottom(n - 1));
+  slot(table, n).kAlt = pairContrast(top(n - 1), p);
   for (int i = 1; i <= n; ++i) {
     const Real kAlt = slot(table, i).kAlt;
     if (!(kAlt > 0.0 && kAlt < 1.0)) return false;
@@ -48,22 +56,24 @@ Real populationDeviation(const PeriodTable& table, Real mean, Real count, Field 
   return realSqrt(realDivide(squares, count, site::kDeviation), site::kDeviation);
 }
 
-// (((ln 0.142 + ln 2.0) - ln meanK) * 4.34) / L: the factor first, L last.
-Real attenuationOfMean(Real meanContrast, Real guideLengthCm) {
-  const Real t = realSubtract(logOfReflection(), realLn(meanContrast, site::kMeanAttenuation), site::kMeanAttenuation);
+// (((ln 0.142 + ln 2.0) - ln meanK) * 4.34) / L (ln G with the rule's load):
+// the factor first, L last.
+Real attenuationOfMean(Real meanContrast, Real guideLengthCm, const ContrastRule& rule) {
+  const Real t =
+      realSubtract(logOfReflection(rule), realLn(meanContrast, site::kMeanAttenuation), site::kMeanAttenuation);
   return realDivide(realMultiply(t, kAttenuationFactor, site::kMeanAttenuation), guideLengthCm, site::kMeanAttenuation);
 }
 
 }  // namespace
 
-void summarizeSeries(PeriodTable& table, Real guideLengthCm, SeriesSummary& summary) {
+void summarizeSeries(PeriodTable& table, Real guideLengthCm, SeriesSummary& summary, const ContrastRule& rule) {
   const int n = table.periodCount;
   summary.altAbandoned = false;
-  if (n > 0 && !formAlternativeContrasts(table)) {
+  if (n > 0 && !formAlternativeContrasts(table, rule)) {
     for (int i = 1; i <= n; ++i) slot(table, i).kAlt = slot(table, i).k;
     summary.altAbandoned = true;
   }
-  for (int i = 1; i <= n; ++i) slot(table, i).aAlt = attenuationFromContrast(slot(table, i).kAlt, guideLengthCm);
+  for (int i = 1; i <= n; ++i) slot(table, i).aAlt = attenuationFromContrast(slot(table, i).kAlt, guideLengthCm, rule);
 
   Real sumK = 0.0;
   Real sumA = 0.0;
@@ -87,8 +97,8 @@ void summarizeSeries(PeriodTable& table, Real guideLengthCm, SeriesSummary& summ
   summary.devA = realDivide(sdA, summary.meanA, site::kRelativeDeviation);
   summary.devAAlt = realDivide(sdAAlt, summary.meanAAlt, site::kRelativeDeviation);
 
-  summary.aOfMeanK = attenuationOfMean(summary.meanK, guideLengthCm);
-  summary.aOfMeanKAlt = attenuationOfMean(summary.meanKAlt, guideLengthCm);
+  summary.aOfMeanK = attenuationOfMean(summary.meanK, guideLengthCm, rule);
+  summary.aOfMeanKAlt = attenuationOfMean(summary.meanKAlt, guideLengthCm, rule);
 }
 
 }  // namespace standwave

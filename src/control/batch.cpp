@@ -246,6 +246,7 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
                      0.0,
                      line.batchJson ? jsonOf(stem) : std::string(),
                      line.batchCsv ? csvOf(stem) : std::string()};
+  takeModelOptions(line, options);
   std::string unseen;  // every answer is given: the console stays silent
   Console console{sourceFromMemory(""), sinkToMemory(unseen)};
   RunState state;

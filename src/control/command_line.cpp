@@ -68,6 +68,30 @@ std::string storeStep(CommandLine& line, std::string_view value) {
   return {};
 }
 
+std::string storeDetector(CommandLine& line, std::string_view value) {
+  const std::optional<Real> law = value == "linear" ? 1.0 : value == "square" ? 2.0 : parseRealText(value);
+  if (!law || !(*law > 0.0 && *law <= 4.0))
+    return "needs linear, square or an exponent in (0, 4], not '" + escapeForMessage(value) + "'";
+  line.detectorLaw = *law;
+  return {};
+}
+
+std::string storeLoad(CommandLine& line, std::string_view value) {
+  const std::optional<Real> load = parseRealText(value);
+  if (!load || !(*load > 0.0 && *load < 1.0))
+    return "needs a reflection magnitude in (0, 1), not '" + escapeForMessage(value) + "'";
+  line.loadReflection = *load;
+  return {};
+}
+
+template <double CommandLine::*field>
+std::string storeUncertainty(CommandLine& line, std::string_view value) {
+  const std::optional<Real> u = parseRealText(value);
+  if (!u || *u < 0.0) return "needs a standard uncertainty of 0 or more, not '" + escapeForMessage(value) + "'";
+  line.*field = *u;
+  return {};
+}
+
 std::string storeHelp(CommandLine& line, std::string_view /*value*/) {
   line.action = Action::kHelp;
   return {};
@@ -96,6 +120,10 @@ constexpr OptionRow kRunOptions[] = {
     {"--csv", "a file name", storeName<&CommandLine::csvName>},
     {"--suggest", "a file name", storeName<&CommandLine::suggestName>},
     {"--step", "a length in mm", storeStep},
+    {"--detector", "a detector law", storeDetector},
+    {"--load-reflection", "a reflection magnitude", storeLoad},
+    {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
+    {"--load-uncertainty", "a standard uncertainty", storeUncertainty<&CommandLine::loadUncertainty>},
     {"--help", "", storeHelp},
     {"--version", "", storeVersion},
 };
@@ -108,6 +136,10 @@ constexpr OptionRow kBatchOptions[] = {
     {"--chart", "", storeFlag<&CommandLine::batchChart>},
     {"--json", "", storeFlag<&CommandLine::batchJson>},
     {"--csv", "", storeFlag<&CommandLine::batchCsv>},
+    {"--detector", "a detector law", storeDetector},
+    {"--load-reflection", "a reflection magnitude", storeLoad},
+    {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
+    {"--load-uncertainty", "a standard uncertainty", storeUncertainty<&CommandLine::loadUncertainty>},
     {"--help", "", storeHelp},
     {"--version", "", storeVersion},
 };
@@ -187,7 +219,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     // A suggestion reads its file and runs no dialogue: nothing else of a run applies.
     const bool anyAnswer = std::any_of(line.answers.begin(), line.answers.end(),
                                        [](const std::optional<std::string>& answer) { return answer.has_value(); });
-    if (anyAnswer || !line.chartName.empty() || !line.jsonName.empty() || !line.csvName.empty() || line.stepMm != 0.0)
+    const bool model = line.detectorLaw != 1.0 || line.loadReflection != 0.0 || line.lengthUncertaintyCm != 0.0 ||
+                       line.loadUncertainty != 0.0;
+    if (anyAnswer || model || !line.chartName.empty() || !line.jsonName.empty() || !line.csvName.empty() ||
+        line.stepMm != 0.0)
       refuse("option '--suggest' takes no other option of a run");
     else
       line.action = Action::kSuggest;
@@ -240,10 +275,10 @@ std::string usageText() {
   return std::string(
              "Usage: standwave [--distance N] [--length CM] [--input FILE] [--report FILE]\n"
              "                 [--plot FILE] [--chart FILE] [--json FILE]\n"
-             "                 [--csv FILE] [--step LENGTH]\n"
+             "                 [--csv FILE] [--step LENGTH] [MODEL OPTIONS]\n"
              "       standwave --suggest FILE\n"
              "       standwave batch --distance N --length CM [--out DIR] [--chart] [--json]\n"
-             "                       [--csv] FILE...\n"
+             "                       [--csv] [MODEL OPTIONS] FILE...\n"
              "       standwave --help | --version\n"
              "\n"
              "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
@@ -279,6 +314,17 @@ std::string usageText() {
              "                   status 1 when they show no period)\n"
              "  --help           print this help and exit\n"
              "  --version        print the version and exit\n"
+             "\n"
+             "Model options (a run and a batch):\n"
+             "  --detector LAW   the detector's law: linear (the default), square, or an\n"
+             "                   exponent N in (0, 4] (readings proportional to |V|^N);\n"
+             "                   contrasts are formed from the readings' N-th roots\n"
+             "  --load-reflection G  the load's reflection magnitude in (0, 1) that the\n"
+             "                   attenuation refers to: a = (4.34 / L)(ln G - ln k)\n"
+             "                   (default 0.284)\n"
+             "  --length-uncertainty CM  the guide length's standard uncertainty (default 0)\n"
+             "  --load-uncertainty U     the load reflection's standard uncertainty\n"
+             "                   (default 0); both enter the fit's uncertainty budget\n"
              "\n"
              "standwave batch runs each FILE with the same two answers and writes, in DIR\n"
              "(default: the current folder), STEM.report.txt, STEM.plot.txt (and STEM.svg,\n"

@@ -29,11 +29,17 @@ struct CommandLine {
   std::string refusal;  // with kRefuse: the one-line message, without "standwave: "
   // The answers given as options, by Answer; a missing one is asked at its prompt.
   std::array<std::optional<std::string>, kAnswerCount> answers;
-  std::string chartName;                // the run: --chart FILE
-  std::string jsonName;                 // the run: --json FILE
-  std::string csvName;                  // the run: --csv FILE
-  std::string suggestName;              // the run: --suggest FILE
-  double stepMm = 0.0;                  // the run: --step LENGTH, mm between readings; 0 when not given
+  std::string chartName;    // the run: --chart FILE
+  std::string jsonName;     // the run: --json FILE
+  std::string csvName;      // the run: --csv FILE
+  std::string suggestName;  // the run: --suggest FILE
+  double stepMm = 0.0;      // the run: --step LENGTH, mm between readings; 0 when not given
+  // The run and the batch: --detector LAW (1 linear, 2 square, or N), the
+  // exponent of |V| the readings are proportional to; 1 when not given.
+  double detectorLaw = 1.0;
+  double loadReflection = 0.0;          // --load-reflection G in (0, 1); 0 when not given (the formula's 0.284)
+  double lengthUncertaintyCm = 0.0;     // --length-uncertainty CM, the guide length's standard uncertainty
+  double loadUncertainty = 0.0;         // --load-uncertainty U, the load reflection's standard uncertainty
   bool batchChart = false;              // the batch: --chart
   bool batchJson = false;               // the batch: --json
   bool batchCsv = false;                // the batch: --csv

@@ -81,6 +81,31 @@ TEST(CommandLine, RefusesAnyArgumentItDoesNotUnderstandWhateverStandsBesideIt) {
       {{"--csv", "a.csv", "--json"}, Action::kRefuse, "option '--json' needs a file name"},
       {{"--json", "a", "--json", "b"}, Action::kRefuse, "option '--json' given twice"},
       {{"--suggest", "m.txt", "--csv", "c.csv"}, Action::kRefuse, "option '--suggest' takes no other option of a run"},
+      {{"--suggest", "m.txt", "--detector", "square"},
+       Action::kRefuse,
+       "option '--suggest' takes no other option of a run"},
+      {{"--detector", "cubic"},
+       Action::kRefuse,
+       "option '--detector' needs linear, square or an exponent in (0, 4], not 'cubic'"},
+      {{"--detector", "0"},
+       Action::kRefuse,
+       "option '--detector' needs linear, square or an exponent in (0, 4], not '0'"},
+      {{"--detector=4.5"},
+       Action::kRefuse,
+       "option '--detector' needs linear, square or an exponent in (0, 4], not '4.5'"},
+      {{"--detector"}, Action::kRefuse, "option '--detector' needs a detector law"},
+      {{"--load-reflection", "1"},
+       Action::kRefuse,
+       "option '--load-reflection' needs a reflection magnitude in (0, 1), not '1'"},
+      {{"--load-reflection", "0"},
+       Action::kRefuse,
+       "option '--load-reflection' needs a reflection magnitude in (0, 1), not '0'"},
+      {{"--length-uncertainty", "-0.1"},
+       Action::kRefuse,
+       "option '--length-uncertainty' needs a standard uncertainty of 0 or more, not '-0.1'"},
+      {{"--load-uncertainty", "nan"},
+       Action::kRefuse,
+       "option '--load-uncertainty' needs a standard uncertainty of 0 or more, not 'nan'"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parsed(c.arguments);
@@ -101,6 +126,25 @@ TEST(CommandLine, AValueIsTheNextArgumentWhateverItLooksLikeOrFollowsTheEqualsSi
   EXPECT_EQ(line.answers[4], "p q");
   EXPECT_EQ(line.stepMm, 2.5);
   EXPECT_FALSE(parsed({}).answers[0].has_value());  // asked at its prompt
+}
+
+TEST(CommandLine, TheMeasurementsModelInARunAndABatch) {
+  for (const bool batch : {false, true}) {
+    std::vector<const char*> arguments{
+        "--detector", "square", "--load-reflection=0.5", "--length-uncertainty", "0.05", "--load-uncertainty", "0.01"};
+    if (batch) arguments.insert(arguments.begin(), {"batch", "--distance", "5", "--length", "10", "f.txt"});
+    const CommandLine line = parsed(arguments);
+    EXPECT_EQ(line.action, batch ? Action::kBatch : Action::kRun) << line.refusal;
+    EXPECT_EQ(line.detectorLaw, 2.0);
+    EXPECT_EQ(line.loadReflection, 0.5);
+    EXPECT_EQ(line.lengthUncertaintyCm, 0.05);
+    EXPECT_EQ(line.loadUncertainty, 0.01);
+  }
+  EXPECT_EQ(parsed({"--detector", "linear"}).detectorLaw, 1.0);
+  EXPECT_EQ(parsed({"--detector", "1.5"}).detectorLaw, 1.5);
+  EXPECT_EQ(parsed({"--detector", "4"}).detectorLaw, 4.0);
+  EXPECT_EQ(parsed({}).detectorLaw, 1.0);
+  EXPECT_EQ(parsed({}).loadReflection, 0.0);
 }
 
 TEST(CommandLine, ABatchTakesItsFilesInOrderAndAfterTheEndOfOptions) {

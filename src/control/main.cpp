@@ -116,8 +116,9 @@ int main(int argc, char** argv) {
     // Outputs must not land on the file the console's own streams write to.
     state.standardOutputFile = standwave::identityOfHandle(standwave::standardOutput());
     state.standardErrorFile = standwave::identityOfHandle(standwave::standardError());
-    const standwave::RunOptions options{commandLine.chartName, commandLine.answers, commandLine.stepMm,
-                                        commandLine.jsonName, commandLine.csvName};
+    standwave::RunOptions options{commandLine.chartName, commandLine.answers, commandLine.stepMm, commandLine.jsonName,
+                                  commandLine.csvName};
+    standwave::takeModelOptions(commandLine, options);
     standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
     // What to check is said to everyone; how it went only to a person at a
     // terminal, with every name escaped (completionLine), since names may

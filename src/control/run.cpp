@@ -109,10 +109,10 @@ void askFileName(Console& console, const RunOptions& options, Answer answer, Run
 // Cuts the readings into periods and summarizes them. A run that finds no
 // period learns, for its explanation, what the readings offered instead: the
 // suggestion is computed on that path only, and kept in the state too.
-void analyse(RunState& state) {
+void analyse(RunState& state, const ContrastRule& rule) {
   try {
-    extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table);
-    summarizeSeries(state.table, state.guideLengthCm, state.summary);
+    extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table, rule);
+    summarizeSeries(state.table, state.guideLengthCm, state.summary, rule);
   } catch (Fault& fault) {
     if (fault.code == ErrorCode::kDivisionByZero && fault.where == site::kMeans) {
       fault.readingsLoaded = state.measurement.series.n;
@@ -126,7 +126,7 @@ void analyse(RunState& state) {
     }
     throw;
   }
-  state.findings = reviewRun({state.measurement.series, state.table, state.summary, state.guideLengthCm});
+  state.findings = reviewRun({state.measurement.series, state.table, state.summary, state.guideLengthCm, rule});
 }
 
 // `value` with `decimals` (1 or 2) decimals, from integer arithmetic.
@@ -161,7 +161,10 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
       .uncertainty = attenuationUncertainty(state.table),
       .suggestion = state.suggestion,
       .stepMm = options.stepMm,
-      .wavelength = options.stepMm > 0.0 ? guideWavelength(state.table, options.stepMm) : GuideWavelength{}};
+      .wavelength = options.stepMm > 0.0 ? guideWavelength(state.table, options.stepMm) : GuideWavelength{},
+      .rule = options.rule,
+      .lengthUncertaintyCm = options.lengthUncertaintyCm,
+      .loadUncertainty = options.loadUncertainty};
 }
 
 // The chart, the JSON and the CSV file, for the run that names any of them.
@@ -200,6 +203,12 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
 
 }  // namespace
 
+void takeModelOptions(const CommandLine& line, RunOptions& options) {
+  options.rule = ContrastRule{line.detectorLaw, line.loadReflection};
+  options.lengthUncertaintyCm = line.lengthUncertaintyCm;
+  options.loadUncertainty = line.loadUncertainty;
+}
+
 RunFiles fileSystemFiles() {
   return RunFiles{
       .loadMeasurement = [](const std::string& name,
@@ -223,7 +232,7 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
   askFileName(console, options, Answer::kInput, state, FileKind::kMeasurement);
   state.measurementName = state.nameField;
   state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
-  analyse(state);
+  analyse(state, options.rule);
   askFileName(console, options, Answer::kReport, state, FileKind::kReport);
   state.reportName = state.nameField;
   state.reportFile =

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contrast.h"
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
 #include "analysis/period_table.h"
@@ -78,10 +79,16 @@ struct RunOptions {
   // Answers given beforehand, by Answer: each is read by the rules of a typed
   // one from its own bytes and a line end, and its prompt is not written.
   std::array<std::optional<std::string>, kAnswerCount> answers;
-  Real stepMm = 0.0;       // mm between readings, for the chart; 0 when not known
-  std::string jsonName{};  // when not empty, the JSON file is written there after the chart
-  std::string csvName{};   // when not empty, the CSV file is written there after the JSON file
+  Real stepMm = 0.0;               // mm between readings, for the chart; 0 when not known
+  std::string jsonName{};          // when not empty, the JSON file is written there after the chart
+  std::string csvName{};           // when not empty, the CSV file is written there after the JSON file
+  ContrastRule rule{};             // the detector's law and the load's reflection (--detector, --load-reflection)
+  Real lengthUncertaintyCm = 0.0;  // the guide length's standard uncertainty, cm
+  Real loadUncertainty = 0.0;      // the load reflection's standard uncertainty
 };
+
+// The options of `line` that shape every run's analysis: the law, the load and their uncertainties.
+void takeModelOptions(const CommandLine& line, RunOptions& options);
 
 // The whole run, from the first prompt to the last file closed. Every fault
 // is raised as a Fault and leaves the files as the phase it struck allows; the

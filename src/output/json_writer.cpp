@@ -50,13 +50,19 @@ Json seriesJson(Real meanK, Real meanA, Real aOfMeanK, Real deviation, int n, co
   return series;
 }
 
-// A candidate the contrast test dropped; both its extremes are readings.
-Json rejectedJson(const SampleSeries& series, const RejectedPeriod& rejected) {
+// A candidate the contrast test dropped; both its extremes are readings. Its
+// contrast is null when a detector law found an extreme of 0 or less.
+Json rejectedJson(const SampleSeries& series, const RejectedPeriod& rejected, const ContrastRule& rule) {
   const Real imax = reading(series, rejected.maxAt);
   const Real imin = reading(series, rejected.minAt);
-  // The extraction formed this same quotient without a fault before it dropped the candidate.
-  const Real contrast = realDivide(realSubtract(imax, imin, site::kContrastDifference),
-                                   realAdd(imax, imin, site::kContrastSum), site::kContrastQuotient);
+  Json contrast = nullptr;
+  if (!rejected.nonpositive) {
+    const Real top = takesRoots(rule) ? fieldOfReading(imax, rule) : imax;
+    const Real bottom = takesRoots(rule) ? fieldOfReading(imin, rule) : imin;
+    // The extraction formed this same quotient without a fault before it dropped the candidate.
+    contrast = realDivide(realSubtract(top, bottom, site::kContrastDifference),
+                          realAdd(top, bottom, site::kContrastSum), site::kContrastQuotient);
+  }
   return Json{
       {"maxAt", rejected.maxAt}, {"minAt", rejected.minAt}, {"imax", imax}, {"imin", imin}, {"contrast", contrast}};
 }
@@ -228,7 +234,7 @@ Json exportJson(const ExportInput& input) {
   for (int i = 1; i <= measurement.series.n; ++i) readings.push_back(reading(measurement.series, i));
   Json rejected = Json::array();
   for (int i = 0; i < input.table.rejectedCount; ++i)
-    rejected.push_back(rejectedJson(measurement.series, input.table.rejected[static_cast<std::size_t>(i)]));
+    rejected.push_back(rejectedJson(measurement.series, input.table.rejected[static_cast<std::size_t>(i)], input.rule));
 
   Json document{{"program", "standwave"}, {"version", STANDWAVE_VERSION}};
   document["answers"] = Json{{"extremumDistance", input.extremumDistance},
@@ -236,7 +242,12 @@ Json exportJson(const ExportInput& input) {
                              {"guideLengthCm", input.guideLengthCm},
                              {"measurementFile", input.measurementName},
                              {"reportFile", input.reportName},
-                             {"plotFile", input.plotName}};
+                             {"plotFile", input.plotName},
+                             {"detectorLaw", input.rule.law},
+                             {"loadReflection", referenceReflection(input.rule)},
+                             {"loadReflectionGiven", input.rule.loadReflection > 0.0},
+                             {"loadUncertainty", input.loadUncertainty},
+                             {"lengthUncertaintyCm", input.lengthUncertaintyCm}};
   document["header"] = Json{{"line", headerText(measurement)}, {"number", measurement.headerNumber}};
   document["readings"] = std::move(readings);
   if (input.stepMm > 0.0) document["step"] = stepJson(input.stepMm, input.wavelength);

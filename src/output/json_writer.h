@@ -37,6 +37,9 @@ struct ExportInput {
   // estimates that have a spacing.
   Real stepMm = 0.0;
   GuideWavelength wavelength{};
+  ContrastRule rule{};             // the detector's law and the load the contrasts were formed by
+  Real lengthUncertaintyCm = 0.0;  // the guide length's standard uncertainty, as given
+  Real loadUncertainty = 0.0;      // the load reflection's standard uncertainty, as given
 };
 
 // The members of each period, in order: the number, the sample numbers of its
