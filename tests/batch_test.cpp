@@ -122,7 +122,9 @@ TEST_F(Batch, RefusesBeforeWritingAnything) {
       {{"--out", "out", "waveguide.txt", "./out/waveguide.plot.txt"},
        64,
        "standwave: the output 'out/waveguide.plot.txt' would replace a measurement file\n"},
-      {{"--length", "12,5", "waveguide.txt"}, 106, "standwave: '12,5' is not a number (guide length)\n"},
+      {{"--length", "12,5", "waveguide.txt"},
+       106,
+       "standwave: '12,5' is not a number (guide length): the decimal separator is a point, as in 12.5\n"},
   };
   writeFile(dir.file("other/waveguide.plot.txt"), "readings");
   for (const auto& c : cases) {

@@ -76,6 +76,7 @@ std::vector<FaultRow> faultRows() {
        Left::kAbsent,
        {}},
       {"NoPeriodAtDistanceOne", "analysis", "1\n20\nrise.txt\nreport.txt\n", 200, 3, Left::kAbsent, Left::kAbsent, {}},
+      {"TwoColumnTable", "analysis", "10\n20\ntable.txt\nreport.txt\n", 200, 3, Left::kAbsent, Left::kAbsent, {}},
       {"ThirtyOnePeriods", "analysis", "1\n20\nmany.txt\nreport.txt\n", 201, 3, Left::kAbsent, Left::kAbsent, {}},
       {"ReportADirectory", "report creation", kGood + "sub\nplot.txt\n", 5, 4, Left::kAbsent, Left::kAbsent, {}},
       {"ReportInAMissingDirectory", "report creation", kGood + "none/r.txt\n", 3, 4, Left::kAbsent, Left::kAbsent, {}},
@@ -130,13 +131,13 @@ std::vector<FaultRow> faultRows() {
 
 // The line each row's fault writes on standard error.
 const std::map<std::string, std::string> kExplanations = {
-    {"DecimalCommaAtAPrompt", "'12,5' is not a number (guide length)"},
+    {"DecimalCommaAtAPrompt", "'12,5' is not a number (guide length): the decimal separator is a point, as in 12.5"},
     {"StandardInputADirectory", "cannot read standard input: Is a directory"},
     {"StandardOutputFull", "cannot write standard output: No space left on device"},
     {"StandardOutputClosedPipe", "cannot write standard output: Broken pipe"},
     {"MissingMeasurementFile", "measurement file 'missing.txt' does not exist"},
     {"MeasurementBlankName", "no name was given for the measurement file"},
-    {"EndOfInputAtTheFileName", "no name was given for the measurement file"},
+    {"EndOfInputAtTheFileName", "standard input ended before the measurement file's name was given"},
     {"MissingDirectoryOfMeasurement", "a folder in the path of measurement file 'none/w.txt' does not exist"},
     {"DanglingLinkIntoAMissingFolder", "a folder in the path of measurement file 'dangling' does not exist"},
     {"MeasurementFileADirectory", "measurement file 'sub' is a directory"},
@@ -151,7 +152,12 @@ const std::map<std::string, std::string> kExplanations = {
     {"NoPeriodAtALongDistance",
      "no period was found in the readings (the readings suggest an extremum distance of 15)"},
     {"NoPeriodAtDistanceOne", "no period was found in the readings"},
-    {"ThirtyOnePeriods", "more than 30 periods in the readings (a larger extremum distance finds fewer)"},
+    {"TwoColumnTable",
+     "no period was found in the readings: 6 lines hold a second number and only the first is read; for a file of "
+     "positions and readings, 'standwave convert --column 2' makes a measurement file of the readings"},
+    {"ThirtyOnePeriods",
+     "more than 30 periods in the readings: they hold about 31 cycles of the pattern and a run takes at most 30 "
+     "periods; split the readings into files of about 56 readings each"},
     {"ReportADirectory", "cannot create the report 'sub': Is a directory"},
     {"ReportInAMissingDirectory", "a folder in the path of the report 'none/r.txt' does not exist"},
     {"ReportThroughADanglingLink", "a folder in the path of the report 'dangling' does not exist"},
@@ -185,6 +191,7 @@ const std::map<std::string, std::string> kSites = {
     {"NoReadings", "0003:0023"},
     {"NoPeriodAtALongDistance", "0003:0023"},
     {"NoPeriodAtDistanceOne", "0003:0023"},
+    {"TwoColumnTable", "0003:0023"},
     {"ThirtyOnePeriods", "0003:0030"},
     {"ReportADirectory", "0001:0020"},
     {"ReportInAMissingDirectory", "0001:0020"},
@@ -209,6 +216,7 @@ class FaultInjection : public ::testing::TestWithParam<FaultRow> {
     writeFile(dir.file("rise.txt"), "rise\r\n0\r\n1\r\n2\r\n3\r\n2\r\n");
     writeFile(dir.file("flat.txt"), "flat\r\n0\r\n2\r\n2\r\n2\r\n");
     writeFile(dir.file("many.txt"), sawtooth(31));
+    writeFile(dir.file("table.txt"), "x mV\r\n6\r\n0.0 855\r\n0.5 860\r\n1.0 850\r\n1.5 870\r\n2.0 840\r\n2.5 875\r\n");
     writeFile(dir.file("long.txt"), tooManyReadings());
     ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("none/x.txt", dir.file("dangling").c_str()), 0);

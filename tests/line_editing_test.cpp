@@ -71,6 +71,23 @@ TEST_F(LineEditing, PlainAnswersShowTheDialogueAsWithoutEditing) {
   EXPECT_TRUE(run.terminalRestored);
 }
 
+// A report that cannot be created ends the run; the answers come back as the
+// command that repeats them, to mend the one that failed.
+TEST_F(LineEditing, AFaultShowsTheAnswersAsACommand) {
+  const TerminalResult run =
+      answer({"10" + kEnter, "20" + kEnter, "examples/waveguide.txt" + kEnter, "no folder/report.txt" + kEnter});
+  EXPECT_EQ(run.result.exitCode, 3);
+  EXPECT_EQ(run.result.output,
+            "valoarea distantei dintre un max si un min consecutiv:10\r\n"
+            "lungimea ghidului in cm:20\r\n"
+            "nome del file da caricare:examples/waveguide.txt\r\n"
+            "nome del file di uscita:no folder/report.txt\r\n"
+            "Runtime error 003 at 0001:0020.\r\r\n"
+            "standwave: a folder in the path of the report 'no folder/report.txt' does not exist\r\n"
+            "standwave: to run again with these answers: standwave --distance 10 --length 20.0 --input "
+            "examples/waveguide.txt --report 'no folder/report.txt'\r\n");
+}
+
 struct Edit {
   const char* what;
   std::string keys;  // typed at the measurement prompt, each giving examples/waveguide.txt
@@ -165,7 +182,7 @@ TEST_F(LineEditing, CtrlDOnAnEmptyLineEndsTheInputWhateverTheTerminalType) {
     // The terminal shows the message's own CR LF as CR CR LF, as it always did.
     EXPECT_EQ(run.result.output, promptsUpTo(3) +
                                      "Runtime error 002 at 0002:0010.\r\r\n"
-                                     "standwave: no name was given for the measurement file\r\n")
+                                     "standwave: standard input ended before the extremum distance was given\r\n")
         << type;
   }
 }

@@ -95,7 +95,9 @@ TEST_F(Results, SuggestFaultsAsLoadingAndSaysWhenThereIsNoPeriod) {
   writeFile(dir.file("bad.txt"), "h\r\n1\r\n12,5\r\n");
   const ProgramResult bad = run("", {"--suggest=bad.txt"});
   EXPECT_EQ(bad.exitCode, 106);
-  EXPECT_EQ(bad.errors, "standwave: measurement file 'bad.txt', reading 1: '12,5' is not a number\n");
+  EXPECT_EQ(bad.errors,
+            "standwave: measurement file 'bad.txt', reading 1: '12,5' is not a number: the decimal separator is a "
+            "point (12.5); 'standwave convert' rewrites a file with decimal commas\n");
   writeFile(dir.file("flat.txt"), "flat\r\n0\r\n2\r\n2\r\n2\r\n");
   const ProgramResult flat = run("", {"--suggest", "flat.txt"});
   EXPECT_EQ(flat.exitCode, 1);

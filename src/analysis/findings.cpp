@@ -141,7 +141,17 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
 
 [[gnu::cold]] void describeTrailingZero(int n, std::vector<Finding>& findings) {
   findings.push_back({"trailing-zero", "the last reading (sample " + std::to_string(n) +
-                                           ") is 0: blank lines after the readings count as a reading of 0"});
+                                           ") is 0 and the one before is not: check that the file does not end "
+                                           "with a 0 that was no measurement"});
+}
+
+[[gnu::cold]] void describeSecondNumber(int lines, int first, std::vector<Finding>& findings) {
+  findings.push_back(
+      {"second-number", std::to_string(lines) + (lines == 1 ? " line of readings holds" : " lines of readings hold") +
+                            " a second number (the first at sample " + std::to_string(first) +
+                            "), which is not read: only a line's first number is the reading; for a table of "
+                            "positions and readings, 'standwave convert --column 2' makes a measurement file of the "
+                            "readings"});
 }
 
 void alternative(const RunFacts& facts, std::vector<Finding>& findings) {
@@ -180,7 +190,7 @@ void unevenPeriods(const RunFacts& facts, std::vector<Finding>& findings) {
 
 void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
   const SampleSeries& series = facts.series;
-  // Blank lines after the last reading read as one more reading of 0.
+  // A 0 after the last measured reading: a filler rather than a reading.
   const bool trailingZero = series.n >= 2 && at(series, series.n) == 0.0 && at(series, series.n - 1) != 0.0;
   const int checked = trailingZero ? series.n - 1 : series.n;
   int count = 0;
@@ -210,6 +220,7 @@ std::vector<Finding> reviewRun(const RunFacts& facts) {
   coarseSampling(facts, findings);
   unevenPeriods(facts, findings);
   readingValues(facts, findings);
+  if (facts.secondNumberLines > 0) describeSecondNumber(facts.secondNumberLines, facts.firstSecondNumber, findings);
   return findings;
 }
 

@@ -24,7 +24,9 @@ struct RunFacts {
   const PeriodTable& table;
   const SeriesSummary& summary;
   Real guideLengthCm = 0.0;
-  ContrastRule rule{};  // the detector's law and the load the contrasts were formed by
+  ContrastRule rule{};        // the detector's law and the load the contrasts were formed by
+  int secondNumberLines = 0;  // reading lines holding a second number, which is not read
+  int firstSecondNumber = 0;  // the first reading of such a line
 };
 
 // A contrast at or above the load's reflection (0.284 unless the rule names
@@ -38,7 +40,7 @@ inline constexpr int kFewSamplesPerPeriod = 10;
 // The findings of a run, in a fixed order: contrast-above-reflection,
 // rejected-candidates, rejected-nonpositive-extremes, few-periods, alternative-abandoned,
 // length-not-positive, large-spread, coarse-sampling, uneven-periods,
-// nonpositive-readings, trailing-zero. Each appears at most once; a clean run gives none. Pure,
+// nonpositive-readings, trailing-zero, second-number. Each appears at most once; a clean run gives none. Pure,
 // and linear in the number of readings.
 std::vector<Finding> reviewRun(const RunFacts& facts);
 

@@ -125,6 +125,36 @@ TEST(Findings, TheDetectorLawAndTheLoadShapeTheirTexts) {
   EXPECT_NEAR(slot(table, 1).kAlt, 0.2, 1e-12);
 }
 
+// The texts that name what a file itself shows: a final 0, a second column.
+TEST(Findings, TextsSayWhatTheFileShows) {
+  std::vector<double> trailing = wave(6, 0.2);
+  trailing.push_back(0.0);
+  const Reviewed zero = review(trailing, 5, 20.0);
+  ASSERT_EQ(zero.texts.size(), 1U);
+  EXPECT_EQ(zero.texts[0],
+            "the last reading (sample 122) is 0 and the one before is not: check that the file does not end with a 0 "
+            "that was no measurement");
+  const SampleSeries series = seriesFrom(wave(6, 0.2));
+  PeriodTable table;
+  SeriesSummary summary;
+  extractPeriods(series, 5, 20.0, table);
+  summarizeSeries(table, 20.0, summary);
+  for (const auto& [lines, text] :
+       {std::pair{1,
+                  "1 line of readings holds a second number (the first at sample 7), which is not read: only a "
+                  "line's first number is the reading; for a table of positions and readings, 'standwave "
+                  "convert --column 2' makes a measurement file of the readings"},
+        std::pair{121,
+                  "121 lines of readings hold a second number (the first at sample 7), which is not read: "
+                  "only a line's first number is the reading; for a table of positions and readings, "
+                  "'standwave convert --column 2' makes a measurement file of the readings"}}) {
+    const std::vector<Finding> findings = reviewRun({series, table, summary, 20.0, {}, lines, 7});
+    ASSERT_EQ(findings.size(), 1U);
+    EXPECT_EQ(findings[0].code, "second-number");
+    EXPECT_EQ(findings[0].text, text);
+  }
+}
+
 TEST(Findings, LongListsAreCut) {
   std::vector<double> readings = {1};
   for (int i = 0; i < 12; ++i) {

@@ -20,6 +20,10 @@ struct Measurement {
   std::array<char, kHeaderWidth> headerLine{};  // first line, blank-padded
   std::int16_t headerNumber = 0;                // the integer of line 2, only echoed
   SampleSeries series;
+  // Reading lines with a second number after the reading (a table's further
+  // column, which is not read), and the first of those readings.
+  int secondNumberLines = 0;
+  int firstSecondNumber = 0;
 };
 
 }  // namespace standwave

@@ -125,6 +125,7 @@ constexpr OptionRow kRunOptions[] = {
     {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
     {"--load-uncertainty", "a standard uncertainty", storeUncertainty<&CommandLine::loadUncertainty>},
     {"--help", "", storeHelp},
+    {"-h", "", storeHelp},
     {"--version", "", storeVersion},
 };
 
@@ -141,6 +142,7 @@ constexpr OptionRow kBatchOptions[] = {
     {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
     {"--load-uncertainty", "a standard uncertainty", storeUncertainty<&CommandLine::loadUncertainty>},
     {"--help", "", storeHelp},
+    {"-h", "", storeHelp},
     {"--version", "", storeVersion},
 };
 
@@ -279,7 +281,7 @@ std::string usageText() {
              "       standwave --suggest FILE\n"
              "       standwave batch --distance N --length CM [--out DIR] [--chart] [--json]\n"
              "                       [--csv] [MODEL OPTIONS] FILE...\n"
-             "       standwave --help | --version\n"
+             "       standwave -h | --help | --version\n"
              "\n"
              "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
              "of a measurement file into periods, gives each period's contrast k and\n"
@@ -312,7 +314,7 @@ std::string usageText() {
              "  --suggest FILE   no dialogue: print the extremum distance suggested by the\n"
              "                   readings of FILE and their dominant period in samples (exit\n"
              "                   status 1 when they show no period)\n"
-             "  --help           print this help and exit\n"
+             "  -h, --help       print this help and exit\n"
              "  --version        print the version and exit\n"
              "\n"
              "Model options (a run and a batch):\n"

@@ -10,6 +10,7 @@
 #include "common/file_system.h"
 #include "common/sites.h"
 #include "common/utf8_text.h"
+#include "input/number_text.h"
 #include "input/text_rules.h"
 
 namespace standwave {
@@ -120,6 +121,61 @@ void describeNumber(Writer& w, const FaultText& value, bool integer) {
   }
 }
 
+// What a spreadsheet or a logger may have put where a number should stand.
+enum class NumberShape { kOther, kDecimalComma, kSeveralValues, kWord };
+
+// The text with its one comma as a point, when that makes it a number; empty
+// otherwise. In a fixed buffer: an explanation allocates nothing.
+struct PointedText {
+  std::array<char, FaultText::kCapacity> bytes{};
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes.data(), size}; }
+};
+
+PointedText pointedText(std::string_view text) {
+  PointedText pointed;
+  if (std::count(text.begin(), text.end(), ',') != 1 || text.size() > pointed.bytes.size() ||
+      std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return pointed;
+  std::replace_copy(text.begin(), text.end(), pointed.bytes.begin(), ',', '.');
+  if (scanRealText(std::string_view(pointed.bytes.data(), text.size()))) pointed.size = text.size();
+  return pointed;
+}
+
+NumberShape shapeOf(const FaultText& value) {
+  const std::string_view text = keptText(value);
+  if (value.length != value.kept || holdsNul(value)) return NumberShape::kOther;
+  if (pointedText(text).size > 0) return NumberShape::kDecimalComma;
+  if (text.find_first_of(",;") != std::string_view::npos) return NumberShape::kSeveralValues;
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return NumberShape::kWord;
+  return NumberShape::kOther;
+}
+
+// What to do about a number of the measurement file that a spreadsheet wrote;
+// `headerNumber` for the number on line 2.
+void adviseOnFileNumber(Writer& w, const FaultText& value, bool headerNumber) {
+  switch (shapeOf(value)) {
+    case NumberShape::kDecimalComma:
+      w.text(": the decimal separator is a point (");
+      w.text(pointedText(keptText(value)).view());
+      w.text("); 'standwave convert' rewrites a file with decimal commas");
+      return;
+    case NumberShape::kSeveralValues:
+      w.text(
+          ": the line holds several values, as a CSV file does; 'standwave convert' makes a measurement file "
+          "of one column");
+      return;
+    case NumberShape::kWord:
+      if (headerNumber)
+        w.text(
+            ": line 2 holds the number of readings and line 3 the first reading; 'standwave convert' makes a "
+            "measurement file of a table with a header row");
+      return;
+    case NumberShape::kOther:
+      return;
+  }
+}
+
 // How an explanation names one of the run's files.
 constexpr const char* kindName(FileKind kind) {
   switch (kind) {
@@ -181,9 +237,19 @@ void namedFile(Writer& w, const char* file, const Fault& fault) {
   w.quoted(fault.fileName);
 }
 
+// What each prompt asks for, in their order, as "... before X was given" names it.
+constexpr const char* kAnswerNames[] = {"the extremum distance", "the guide length", "the measurement file's name",
+                                        "the report's name", "the plot file's name"};
+
 // Faults of opening or creating a named file that lie in the name itself.
 bool describeNameFault(Writer& w, const Fault& fault, const char* file) {
   if (fault.fileName.length == 0 && fault.code == ErrorCode::kFileNotFound) {
+    if (fault.inputEndedAt >= 0 && fault.inputEndedAt < static_cast<int>(std::size(kAnswerNames))) {
+      w.text("standard input ended before ");
+      w.text(kAnswerNames[static_cast<std::size_t>(fault.inputEndedAt)]);
+      w.text(" was given");
+      return true;
+    }
     w.text("no name was given for ");
     w.text(file);
     return true;
@@ -274,11 +340,13 @@ void describeMeasurement(Writer& w, const Fault& fault) {
   } else if (where == site::kHeaderNumber) {
     w.text(", line 2: ");
     describeNumber(w, fault.numberText, true);
+    adviseOnFileNumber(w, fault.numberText, true);
   } else if (where == site::kReading) {
     w.text(", reading ");
     w.number(fault.readingNumber);
     w.text(": ");
     describeNumber(w, fault.numberText, false);
+    adviseOnFileNumber(w, fault.numberText, false);
   } else {
     w.text(" holds more than 797 readings");
   }
@@ -295,6 +363,20 @@ void describeNoPeriod(Writer& w, const Fault& fault) {
                                      : "no period was found: the readings are all equal");
     return;
   }
+  if (fault.secondNumberLines > 0) {
+    // A table of positions and readings read by its first column: the positions.
+    w.text("no period was found in the readings: ");
+    w.number(fault.secondNumberLines);
+    w.text(fault.secondNumberLines == 1 ? " line holds" : " lines hold");
+    w.text(
+        " a second number and only the first is read; for a file of positions and readings, 'standwave "
+        "convert --column 2' makes a measurement file of the readings");
+    return;
+  }
+  if (fault.readingsMonotonic) {
+    w.text("no period was found: the readings only rise or only fall, so no extremum distance finds one");
+    return;
+  }
   w.text("no period was found in the readings");
   if (fault.rejectedCandidates > 0) {
     w.text(": ");
@@ -309,6 +391,25 @@ void describeNoPeriod(Writer& w, const Fault& fault) {
   } else if (fault.readingsLoaded > 0 && fault.suggestedDistance == 0 && fault.extremumDistance > 1 &&
              fault.rejectedCandidates == 0) {
     w.text(" (a smaller extremum distance may find some)");
+  }
+}
+
+// More than 30 periods: a larger distance helps only when the readings hold
+// no more cycles than a run can take.
+void describeTooManyPeriods(Writer& w, const Fault& fault) {
+  w.text("more than 30 periods in the readings");
+  if (fault.cyclesInReadings > 30) {
+    w.text(": they hold about ");
+    w.number(fault.cyclesInReadings);
+    w.text(" cycles of the pattern and a run takes at most 30 periods; split the readings into files of about ");
+    w.number(fault.readingsPerPart);
+    w.text(" readings each");
+  } else if (fault.suggestedDistance > fault.extremumDistance) {
+    w.text(" (the readings suggest an extremum distance of ");
+    w.number(fault.suggestedDistance);
+    w.text(", which finds fewer)");
+  } else {
+    w.text(" (a larger extremum distance finds fewer)");
   }
 }
 
@@ -329,7 +430,7 @@ void describeAnalysis(Writer& w, const Fault& fault) {
       }
       return;
     case ErrorCode::kRangeCheck:
-      w.text("more than 30 periods in the readings (a larger extremum distance finds fewer)");
+      describeTooManyPeriods(w, fault);
       return;
     case ErrorCode::kRealOverflow:
       w.text("a result of the analysis lies beyond the real range (about 1.7E+38)");
@@ -366,6 +467,10 @@ ExplanationText explainFault(const Fault& fault) {
   } else if (where == site::kGuideLength) {
     describeNumber(w, fault.numberText, false);
     w.text(" (guide length)");
+    if (shapeOf(fault.numberText) == NumberShape::kDecimalComma) {
+      w.text(": the decimal separator is a point, as in ");
+      w.text(pointedText(keptText(fault.numberText)).view());
+    }
   } else if (where == site::kConsoleRead) {
     w.text("cannot read standard input");
     w.systemError(fault.systemError);

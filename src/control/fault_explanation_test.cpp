@@ -66,6 +66,116 @@ TEST(FaultExplanation, NoPeriodSaysWhatTheReadingsOffer) {
   }
 }
 
+// A spreadsheet's or a logger's number where the program reads its own: what to do instead.
+TEST(FaultExplanation, NumbersFromSpreadsheetsSayWhatToDo) {
+  const struct {
+    Location where;
+    const char* text;
+    const char* explanation;
+  } cases[] = {
+      {site::kReading, "855,24",
+       "measurement file 'm.txt', reading 4: '855,24' is not a number: the decimal separator is a point (855.24); "
+       "'standwave convert' rewrites a file with decimal commas"},
+      {site::kReading, "0,855.24",
+       "measurement file 'm.txt', reading 4: '0,855.24' is not a number: the line holds several values, as a CSV "
+       "file does; 'standwave convert' makes a measurement file of one column"},
+      {site::kReading, "0;855,24",
+       "measurement file 'm.txt', reading 4: '0;855,24' is not a number: the line holds several values, as a CSV "
+       "file does; 'standwave convert' makes a measurement file of one column"},
+      {site::kReading, "U", "measurement file 'm.txt', reading 4: 'U' is not a number"},
+      {site::kReading, "12.5mV", "measurement file 'm.txt', reading 4: '12.5mV' is not a number"},
+      {site::kReading, ",",
+       "measurement file 'm.txt', reading 4: ',' is not a number: the line holds several "
+       "values, as a CSV file does; 'standwave convert' makes a measurement file of one column"},
+      {site::kHeaderNumber, "U",
+       "measurement file 'm.txt', line 2: 'U' is not a whole number from -32768 to 32767: line 2 holds the number "
+       "of readings and line 3 the first reading; 'standwave convert' makes a measurement file of a table with a "
+       "header row"},
+      {site::kHeaderNumber, "\"Position\",\"U\"",
+       "measurement file 'm.txt', line 2: '\"Position\",\"U\"' is not a whole number from -32768 to 32767: the "
+       "line holds several values, as a CSV file does; 'standwave convert' makes a measurement file of one column"},
+      {site::kHeaderNumber, "480.5",
+       "measurement file 'm.txt', line 2: '480.5' is not a whole number from -32768 to "
+       "32767"},
+      {site::kGuideLength, "12,5",
+       "'12,5' is not a number (guide length): the decimal separator is a point, as in 12.5"},
+      {site::kGuideLength, "1,2,5", "'1,2,5' is not a number (guide length)"},
+  };
+  for (const auto& c : cases) {
+    Fault fault(ErrorCode::kInvalidNumericFormat, c.where);
+    assignText(fault.numberText, c.text);
+    assignText(fault.fileName, "m.txt");
+    fault.readingNumber = 4;
+    EXPECT_EQ(explained(fault), "standwave: " + std::string(c.explanation) + "\n") << c.text;
+  }
+}
+
+// No period in a table read by its first column, or in readings that never turn.
+TEST(FaultExplanation, NoPeriodSaysWhyNoDistanceHelps) {
+  Fault fault(ErrorCode::kDivisionByZero, site::kMeans);
+  fault.readingsLoaded = 480;
+  fault.extremumDistance = 10;
+  fault.readingsMonotonic = true;
+  EXPECT_EQ(explained(fault),
+            "standwave: no period was found: the readings only rise or only fall, so no extremum distance finds "
+            "one\n");
+  fault.secondNumberLines = 480;
+  EXPECT_EQ(explained(fault),
+            "standwave: no period was found in the readings: 480 lines hold a second number and only the first is "
+            "read; for a file of positions and readings, 'standwave convert --column 2' makes a measurement file of "
+            "the readings\n");
+}
+
+// More than 30 periods: a larger distance, the suggested one, or the limit itself.
+TEST(FaultExplanation, TooManyPeriodsNamesWhatHelps) {
+  const struct {
+    int distance;
+    int suggested;
+    int cycles;
+    int perPart;
+    const char* text;
+  } cases[] = {
+      {2, 0, 0, 0, "more than 30 periods in the readings (a larger extremum distance finds fewer)"},
+      {2, 9, 0, 0,
+       "more than 30 periods in the readings (the readings suggest an extremum distance of 9, which finds fewer)"},
+      {2, 2, 0, 0, "more than 30 periods in the readings (a larger extremum distance finds fewer)"},
+      {2, 2, 41, 420,
+       "more than 30 periods in the readings: they hold about 41 cycles of the pattern and a run takes at most 30 "
+       "periods; split the readings into files of about 420 readings each"},
+  };
+  for (const auto& c : cases) {
+    Fault fault(ErrorCode::kRangeCheck, site::kTooManyPeriods);
+    fault.extremumDistance = c.distance;
+    fault.suggestedDistance = c.suggested;
+    fault.cyclesInReadings = c.cycles;
+    fault.readingsPerPart = c.perPart;
+    EXPECT_EQ(explained(fault), "standwave: " + std::string(c.text) + "\n");
+  }
+}
+
+// A name never given because standard input ended says where it ended.
+TEST(FaultExplanation, EndOfInputSaysWhatWasNotGiven) {
+  const struct {
+    Location where;
+    int endedAt;
+    const char* text;
+  } cases[] = {
+      {site::kMeasurementOpen, -1, "no name was given for the measurement file"},
+      {site::kMeasurementOpen, 0, "standard input ended before the extremum distance was given"},
+      {site::kMeasurementOpen, 1, "standard input ended before the guide length was given"},
+      {site::kMeasurementOpen, 2, "standard input ended before the measurement file's name was given"},
+      {site::kReportCreate, 3, "standard input ended before the report's name was given"},
+      {site::kPlotCreate, 4, "standard input ended before the plot file's name was given"},
+      {site::kPlotCreate, -1, "no name was given for the plot file"},
+  };
+  for (const auto& c : cases) {
+    Fault fault(ErrorCode::kFileNotFound, c.where);
+    fault.systemError = ENOENT;
+    fault.inputEndedAt = c.endedAt;
+    EXPECT_EQ(explained(fault), "standwave: " + std::string(c.text) + "\n") << c.endedAt;
+  }
+}
+
 TEST(FaultExplanation, LongTextsAreCutAndUnprintableBytesEscaped) {
   Fault fault(ErrorCode::kFileNotFound, site::kMeasurementOpen);
   fault.systemError = ENOENT;

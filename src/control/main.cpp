@@ -12,6 +12,7 @@
 #include "control/batch.h"
 #include "control/command_line.h"
 #include "control/fault_explanation.h"
+#include "control/retry_line.h"
 #include "control/run.h"
 #include "input/measurement_reader.h"
 #include "platform/line_editor.h"
@@ -119,7 +120,20 @@ int main(int argc, char** argv) {
     standwave::RunOptions options{commandLine.chartName, commandLine.answers, commandLine.stepMm, commandLine.jsonName,
                                   commandLine.csvName};
     standwave::takeModelOptions(commandLine, options);
-    standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
+    try {
+      standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
+    } catch (const standwave::Fault& fault) {
+      const int code = endWithFault(fault);
+      // A person who typed answers is shown them as options, to mend one and
+      // run again; a run out of memory makes no more text.
+      if (fault.code != standwave::ErrorCode::kHeapOverflow && standwave::isTerminal(standwave::standardError())) {
+        try {
+          standwave::writeBestEffort(standwave::standardError(), standwave::retryLine(state, options, fault));
+        } catch (...) {  // NOLINT(bugprone-empty-catch): the fault has been told; the line is a courtesy
+        }
+      }
+      return code;
+    }
     // What to check is said to everyone; how it went only to a person at a
     // terminal, with every name escaped (completionLine), since names may
     // come from the arguments.

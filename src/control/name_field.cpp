@@ -3,13 +3,14 @@
 
 #include <algorithm>
 
+#include "common/chars.h"
 #include "common/file_system.h"
 #include "control/prompts.h"
 #include "input/text_rules.h"
 
 namespace standwave {
 
-void readFileName(TextSource& console, TextSink& prompts, std::string& nameField, FileKind kind) {
+bool readFileName(TextSource& console, TextSink& prompts, std::string& nameField, FileKind kind) {
   promptFor(console, prompts, filePrompt(kind), true);
   std::string& name = nameField;
   name.clear();
@@ -26,14 +27,18 @@ void readFileName(TextSource& console, TextSink& prompts, std::string& nameField
     if (name.size() + heldBlanks >= kMaxNameBytes) {
       name.append(std::min(heldBlanks, kMaxNameBytes + 1 - name.size()), ' ');
       if (name.size() <= kMaxNameBytes) name.push_back(c);
-      return;
+      return false;
     }
     name.append(heldBlanks, ' ');
     heldBlanks = 0;
     name.push_back(c);
-    if (c == '\0') return;
+    if (c == '\0') return false;
   }
+  // The line test has looked at what follows: looking again waits for nothing.
+  const int next = peekByte(console);
+  const bool ended = name.empty() && heldBlanks == 0 && (next == kEndOfInput || next == kCtrlZ);
   skipLine(console);
+  return ended;
 }
 
 std::array<char, kNameWidth> nameRow(const std::string& nameField) {

@@ -19,7 +19,8 @@ namespace standwave {
 // stored only as far as that shows (at most kMaxNameBytes + 1 bytes, so memory
 // stays bounded), and the rest of its line stays unread, since the run ends
 // when the name is used. A failed console read or write raises its error number.
-void readFileName(TextSource& console, TextSink& prompts, std::string& nameField, FileKind kind);
+// Returns whether the input ended (or met a Ctrl-Z) before any byte of the answer.
+bool readFileName(TextSource& console, TextSink& prompts, std::string& nameField, FileKind kind);
 
 // The report's first row: the name's first kNameWidth characters, blank-filled.
 std::array<char, kNameWidth> nameRow(const std::string& nameField);

@@ -50,10 +50,16 @@ FileIdentity writeOutput(const RunFiles& files, const std::string& name, const s
 
 // Reads one answer with `read`: from the console after its prompt, or, when
 // it was given beforehand, from its own bytes and a line end with no prompt.
+// Notes in the state where standard input ended, if it did before the answer.
 template <typename Read>
-auto ask(Console& console, const std::optional<std::string>& given, std::string_view promptText, Read read) {
+auto ask(Console& console, RunState& state, const RunOptions& options, Answer answer, std::string_view promptText,
+         Read read) {
+  const std::optional<std::string>& given = options.answers[static_cast<std::size_t>(answer)];
   if (!given) {
     prompt(console, promptText);
+    state.typed[static_cast<std::size_t>(answer)] = true;
+    // Looking for the number's first byte skips what the number read skips.
+    if (endOfData(console.input) && state.inputEndedAt < 0) state.inputEndedAt = static_cast<int>(answer);
     return read(console.input);
   }
   const std::string bytes = *given + "\n";
@@ -75,58 +81,93 @@ std::vector<GuardedFile> guardedFiles(const RunFiles& files, const RunState& sta
           {state.standardErrorFile, FileKind::kStandardError}};
 }
 
+// Whether `answer` was taken from the console after standard input ended.
+bool endedAt(const RunState& state, Answer answer) {
+  return state.inputEndedAt >= 0 && state.inputEndedAt <= static_cast<int>(answer);
+}
+
 // Asks for the extremum distance and the guide length. A malformed answer
 // raises 106; at the end of input the remaining values are 0.
 void askParameters(Console& console, RunState& state, const RunOptions& options) {
-  state.extremumDistance = ask(console, options.answers[static_cast<std::size_t>(Answer::kDistance)], kDistancePrompt,
-                               [](TextSource& source) {
-                                 const std::int16_t value = readInteger(source, site::kExtremumDistance);
-                                 skipLine(source);
-                                 return value;
-                               });
-  state.guideLengthCm =
-      ask(console, options.answers[static_cast<std::size_t>(Answer::kLength)], kLengthPrompt, [](TextSource& source) {
-        const Real value = readReal(source, site::kGuideLength);
-        skipLine(source);
-        return value;
-      });
+  state.extremumDistance = ask(console, state, options, Answer::kDistance, kDistancePrompt, [](TextSource& source) {
+    const std::int16_t value = readInteger(source, site::kExtremumDistance);
+    skipLine(source);
+    return value;
+  });
+  state.taken[static_cast<std::size_t>(Answer::kDistance)] = !endedAt(state, Answer::kDistance);
+  state.guideLengthCm = ask(console, state, options, Answer::kLength, kLengthPrompt, [](TextSource& source) {
+    const Real value = readReal(source, site::kGuideLength);
+    skipLine(source);
+    return value;
+  });
+  state.taken[static_cast<std::size_t>(Answer::kLength)] = !endedAt(state, Answer::kLength);
 }
 
 // Fills the name field for `kind`, at its prompt or from the answer given.
 void askFileName(Console& console, const RunOptions& options, Answer answer, RunState& state, FileKind kind) {
   const std::optional<std::string>& given = options.answers[static_cast<std::size_t>(answer)];
+  const auto index = static_cast<std::size_t>(answer);
   if (!given) {
-    readFileName(console.input, console.output, state.nameField, kind);
-    return;
+    state.typed[index] = true;
+    if (readFileName(console.input, console.output, state.nameField, kind) && state.inputEndedAt < 0)
+      state.inputEndedAt = static_cast<int>(answer);
+  } else {
+    const std::string bytes = *given + "\n";
+    TextSource source = sourceFromMemory(bytes);
+    std::string unshown;  // the prompt of a question already answered
+    TextSink noPrompt = sinkToMemory(unshown);
+    readFileName(source, noPrompt, state.nameField, kind);
   }
-  const std::string bytes = *given + "\n";
-  TextSource source = sourceFromMemory(bytes);
-  std::string unshown;  // the prompt of a question already answered
-  TextSink noPrompt = sinkToMemory(unshown);
-  readFileName(source, noPrompt, state.nameField, kind);
+  state.taken[index] = !endedAt(state, answer);
 }
 
-// Cuts the readings into periods and summarizes them. A run that finds no
-// period learns, for its explanation, what the readings offered instead: the
-// suggestion is computed on that path only, and kept in the state too.
+// What a run without a period, or with too many, learns for its explanation
+// from the readings: what they offer instead. The suggestion is computed on
+// these paths only, and kept in the state too.
+[[gnu::cold, gnu::noinline]] void describeReadings(RunState& state, const ContrastRule& rule, Fault& fault) {
+  const SampleSeries& series = state.measurement.series;
+  const auto first = series.x.begin() + 1;
+  const auto last = first + series.n;
+  fault.extremumDistance = state.extremumDistance;
+  state.suggestion = suggestExtremumDistance(series);
+  fault.suggestedDistance = state.suggestion.found ? state.suggestion.distance : 0;
+  if (fault.code == ErrorCode::kRangeCheck) {
+    if (!state.suggestion.found) return;
+    // A distance helps unless the suggested one, which cuts one period per
+    // cycle, still cuts more than a run holds.
+    try {
+      PeriodTable trial;
+      extractPeriods(series, state.suggestion.distance, state.guideLengthCm, trial, rule);
+    } catch (const Fault& again) {
+      if (again.code != ErrorCode::kRangeCheck) return;
+      const Real period = state.suggestion.dominantPeriod;
+      fault.cyclesInReadings = std::max(31, static_cast<int>(std::lround(static_cast<Real>(series.n - 1) / period)));
+      // 28 cycles leave room for where a file's cut begins and ends.
+      fault.readingsPerPart = static_cast<int>(28.0 * period);
+    }
+    return;
+  }
+  fault.readingsLoaded = series.n;
+  fault.rejectedCandidates = state.table.rejectedCount;
+  fault.secondNumberLines = state.measurement.secondNumberLines;
+  fault.readingsLevel = std::adjacent_find(first, last, std::not_equal_to<>()) == last;
+  fault.readingsMonotonic =
+      !fault.readingsLevel && (std::is_sorted(first, last) || std::is_sorted(first, last, std::greater<>()));
+}
+
+// Cuts the readings into periods and summarizes them.
 void analyse(RunState& state, const ContrastRule& rule) {
   try {
     extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table, rule);
     summarizeSeries(state.table, state.guideLengthCm, state.summary, rule);
   } catch (Fault& fault) {
-    if (fault.code == ErrorCode::kDivisionByZero && fault.where == site::kMeans) {
-      fault.readingsLoaded = state.measurement.series.n;
-      fault.extremumDistance = state.extremumDistance;
-      fault.rejectedCandidates = state.table.rejectedCount;
-      const SampleSeries& series = state.measurement.series;
-      fault.readingsLevel = std::adjacent_find(series.x.begin() + 1, series.x.begin() + 1 + series.n,
-                                               std::not_equal_to<>()) == series.x.begin() + 1 + series.n;
-      state.suggestion = suggestExtremumDistance(state.measurement.series);
-      fault.suggestedDistance = state.suggestion.found ? state.suggestion.distance : 0;
-    }
+    if ((fault.code == ErrorCode::kDivisionByZero && fault.where == site::kMeans) ||
+        (fault.code == ErrorCode::kRangeCheck && fault.where == site::kTooManyPeriods))
+      describeReadings(state, rule, fault);
     throw;
   }
-  state.findings = reviewRun({state.measurement.series, state.table, state.summary, state.guideLengthCm, rule});
+  state.findings = reviewRun({state.measurement.series, state.table, state.summary, state.guideLengthCm, rule,
+                              state.measurement.secondNumberLines, state.measurement.firstSecondNumber});
 }
 
 // `value` with `decimals` (1 or 2) decimals, from integer arithmetic.
@@ -201,6 +242,29 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
   }
 }
 
+// The phases of the run, in their order.
+void runPhases(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
+  askParameters(console, state, options);
+  askFileName(console, options, Answer::kInput, state, FileKind::kMeasurement);
+  state.measurementName = state.nameField;
+  state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
+  analyse(state, options.rule);
+  askFileName(console, options, Answer::kReport, state, FileKind::kReport);
+  state.reportName = state.nameField;
+  state.reportFile =
+      writeOutput(files, state.reportName, site::kReportSites, guardedFiles(files, state), [&](TextSink& report) {
+        writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
+      });
+
+  askFileName(console, options, Answer::kPlot, state, FileKind::kPlot);
+  state.plotName = state.nameField;
+  state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, guardedFiles(files, state),
+                               [&](TextSink& plot) { writePlotFile(plot, state.table); });
+
+  if (!options.chartName.empty() || !options.jsonName.empty() || !options.csvName.empty())
+    writeNamedOutputs(files, state, options);
+}
+
 }  // namespace
 
 void takeModelOptions(const CommandLine& line, RunOptions& options) {
@@ -228,25 +292,12 @@ RunFiles fileSystemFiles() {
 }
 
 void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
-  askParameters(console, state, options);
-  askFileName(console, options, Answer::kInput, state, FileKind::kMeasurement);
-  state.measurementName = state.nameField;
-  state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
-  analyse(state, options.rule);
-  askFileName(console, options, Answer::kReport, state, FileKind::kReport);
-  state.reportName = state.nameField;
-  state.reportFile =
-      writeOutput(files, state.reportName, site::kReportSites, guardedFiles(files, state), [&](TextSink& report) {
-        writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
-      });
-
-  askFileName(console, options, Answer::kPlot, state, FileKind::kPlot);
-  state.plotName = state.nameField;
-  state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, guardedFiles(files, state),
-                               [&](TextSink& plot) { writePlotFile(plot, state.table); });
-
-  if (!options.chartName.empty() || !options.jsonName.empty() || !options.csvName.empty())
-    writeNamedOutputs(files, state, options);
+  try {
+    runPhases(console, files, state, options);
+  } catch (Fault& fault) {
+    fault.inputEndedAt = state.inputEndedAt;
+    throw;
+  }
 }
 
 [[gnu::cold]] std::string completionLine(const RunState& state, const RunOptions& options) {

@@ -50,6 +50,12 @@ struct RunState {
   SeriesSummary summary;
   std::vector<Finding> findings;  // what the complete analysis calls for checking
   DistanceSuggestion suggestion;  // computed only for the chart, the exports and a run without a period
+  // For the line that repeats the answers after a fault, by Answer: which
+  // were taken (not at the end of input; their values are above) and which of
+  // those were typed at their prompt rather than given as options.
+  std::array<bool, kAnswerCount> taken{};
+  std::array<bool, kAnswerCount> typed{};
+  int inputEndedAt = -1;  // the first Answer at which standard input ended; -1 for none
 };
 
 // How the run reaches its files: the file system in the program, memory in

@@ -57,6 +57,35 @@ TEST(RunDialogue, TheCompletionLineShowsNamesEscaped) {
             "p\\u{00A0}.txt and c\\\\x\n");
 }
 
+// What the run keeps for the line that repeats its answers, and where the input ended.
+TEST(RunDialogue, KeepsWhichAnswersWereTakenAndWhereTheInputEnded) {
+  InProcessRun run;
+  run.files.contents["m.txt"] = kMeasurement;
+  run.run("1\r\n10\r\nm.txt\r\n");
+  EXPECT_EQ(run.faultCode, 2);
+  EXPECT_EQ(run.state.taken, (std::array<bool, kAnswerCount>{true, true, true, false, false}));
+  EXPECT_EQ(run.state.typed, (std::array<bool, kAnswerCount>{true, true, true, true, false}));
+  EXPECT_EQ(run.state.inputEndedAt, 3);
+  InProcessRun empty;
+  empty.run("");
+  EXPECT_EQ(empty.state.inputEndedAt, 0);
+  EXPECT_EQ(empty.state.taken, (std::array<bool, kAnswerCount>{}));
+}
+
+// A table's second column is named in a warning after a complete run.
+TEST(RunDialogue, ASecondColumnIsWarnedOf) {
+  InProcessRun run;
+  std::string table = "probe\r\n4\r\n";
+  for (const char* reading : {"1", "3", "5", "4", "4.5", "2", "1", "3", "6", "2", "1", "0.5", "2"})
+    table.append(reading).append(" 0.5\r\n");
+  run.files.contents["m.txt"] = table;
+  run.run("1\r\n10\r\nm.txt\r\nr.txt\r\np.txt\r\n");
+  ASSERT_EQ(run.faultCode, 0);
+  ASSERT_FALSE(run.state.findings.empty());
+  EXPECT_EQ(run.state.findings.back().code, "second-number");
+  EXPECT_EQ(run.state.findings.back().text.substr(0, 58), "13 lines of readings hold a second number (the first at sa");
+}
+
 TEST(RunDialogue, AMeasurementFileSavedAnewIsNeverReplaced) {
   // An editor's save: a new file renamed over the name while the dialogue waits.
   InProcessRun run;

@@ -1,10 +1,13 @@
 // Loading the measurement file.
 #include "input/measurement_reader.h"
 
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "common/chars.h"
 #include "common/sites.h"
+#include "input/number_text.h"
 #include "input/text_rules.h"
 #include "platform/platform.h"
 
@@ -35,6 +38,25 @@ void requireHeaderNumberLine(TextSource& source) {
   }
 }
 
+// After a reading: whether its line goes on, past blanks and tabs, with a
+// second number (a unit or a comment is no number). What it looks at is the
+// rest of the line, which the line skip discards anyway.
+bool secondNumberFollows(TextSource& source) {
+  int c = peekByte(source);
+  if (c != ' ' && c != '\t') return false;
+  while (c == ' ' || c == '\t') {
+    consumeByte(source);
+    c = peekByte(source);
+  }
+  std::array<char, kRealRunLimit> run{};
+  std::size_t length = 0;
+  for (; length < run.size() && c > ' '; c = peekByte(source)) {
+    run[length++] = static_cast<char>(c);
+    consumeByte(source);
+  }
+  return length > 0 && c <= ' ' && scanRealText(std::string_view(run.data(), length)).has_value();
+}
+
 }  // namespace
 
 void readMeasurement(TextSource& source, Measurement& measurement) {
@@ -50,6 +72,7 @@ void readMeasurement(TextSource& source, Measurement& measurement) {
       if (series.n == kMaxSamples) raiseFault(ErrorCode::kRangeCheck, site::kTooManyReadings);
       series.x[static_cast<std::size_t>(series.n) + 1] = readReal(source, site::kReading);
       ++series.n;
+      if (secondNumberFollows(source) && measurement.secondNumberLines++ == 0) measurement.firstSecondNumber = series.n;
       skipLine(source);
     }
   } catch (Fault& fault) {

@@ -32,6 +32,29 @@ Loaded load(const std::string& bytes) {
   return loaded;
 }
 
+// A table's further column is counted, not read; a unit or a comment is no number.
+TEST(MeasurementReader, CountsTheLinesThatHoldASecondNumber) {
+  const struct {
+    const char* bytes;
+    int lines;
+    int first;
+  } cases[] = {
+      {"h\r\n2\r\n1\r\n2\r\n", 0, 0},
+      {"h\r\n2\r\n12.5 mV\r\n13 # top\r\n", 0, 0},
+      {"h\r\n3\r\n0.0\t855.24\r\n0.5 856\r\n1 857 mV\r\n", 3, 1},
+      {"h\r\n3\r\n855\r\n\r\n856  -1e3\r\n857\r\n", 1, 2},
+      {"h\r\n2\r\n1 2\n", 1, 1},
+      {"h\r\n2\r\n1 2x\r\n2 .\r\n", 1, 2},
+  };
+  for (const auto& c : cases) {
+    TextSource source = sourceFromMemory(c.bytes);
+    Measurement measurement;
+    readMeasurement(source, measurement);
+    EXPECT_EQ(measurement.secondNumberLines, c.lines) << c.bytes;
+    EXPECT_EQ(measurement.firstSecondNumber, c.first) << c.bytes;
+  }
+}
+
 std::string padded(const std::string& text) { return text + std::string(78 - text.size(), ' '); }
 
 TEST(MeasurementReader, LoaderCases) {

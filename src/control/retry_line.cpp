@@ -1,0 +1,82 @@
+// The command that repeats a run's answers.
+#include "control/retry_line.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/sites.h"
+#include "output/json_writer.h"
+
+namespace standwave {
+
+namespace {
+
+bool plainCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_@%+=:,./-").find(c) != std::string_view::npos;
+}
+
+// The number as typed when it ended the run, else nothing.
+std::optional<std::string> malformedAt(const Fault& fault, Location where) {
+  if (fault.where != where || fault.code != ErrorCode::kInvalidNumericFormat) return std::nullopt;
+  return std::string(keptText(fault.numberText));
+}
+
+}  // namespace
+
+std::string shellWord(std::string_view text) {
+  const bool control = std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+  if (control) return {};
+  if (!text.empty() && std::all_of(text.begin(), text.end(), plainCharacter)) return std::string(text);
+#ifdef _WIN32
+  if (text.find('"') != std::string_view::npos) return {};
+  return "\"" + std::string(text) + "\"";
+#else
+  std::string word = "'";
+  for (const char c : text) word.append(c == '\'' ? "'\\''" : std::string(1, c));
+  return word + "'";
+#endif
+}
+
+std::string retryLine(const RunState& state, const RunOptions& options, const Fault& fault) {
+  const auto at = [&](Answer answer) { return static_cast<std::size_t>(answer); };
+  const bool anyTyped = std::any_of(state.typed.begin(), state.typed.end(), [](bool typed) { return typed; });
+  const bool anyTaken = std::any_of(state.taken.begin(), state.taken.end(), [](bool taken) { return taken; });
+  if (!anyTyped || !anyTaken) return {};
+  std::string command = "standwave";
+  bool writable = true;
+  const auto add = [&](std::string_view option, std::string_view value) {
+    const std::string word = shellWord(value);
+    if (word.empty()) writable = false;
+    command.append(" ").append(option).append(" ").append(word);
+  };
+  // The numbers: as the run holds them, or, the one that was malformed, as typed.
+  const std::optional<std::string> badDistance = malformedAt(fault, site::kExtremumDistance);
+  const std::optional<std::string> badLength = malformedAt(fault, site::kGuideLength);
+  if (badDistance)
+    add("--distance", *badDistance);
+  else if (state.taken[at(Answer::kDistance)])
+    add("--distance", std::to_string(state.extremumDistance));
+  if (badLength)
+    add("--length", *badLength);
+  else if (state.taken[at(Answer::kLength)])
+    add("--length", realText(state.guideLengthCm));
+  const std::pair<Answer, const std::string*> names[] = {
+      {Answer::kInput, &state.measurementName}, {Answer::kReport, &state.reportName}, {Answer::kPlot, &state.plotName}};
+  const char* const nameOptions[] = {"--input", "--report", "--plot"};
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    const auto [answer, name] = names[i];
+    if (state.taken[at(answer)] && !name->empty()) add(nameOptions[i], *name);
+  }
+  if (!options.chartName.empty()) add("--chart", options.chartName);
+  if (!options.jsonName.empty()) add("--json", options.jsonName);
+  if (!options.csvName.empty()) add("--csv", options.csvName);
+  if (options.stepMm > 0.0) add("--step", realText(options.stepMm));
+  if (!writable) return {};
+  return "standwave: to run again with these answers: " + command + "\n";
+}
+
+}  // namespace standwave
