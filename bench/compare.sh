@@ -3,6 +3,8 @@
 # the example, the largest valid input and a fault run, and against `wc -l` on
 # a file with a 100 MB header line; prints the median ratio of each, from
 # alternating pairs. Ratios, not times: the machines are shared and noisy.
+# Its last rows time a batch of 1,000 files against 1,000 runs and a batch of
+# 10,000 against one of 1,000.
 # Usage: bench/compare.sh [PAIRS] [STANDWAVE]   (defaults: 200, build/default/standwave)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,3 +64,23 @@ done
 cmp -s batch-out/w0001.plot.txt single-out/w0001.plot.txt || { echo "the batch's plot file differs" >&2; exit 1; }
 printf '%-12s (1,000 files, against 1,000 runs; %d pairs) %s\n' "batch" "$batch_pairs" \
   "$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)] }')"
+
+# How the batch's cost grows: 10,000 copies against the 1,000 above, each batch
+# into its own folder that the first round fills (so every timed round
+# rewrites its outputs); alternating, one pair per 100 of the others. Linear
+# cost is 10.
+rm -rf batch-in-10k batch-out-10k
+mkdir -p batch-in-10k batch-out-10k
+for i in $(seq -w 1 10000); do cp waveguide.txt "batch-in-10k/w$i.txt"; done
+"$program" batch --distance 10 --length 20 --out batch-out-10k batch-in-10k/*.txt
+scaling=()
+for (( p = 0; p < batch_pairs; p++ )); do
+  start=$(date +%s%N)
+  "$program" batch --distance 10 --length 20 --out batch-out batch-in/*.txt
+  middle=$(date +%s%N)
+  "$program" batch --distance 10 --length 20 --out batch-out-10k batch-in-10k/*.txt
+  end=$(date +%s%N)
+  scaling+=("$(awk -v a=$(( middle - start )) -v b=$(( end - middle )) 'BEGIN { printf "%.2f", b / a }')")
+done
+printf '%-12s (10,000 files, against a batch of 1,000; %d pairs) %s\n' "batch 10k" "$batch_pairs" \
+  "$(printf '%s\n' "${scaling[@]}" | sort -n | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)] }')"
