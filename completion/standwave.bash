@@ -24,7 +24,7 @@ _standwave() {
     done
 
     case $prev in
-        --distance | --length | --step | --load-reflection | --length-uncertainty | --load-uncertainty)
+        --distance | --length | --step | --smooth | --load-reflection | --length-uncertainty | --load-uncertainty)
             return 0 ;;
         --detector)
             COMPREPLY=($(compgen -W "linear square" -- "$cur"))
@@ -47,10 +47,10 @@ _standwave() {
 
     local options
     if ((batch)); then
-        options="--distance --length --out --chart --json --csv --detector --load-reflection --length-uncertainty
+        options="--distance --length --out --chart --json --csv --smooth --detector --load-reflection --length-uncertainty
                  --load-uncertainty --help --version"
     else
-        options="--distance --length --input --report --plot --chart --json --csv --suggest --step --detector
+        options="--distance --length --input --report --plot --chart --json --csv --suggest --step --smooth --detector
                  --load-reflection --length-uncertainty --load-uncertainty --help --version"
     fi
     # An option may be given once: those already there are not offered again.

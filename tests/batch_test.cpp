@@ -73,6 +73,20 @@ TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
   EXPECT_EQ(readFile(dir.file("waveguide.report.txt")), readFile(dir.file("out/waveguide.report.txt")));
 }
 
+TEST_F(Batch, SmoothsEachFileAsASingleRunWould) {
+  ASSERT_EQ(run({"batch", "--distance", "10", "--length", "20", "--smooth", "21", "--out", "out", "--chart", "--json",
+                 "waveguide.txt"})
+                .exitCode,
+            0);
+  const ProgramResult single = run({"--distance", "10", "--length", "20", "--smooth", "21", "--input", "waveguide.txt",
+                                    "--report", "waveguide.report.txt", "--plot", "waveguide.plot.txt", "--chart",
+                                    "waveguide.svg", "--json", "waveguide.json"});
+  ASSERT_EQ(single.exitCode, 0);
+  for (const std::string suffix : {".report.txt", ".plot.txt", ".svg", ".json"})
+    EXPECT_EQ(readFile(dir.file("out/waveguide" + suffix)), readFile(dir.file("waveguide" + suffix))) << suffix;
+  EXPECT_NE(readFile(dir.file("waveguide.svg")).find("smoothed over 21 readings"), std::string::npos);
+}
+
 TEST_F(Batch, AFaultInAFilesRunEndsThatRunAndOneInTheSummaryTheBatch) {
   ::mkdir(dir.file("out/falling_start.plot.txt").c_str(), 0755);
   ::mkdir(dir.file("out/summary.svg").c_str(), 0755);

@@ -20,7 +20,9 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "batch --distance --length --input --report --plot --chart --json --csv --suggest --step --detector --load-reflection --length-uncertainty --load-uncertainty --help --version" standwave ""
+expect "batch --distance --length --input --report --plot --chart --json --csv --suggest --step --smooth --detector --load-reflection --length-uncertainty --load-uncertainty --help --version" standwave ""
+expect "--smooth" standwave batch --sm
+expect "" standwave --smooth ""
 expect "--chart --csv" standwave --c
 expect "--csv" standwave --chart a.svg --c     # --chart given once already
 expect "square" standwave --detector s

@@ -194,6 +194,51 @@ TEST_F(Export, EveryOptionalPartStaysWithinTheSchema) {
                               dir.file("deep.json") + " " + kSource + "/doc/standwave.schema.json"));
 }
 
+// With --smooth the walk goes over the smoothed readings: the report holds
+// their extremes, the JSON file the window and them, within the schema; a
+// window wider than the readings is narrowed to fit.
+TEST_F(Export, SmoothedReadingsAreWhatThePeriodsAreCutFrom) {
+  std::string noisy = "noisy\r\n0\r\n";
+  for (int i = 0; i < 300; ++i) {
+    char reading[32];
+    // A saw-tooth of +-1 on a ripple of +-10: every other step goes the wrong way.
+    std::snprintf(reading, sizeof reading, "%.4f\r\n",
+                  100.0 + 10.0 * std::cos(2.0 * 3.14159265 * i / 40.0) + (i % 2 == 0 ? 1.0 : -1.0));
+    noisy += reading;
+  }
+  writeFile(dir.file("noisy.txt"), noisy);
+  const ProgramResult result = run({"--smooth", "11", "--json", "n.json"}, "10\n20\nnoisy.txt\nr.txt\np.txt\n");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const Json json = Json::parse(readFile(dir.file("n.json")));
+  EXPECT_EQ(json["smoothing"]["window"], 11);
+  EXPECT_EQ(json["smoothing"]["windowUsed"], 11);
+  EXPECT_EQ(json["smoothing"]["suggested"], false);
+  const Json& smoothed = json["smoothing"]["readings"];
+  ASSERT_EQ(smoothed.size(), 300U);
+  ASSERT_EQ(json["periods"].size(), 7U);
+  for (const Json& period : json["periods"]) {
+    EXPECT_EQ(period["imax"], smoothed[period["maxAt"].get<std::size_t>() - 1]);
+    EXPECT_EQ(period["imin"], smoothed[period["minAt"].get<std::size_t>() - 1]);
+    // The saw-tooth is gone: the extremes lie near the ripple's own.
+    EXPECT_NEAR(period["imax"].get<double>(), 110.0, 0.6);
+    EXPECT_NEAR(period["imin"].get<double>(), 90.0, 0.6);
+  }
+  const std::string report = readFile(dir.file("r.txt"));
+  EXPECT_NE(report.find("numere periodice: 7"), std::string::npos) << report;
+  // Without smoothing the saw-tooth breaks every fall: no fall of 10 steps, no period.
+  EXPECT_EQ(run({}, "10\n20\nnoisy.txt\nr2.txt\np2.txt\n").exitCode, 200);
+
+  ASSERT_EQ(run({"--smooth", "797", "--json", "w.json"}, "10\n20\nnoisy.txt\nr.txt\np.txt\n").exitCode, 0);
+  const Json wide = Json::parse(readFile(dir.file("w.json")));
+  EXPECT_EQ(wide["smoothing"]["window"], 797);
+  EXPECT_EQ(wide["smoothing"]["windowUsed"], 299);
+  if (!commandSucceeds(kPython + " -c 'import jsonschema'")) GTEST_SKIP() << kPython << " has no jsonschema";
+  EXPECT_TRUE(commandSucceeds(kPython +
+                              " -c 'import json, jsonschema, sys; jsonschema.validate(json.load(open(sys.argv[1])), " +
+                              "json.load(open(sys.argv[2])), jsonschema.Draft202012Validator)' " + dir.file("n.json") +
+                              " " + kSource + "/doc/standwave.schema.json"));
+}
+
 TEST_F(Export, FaultsOfTheJsonAndCsvFilesComeAfterEveryOtherFile) {
   const struct {
     std::vector<std::string> arguments;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/chars.h"
+#include "common/constants.h"
 #include "common/utf8_text.h"
 #include "control/prompts.h"
 #include "input/number_text.h"
@@ -92,6 +93,19 @@ std::string storeUncertainty(CommandLine& line, std::string_view value) {
   return {};
 }
 
+std::string storeSmooth(CommandLine& line, std::string_view value) {
+  int window = 0;
+  bool digits = !value.empty() && value.size() <= 3;
+  for (const char c : value) {
+    digits = digits && c >= '0' && c <= '9';
+    if (digits) window = window * 10 + (c - '0');
+  }
+  if (!digits || window % 2 == 0 || window > kMaxSamples)
+    return "needs an odd number of readings up to 797 (1 for none), not '" + escapeForMessage(value) + "'";
+  line.smoothWindow = window;
+  return {};
+}
+
 std::string storeHelp(CommandLine& line, std::string_view /*value*/) {
   line.action = Action::kHelp;
   return {};
@@ -124,6 +138,7 @@ constexpr OptionRow kRunOptions[] = {
     {"--load-reflection", "a reflection magnitude", storeLoad},
     {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
     {"--load-uncertainty", "a standard uncertainty", storeUncertainty<&CommandLine::loadUncertainty>},
+    {"--smooth", "a window of readings", storeSmooth},
     {"--help", "", storeHelp},
     {"-h", "", storeHelp},
     {"--version", "", storeVersion},
@@ -141,6 +156,7 @@ constexpr OptionRow kBatchOptions[] = {
     {"--load-reflection", "a reflection magnitude", storeLoad},
     {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
     {"--load-uncertainty", "a standard uncertainty", storeUncertainty<&CommandLine::loadUncertainty>},
+    {"--smooth", "a window of readings", storeSmooth},
     {"--help", "", storeHelp},
     {"-h", "", storeHelp},
     {"--version", "", storeVersion},
@@ -224,7 +240,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     const bool model = line.detectorLaw != 1.0 || line.loadReflection != 0.0 || line.lengthUncertaintyCm != 0.0 ||
                        line.loadUncertainty != 0.0;
     if (anyAnswer || model || !line.chartName.empty() || !line.jsonName.empty() || !line.csvName.empty() ||
-        line.stepMm != 0.0)
+        line.stepMm != 0.0 || line.smoothWindow != 0)
       refuse("option '--suggest' takes no other option of a run");
     else
       line.action = Action::kSuggest;
@@ -277,10 +293,10 @@ std::string usageText() {
   return std::string(
              "Usage: standwave [--distance N] [--length CM] [--input FILE] [--report FILE]\n"
              "                 [--plot FILE] [--chart FILE] [--json FILE]\n"
-             "                 [--csv FILE] [--step LENGTH] [MODEL OPTIONS]\n"
+             "                 [--csv FILE] [--step LENGTH] [--smooth N] [MODEL OPTIONS]\n"
              "       standwave --suggest FILE\n"
              "       standwave batch --distance N --length CM [--out DIR] [--chart] [--json]\n"
-             "                       [--csv] [MODEL OPTIONS] FILE...\n"
+             "                       [--csv] [--smooth N] [MODEL OPTIONS] FILE...\n"
              "       standwave -h | --help | --version\n"
              "\n"
              "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
@@ -311,6 +327,8 @@ std::string usageText() {
              "  --csv FILE       then write the period table in FILE for spreadsheets\n"
              "  --step LENGTH    the readings' spacing in mm: the chart's x axis also in mm,\n"
              "                   and the guide wavelength\n"
+             "  --smooth N       cut the periods from the readings smoothed by a parabola\n"
+             "                   fitted over N readings around each (odd; 1 for none)\n"
              "  --suggest FILE   no dialogue: print the extremum distance suggested by the\n"
              "                   readings of FILE and their dominant period in samples (exit\n"
              "                   status 1 when they show no period)\n"
@@ -328,12 +346,12 @@ std::string usageText() {
              "  --load-uncertainty U     the load reflection's standard uncertainty\n"
              "                   (default 0); both enter the fit's uncertainty budget\n"
              "\n"
-             "standwave batch runs each FILE with the same two answers and writes, in DIR\n"
-             "(default: the current folder), STEM.report.txt, STEM.plot.txt (and STEM.svg,\n"
-             "STEM.json, STEM.csv with --chart, --json, --csv), STEM being the file's name\n"
-             "without folder and extension; then summary.csv, summary.json and summary.svg,\n"
-             "one row per file. It exits 0 when every file's run completed, 1 when any\n"
-             "failed.\n"
+             "standwave batch runs each FILE with the same two answers (and --smooth) and\n"
+             "writes, in DIR (default: the current folder), STEM.report.txt, STEM.plot.txt\n"
+             "(and STEM.svg, STEM.json, STEM.csv with --chart, --json, --csv), STEM being\n"
+             "the file's name without folder and extension; then summary.csv, summary.json\n"
+             "and summary.svg, one row per file. It exits 0 when every file's run\n"
+             "completed, 1 when any failed.\n"
              "\n"
              "Exit status:\n"
              "  0    a complete run\n"

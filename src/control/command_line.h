@@ -40,6 +40,7 @@ struct CommandLine {
   double loadReflection = 0.0;          // --load-reflection G in (0, 1); 0 when not given (the formula's 0.284)
   double lengthUncertaintyCm = 0.0;     // --length-uncertainty CM, the guide length's standard uncertainty
   double loadUncertainty = 0.0;         // --load-uncertainty U, the load reflection's standard uncertainty
+  int smoothWindow = 0;                 // the run and the batch: --smooth N, odd; 0 when not given
   bool batchChart = false;              // the batch: --chart
   bool batchJson = false;               // the batch: --json
   bool batchCsv = false;                // the batch: --csv

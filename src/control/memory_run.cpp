@@ -28,8 +28,9 @@ MemoryResult runInMemory(const MemoryRequest& request) {
   try {
     Console console{sourceFromMemory(request.answers), sinkToMemory(result.console)};
     // Every prompt is flushed as it is written, so the console holds them all at a fault too.
-    runDialogue(console, memoryFiles(files), state,
-                RunOptions{request.chartName, {}, request.stepMm, request.jsonName, request.csvName});
+    RunOptions options{request.chartName, {}, request.stepMm, request.jsonName, request.csvName};
+    options.smoothWindow = request.smoothWindow;
+    runDialogue(console, memoryFiles(files), state, options);
     result.warnings = state.findings;
     result.standardError = warningLines(state.findings);
     result.uncertainty = attenuationUncertainty(state.table);

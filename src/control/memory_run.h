@@ -20,6 +20,7 @@ struct MemoryRequest {
   double stepMm = 0.0;          // mm between readings (as with --step); 0 for none
   std::string jsonName{};       // where the JSON file goes (as with --json); empty for none
   std::string csvName{};        // where the CSV file goes (as with --csv); empty for none
+  int smoothWindow = 0;         // the walk's window (as with --smooth); 0 for none
 };
 
 struct WrittenFile {

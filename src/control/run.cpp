@@ -10,6 +10,7 @@
 #include "analysis/guide_wavelength.h"
 #include "analysis/period_extraction.h"
 #include "analysis/series_summary.h"
+#include "analysis/smoothing.h"
 #include "analysis/uncertainty.h"
 #include "common/file_system.h"
 #include "common/sites.h"
@@ -155,10 +156,17 @@ void askFileName(Console& console, const RunOptions& options, Answer answer, Run
       !fault.readingsLevel && (std::is_sorted(first, last) || std::is_sorted(first, last, std::greater<>()));
 }
 
-// Cuts the readings into periods and summarizes them.
-void analyse(RunState& state, const ContrastRule& rule) {
+// Cuts the readings into periods and summarizes them, the readings smoothed
+// first when a window is asked.
+void analyse(RunState& state, const RunOptions& options) {
+  const ContrastRule& rule = options.rule;
+  if (options.smoothWindow > 0) {
+    state.smoothWindow = options.smoothWindow;
+    if (options.smoothWindow > 1)
+      state.smoothWindowUsed = smoothReadings(state.measurement.series, options.smoothWindow, state.smoothed);
+  }
   try {
-    extractPeriods(state.measurement.series, state.extremumDistance, state.guideLengthCm, state.table, rule);
+    extractPeriods(walkedSeries(state), state.extremumDistance, state.guideLengthCm, state.table, rule);
     summarizeSeries(state.table, state.guideLengthCm, state.summary, rule);
   } catch (Fault& fault) {
     if ((fault.code == ErrorCode::kDivisionByZero && fault.where == site::kMeans) ||
@@ -205,7 +213,12 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
       .wavelength = options.stepMm > 0.0 ? guideWavelength(state.table, options.stepMm) : GuideWavelength{},
       .rule = options.rule,
       .lengthUncertaintyCm = options.lengthUncertaintyCm,
-      .loadUncertainty = options.loadUncertainty};
+      .loadUncertainty = options.loadUncertainty,
+
+      .smoothed = state.smoothWindowUsed > 1 ? &state.smoothed : nullptr,
+      .smoothWindow = state.smoothWindow,
+      .smoothWindowUsed = state.smoothWindowUsed,
+      .suggested = state.suggested};
 }
 
 // The chart, the JSON and the CSV file, for the run that names any of them.
@@ -226,7 +239,9 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
     const FileIdentity chartFile =
         writeOutput(files, options.chartName, site::kChartSites, guardedNow(), [&](TextSink& chart) {
           writeChart(chart, ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm,
-                                       state.extremumDistance, state.findings, state.suggestion, options.stepMm});
+                                       state.extremumDistance, state.findings, state.suggestion, options.stepMm,
+                                       state.smoothWindowUsed > 1 ? &state.smoothed : nullptr, state.smoothWindowUsed,
+                                       state.suggested});
         });
     written.push_back({chartFile, FileKind::kChart});
   }
@@ -248,7 +263,7 @@ void runPhases(Console& console, const RunFiles& files, RunState& state, const R
   askFileName(console, options, Answer::kInput, state, FileKind::kMeasurement);
   state.measurementName = state.nameField;
   state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
-  analyse(state, options.rule);
+  analyse(state, options);
   askFileName(console, options, Answer::kReport, state, FileKind::kReport);
   state.reportName = state.nameField;
   state.reportFile =
@@ -271,6 +286,7 @@ void takeModelOptions(const CommandLine& line, RunOptions& options) {
   options.rule = ContrastRule{line.detectorLaw, line.loadReflection};
   options.lengthUncertaintyCm = line.lengthUncertaintyCm;
   options.loadUncertainty = line.loadUncertainty;
+  options.smoothWindow = line.smoothWindow;
 }
 
 RunFiles fileSystemFiles() {

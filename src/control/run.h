@@ -55,8 +55,17 @@ struct RunState {
   // those were typed at their prompt rather than given as options.
   std::array<bool, kAnswerCount> taken{};
   std::array<bool, kAnswerCount> typed{};
-  int inputEndedAt = -1;  // the first Answer at which standard input ended; -1 for none
+  int inputEndedAt = -1;     // the first Answer at which standard input ended; -1 for none
+  int smoothWindow = 0;      // the window asked (--smooth, or suggested); 0 when none was
+  int smoothWindowUsed = 1;  // the window the filter used; 1 when the readings were not smoothed
+  SampleSeries smoothed;     // the readings the walk went over, when smoothWindowUsed > 1
+  bool suggested = false;    // the distance and window were the suggestion's (--distance auto)
 };
+
+// The readings the walk went over: the smoothed ones when they were smoothed.
+inline const SampleSeries& walkedSeries(const RunState& state) {
+  return state.smoothWindowUsed > 1 ? state.smoothed : state.measurement.series;
+}
 
 // How the run reaches its files: the file system in the program, memory in
 // tests and fuzzing. Each operation raises a Fault when it fails.
@@ -91,9 +100,11 @@ struct RunOptions {
   ContrastRule rule{};             // the detector's law and the load's reflection (--detector, --load-reflection)
   Real lengthUncertaintyCm = 0.0;  // the guide length's standard uncertainty, cm
   Real loadUncertainty = 0.0;      // the load reflection's standard uncertainty
+  int smoothWindow = 0;            // --smooth N (odd): the walk goes over the readings smoothed; 0 when not given
 };
 
-// The options of `line` that shape every run's analysis: the law, the load and their uncertainties.
+// The options of `line` that shape every run's analysis: the law, the load and their uncertainties,
+// and the smoothing window.
 void takeModelOptions(const CommandLine& line, RunOptions& options);
 
 // The whole run, from the first prompt to the last file closed. Every fault

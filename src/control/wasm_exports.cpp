@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "control/command_line.h"
 #include "control/memory_run.h"
@@ -20,15 +21,20 @@ const standwave::WrittenFile* fileAt(const standwave::MemoryResult* result, int 
   return &result->files[static_cast<std::size_t>(index)];
 }
 
-// What the console program does with `--step TEXT` before its first prompt:
-// takes the step, or refuses the command line with exit status 64 and its
-// message on standard error. Returns false when refused.
-bool takeStep(const std::string& text, standwave::MemoryRequest& request, standwave::MemoryResult& refused) {
-  if (text.empty()) return true;
-  const std::array<const char*, 2> arguments{"--step", text.c_str()};
+// What the console program does with `--step TEXT` and `--smooth TEXT` (each
+// left out when empty) before its first prompt: takes them, or refuses the
+// command line with exit status 64 and its message on standard error. Returns
+// false when refused.
+bool takeOptions(const std::string& step, const std::string& smooth, standwave::MemoryRequest& request,
+                 standwave::MemoryResult& refused) {
+  std::vector<const char*> arguments;
+  if (!step.empty()) arguments.insert(arguments.end(), {"--step", step.c_str()});
+  if (!smooth.empty()) arguments.insert(arguments.end(), {"--smooth", smooth.c_str()});
+  if (arguments.empty()) return true;
   const standwave::CommandLine line = standwave::parseCommandLine(arguments);
   if (line.action != standwave::Action::kRefuse) {
     request.stepMm = line.stepMm;
+    request.smoothWindow = line.smoothWindow;
     return true;
   }
   refused.exitCode = standwave::kUsageExitCode;
@@ -43,18 +49,21 @@ extern "C" {
 
 // The run of `answers` on the measurement file `name` with its bytes; the chart,
 // the JSON and the CSV file are written under `chart`, `json` and `csv` (each
-// empty for none), with `step` as the text of --step (empty for none).
+// empty for none), with `step` and `smooth` as the texts of --step and
+// --smooth (each empty for none).
 // Returns the result, or null when even that record could not be allocated.
 standwave::MemoryResult* sw_run(const char* answers, int answersSize, const char* name, int nameSize, const char* data,
                                 int dataSize, const char* chart, int chartSize, const char* step, int stepSize,
-                                const char* json, int jsonSize, const char* csv, int csvSize) {
+                                const char* json, int jsonSize, const char* csv, int csvSize, const char* smooth,
+                                int smoothSize) {
   try {
     standwave::MemoryRequest request{bytesOf(answers, answersSize), bytesOf(name, nameSize), bytesOf(data, dataSize),
                                      bytesOf(chart, chartSize)};
     request.jsonName = bytesOf(json, jsonSize);
     request.csvName = bytesOf(csv, csvSize);
     standwave::MemoryResult refused;
-    if (!takeStep(bytesOf(step, stepSize), request, refused)) return new standwave::MemoryResult(std::move(refused));
+    if (!takeOptions(bytesOf(step, stepSize), bytesOf(smooth, smoothSize), request, refused))
+      return new standwave::MemoryResult(std::move(refused));
     return new standwave::MemoryResult(standwave::runInMemory(request));
   } catch (...) {
     return nullptr;

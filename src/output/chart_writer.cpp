@@ -250,9 +250,10 @@ void drawPeriods(Svg& svg, const Scale& scale, const PeriodTable& table) {
   svg.emit("</g>\n");
 }
 
-void drawReadings(Svg& svg, const Scale& scale, const SampleSeries& series) {
+void drawReadings(Svg& svg, const Scale& scale, const SampleSeries& series,
+                  std::string_view style = "class=\"readings\" fill=\"none\" stroke=\"#222\" stroke-width=\"1.2\"") {
   if (series.n == 0) return;
-  svg.emit("<polyline class=\"readings\" fill=\"none\" stroke=\"#222\" stroke-width=\"1.2\" points=\"");
+  svg.emit("<polyline ", style, " points=\"");
   for (int i = 1; i <= series.n; ++i) {
     svg.emit(i > 1 ? " " : "", coordinate(scale.x(i)), ",", coordinate(scale.y(series.x[static_cast<std::size_t>(i)])));
   }
@@ -372,7 +373,7 @@ void drawPanel(Svg& svg, const ChartInput& input) {
   svg.emit("</g>\n");
 }
 
-void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall) {
+void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall, bool smoothed) {
   const double y = 580.0;
   svg.emit("<g class=\"legend\" font-size=\"11\" fill=\"#333\">\n");
   svg.circle(kLeft, y - 4, "fill=\"#d62728\"");
@@ -386,6 +387,10 @@ void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall) {
   if (rejectedCount > 0) {
     svg.circle(kLeft + 375, y - 4, "fill=\"#fff\" stroke=\"#888\" stroke-width=\"1.5\"");
     svg.text(kLeft + 383, y, "", "rejected: contrast outside (0, 1)");
+  }
+  if (smoothed) {
+    svg.line(kLeft + 570, y - 4, kLeft + 590, y - 4, "stroke=\"#e8730c\" stroke-width=\"2\"");
+    svg.text(kLeft + 596, y, "", "smoothed readings, as the periods were cut");
   }
   svg.emit("</g>\n");
 }
@@ -416,6 +421,8 @@ bool startsOnFall(const SampleSeries& series) {
 void writeChart(TextSink& chart, const ChartInput& input) {
   Svg svg{chart};
   const SampleSeries& series = input.measurement.series;
+  // What the walk went over: the smoothed readings when they were smoothed.
+  const SampleSeries& walked = input.smoothed != nullptr ? *input.smoothed : series;
   const Scale scale = scaleFor(series);
   svg.emit("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   const std::string width = formatInteger(kChartWidth);
@@ -440,6 +447,9 @@ void writeChart(TextSink& chart, const ChartInput& input) {
   if (input.table.rejectedCount > 0)
     subtitle.append(", ").append(formatInteger(input.table.rejectedCount)).append(" rejected");
   if (input.stepMm > 0.0) subtitle.append(", step ").append(shortNumber(input.stepMm)).append(" mm");
+  if (input.smoothed != nullptr)
+    subtitle.append(", smoothed over ").append(formatInteger(input.smoothWindow)).append(" readings");
+  if (input.suggested) subtitle.append(" (distance and window suggested)");
   if (input.suggestion.found) {
     subtitle.append("; suggested distance ")
         .append(formatInteger(input.suggestion.distance))
@@ -452,11 +462,16 @@ void writeChart(TextSink& chart, const ChartInput& input) {
   svg.text(20, 52, "font-size=\"13\" fill=\"#444\"", subtitle);
   drawPeriods(svg, scale, input.table);
   drawAxes(svg, scale, input.stepMm);
-  drawReadings(svg, scale, series);
-  drawMarks(svg, scale, input.table, series);
+  if (input.smoothed == nullptr)
+    drawReadings(svg, scale, series);
+  else  // The readings in grey under what the walk went over.
+    drawReadings(svg, scale, series, "class=\"readings\" fill=\"none\" stroke=\"#9a9a9a\" stroke-width=\"1\"");
+  if (input.smoothed != nullptr)
+    drawReadings(svg, scale, walked, "class=\"smoothed\" fill=\"none\" stroke=\"#e8730c\" stroke-width=\"1.6\"");
+  drawMarks(svg, scale, input.table, walked);
   drawPeriodNumbers(svg, scale, input.table);
   drawPanel(svg, input);
-  drawLegend(svg, input.table.rejectedCount, startsOnFall(series));
+  drawLegend(svg, input.table.rejectedCount, startsOnFall(walked), input.smoothed != nullptr);
   drawFindings(svg, input.findings);
   svg.emit("</svg>\n");
 }

@@ -22,6 +22,12 @@ struct ChartInput {
   std::span<const Finding> findings = {};  // listed under the legend
   DistanceSuggestion suggestion = {};      // named in the subtitle
   Real stepMm = 0.0;                       // mm between readings; 0: the x axis in samples only
+  // The readings as the walk took them when they were smoothed (drawn over
+  // the readings, with the periods' marks on them); null when they were not.
+  const SampleSeries* smoothed = nullptr;
+  int smoothWindow = 1;  // the window used, named in the subtitle when above 1
+  // Whether the distance and the window were the suggestion's (--distance auto).
+  bool suggested = false;
 };
 
 // Chart canvas size in SVG user units (pixels); each finding adds a line of
@@ -38,7 +44,9 @@ inline constexpr int kFindingLine = 18;
 // error and 95 % interval of both mean attenuations, whether the alternative
 // series was abandoned and (with a step) the guide wavelength; the header line
 // as the title, the suggested extremum distance in the subtitle, the findings
-// under the legend.
+// under the legend. Smoothed readings are drawn over the readings in orange and
+// the subtitle names their window (and that the distance and window were
+// suggested, when they were).
 // The same input gives the same bytes on every platform. A series of fewer than
 // two readings draws empty axes. A failed write raises its error number.
 void writeChart(TextSink& chart, const ChartInput& input);

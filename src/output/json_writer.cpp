@@ -232,9 +232,11 @@ Json exportJson(const ExportInput& input) {
   const int n = input.table.periodCount;
   Json readings = Json::array();
   for (int i = 1; i <= measurement.series.n; ++i) readings.push_back(reading(measurement.series, i));
+  // The candidates' readings are those the walk went over.
+  const SampleSeries& walked = input.smoothed != nullptr ? *input.smoothed : measurement.series;
   Json rejected = Json::array();
   for (int i = 0; i < input.table.rejectedCount; ++i)
-    rejected.push_back(rejectedJson(measurement.series, input.table.rejected[static_cast<std::size_t>(i)], input.rule));
+    rejected.push_back(rejectedJson(walked, input.table.rejected[static_cast<std::size_t>(i)], input.rule));
 
   Json document{{"program", "standwave"}, {"version", STANDWAVE_VERSION}};
   document["answers"] = Json{{"extremumDistance", input.extremumDistance},
@@ -248,8 +250,19 @@ Json exportJson(const ExportInput& input) {
                              {"loadReflectionGiven", input.rule.loadReflection > 0.0},
                              {"loadUncertainty", input.loadUncertainty},
                              {"lengthUncertaintyCm", input.lengthUncertaintyCm}};
+  if (input.suggested) document["answers"]["suggested"] = true;
   document["header"] = Json{{"line", headerText(measurement)}, {"number", measurement.headerNumber}};
   document["readings"] = std::move(readings);
+  if (input.smoothWindow > 0) {
+    Json smoothing{
+        {"window", input.smoothWindow}, {"windowUsed", input.smoothWindowUsed}, {"suggested", input.suggested}};
+    if (input.smoothed != nullptr) {
+      Json smoothedReadings = Json::array();
+      for (int i = 1; i <= walked.n; ++i) smoothedReadings.push_back(reading(walked, i));
+      smoothing["readings"] = std::move(smoothedReadings);
+    }
+    document["smoothing"] = std::move(smoothing);
+  }
   if (input.stepMm > 0.0) document["step"] = stepJson(input.stepMm, input.wavelength);
   document["periods"] = periodsJson(input);
   document["rejected"] = std::move(rejected);

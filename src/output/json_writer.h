@@ -40,6 +40,13 @@ struct ExportInput {
   ContrastRule rule{};             // the detector's law and the load the contrasts were formed by
   Real lengthUncertaintyCm = 0.0;  // the guide length's standard uncertainty, as given
   Real loadUncertainty = 0.0;      // the load reflection's standard uncertainty, as given
+  // The readings as the walk took them when they were smoothed; null when
+  // they were not. A window asked gives the document its "smoothing" member.
+  const SampleSeries* smoothed = nullptr;
+  int smoothWindow = 0;      // as asked (--smooth, or suggested); 0 when not asked
+  int smoothWindowUsed = 1;  // as the filter used it
+  // With --distance auto: the distance and the window were the suggestion's.
+  bool suggested = false;
 };
 
 // The members of each period, in order: the number, the sample numbers of its

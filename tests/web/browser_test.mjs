@@ -445,7 +445,7 @@ async function keyboard(base) {
     if (!focus.outlined) unmarked.push(focus.id);
   }
   const wanted = ["distance", "distanceSlider", "length", "measurementName", "reportName", "plotName", "chartName",
-                  "jsonName", "csvName", "step", "file", "example", "run", "useSuggestion", "report.txt", "plot.txt",
+                  "jsonName", "csvName", "step", "smooth", "file", "example", "run", "useSuggestion", "report.txt", "plot.txt",
                   "chart.svg", "results.json", "periods.csv"];
   check("keyboard: Tab order", wanted.every((id, i) => order[i] === id), order.join(" "));
   check("keyboard: focus visible", unmarked.length === 0, unmarked.join(" "));

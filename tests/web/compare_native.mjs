@@ -20,21 +20,22 @@ const standwaveGlue = pageGlue(pagePath || path.join(path.dirname(modulePath), "
 const glueRun = standwaveGlue(await createRequire(import.meta.url)(modulePath)());
 
 // `exported` holds the names of the JSON and the CSV file, each "" for none.
-function run(answers, name, measurement, chartName, step, exported) {
+function run(answers, name, measurement, chartName, step, exported, smooth) {
   const result = glueRun({answers: Buffer.from(answers, "latin1"), measurementName: name, measurement, chartName,
-                          step, jsonName: exported.json, csvName: exported.csv});
+                          step, jsonName: exported.json, csvName: exported.csv, smooth});
   const files = new Map(result.files.map((file) => [file.name, Buffer.from(file.bytes)]));
   return {...result, console: Buffer.from(result.console), explanation: Buffer.from(result.explanation),
           standardError: Buffer.from(result.standardError), files};
 }
 
-function nativeRun(answers, name, measurement, chartName, step, exported) {
+function nativeRun(answers, name, measurement, chartName, step, exported, smooth) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "standwave-web-"));
   try {
     fs.writeFileSync(path.join(dir, name), measurement);
     const options = [...(chartName === "" ? [] : ["--chart", chartName]), ...(step === "" ? [] : ["--step", step]),
                      ...(exported.json === "" ? [] : ["--json", exported.json]),
-                     ...(exported.csv === "" ? [] : ["--csv", exported.csv])];
+                     ...(exported.csv === "" ? [] : ["--csv", exported.csv]),
+                     ...(smooth === "" ? [] : ["--smooth", smooth])];
     const result = spawnSync(nativeProgram, options, {cwd: dir, input: Buffer.from(answers, "latin1")});
     const suggested = spawnSync(nativeProgram, ["--suggest", name], {cwd: dir}).stdout.toString("latin1");
     const files = new Map();
@@ -97,6 +98,7 @@ const names = [
   ["measurement blank", w("r.txt", "p.txt", "")],
   ["measurement none/../waveguide.txt", w("r.txt", "p.txt", "none/../waveguide.txt")],
 ];
+const noExports = {json: "", csv: ""};
 const cases = [
   ...names.map(([what, answers]) => [what, answers, "waveguide.txt", null]),
   ["chart ./r.txt is the report", w("r.txt"), "waveguide.txt", null, "./r.txt"],
@@ -160,6 +162,16 @@ const cases = [
   ["csv is the plot file", w("r.txt"), "waveguide.txt", example, "", "", {json: "r.json", csv: "p.txt"}],
   ["json in a missing folder", w("r.txt"), "waveguide.txt", example, "", "", {json: "none/r.json", csv: "r.csv"}],
   ["json of blanks", w("r.txt"), "waveguide.txt", example, "", "", {json: "   ", csv: "r.csv"}],
+  // --smooth: the walk over the smoothed readings, the chart and the JSON file saying so; or refused with 64.
+  ["smooth 9", w("r.txt"), "waveguide.txt", example, "chart.svg", "", {json: "r.json", csv: "r.csv"}, "9"],
+  ["smooth 1", w("r.txt"), "waveguide.txt", example, "chart.svg", "", {json: "r.json", csv: ""}, "1"],
+  ["smooth 9 on noise", "3\n20\ng.txt\nr.txt\np.txt\n", "g.txt", generated(7, 600, 40, 3), "chart.svg", "2",
+   {json: "r.json", csv: ""}, "9"],
+  ["smooth wider than the readings", "1\n20\nn.txt\nr.txt\np.txt\n", "n.txt", readings(3, 1, 3, 1, 3, 1, 3), "",
+   "", {json: "r.json", csv: ""}, "11"],
+  ["smooth 4", w("r.txt"), "waveguide.txt", example, "chart.svg", "", noExports, "4"],
+  ["smooth 0", w("r.txt"), "waveguide.txt", example, "chart.svg", "", noExports, "0"],
+  ["smooth x", w("r.txt"), "waveguide.txt", example, "chart.svg", "", noExports, "x"],
 ];
 for (let seed = 1; seed <= 40; ++seed) {
   const periodSamples = 8 + (seed % 23);
@@ -218,10 +230,10 @@ let failed = 0;
 const exitCodes = new Map();
 const warningCodes = new Set();
 const exportedSeen = {json: 0, csv: 0};
-for (const [what, answers, name, bytes, chartName = "chart.svg", step = "", exported = {json: "", csv: ""}] of cases) {
+for (const [what, answers, name, bytes, chartName = "chart.svg", step = "", exported = noExports, smooth = ""] of cases) {
   const measurement = bytes || example;
-  const native = nativeRun(answers, name, measurement, chartName, step, exported);
-  const wasm = run(answers, name, measurement, chartName, step, exported);
+  const native = nativeRun(answers, name, measurement, chartName, step, exported, smooth);
+  const wasm = run(answers, name, measurement, chartName, step, exported, smooth);
   wasm.warnings.forEach((warning) => warningCodes.add(warning.code));
   exitCodes.set(native.exitCode, (exitCodes.get(native.exitCode) || 0) + 1);
   const problems = [];
