@@ -248,7 +248,7 @@ TEST_F(Batch, ReadsStandardInputAsAFileSinceNoAnswerComesFromThere) {
   const ProgramResult suggest = runProgram(
       {.workDir = dir.path(), .stdinPath = dir.file("waveguide.txt"), .arguments = {"--suggest", "/dev/stdin"}});
   EXPECT_EQ(suggest.exitCode, 0) << suggest.errors;
-  EXPECT_EQ(suggest.output, "15 59.7 (suggested extremum distance, dominant period in samples)\n");
+  EXPECT_EQ(suggest.output, "15 59.7 1 (suggested extremum distance, dominant period in samples, smoothing window)\n");
 }
 
 TEST_F(Batch, AnOutputMovedAwayDuringTheBatchIsToldAndTheSummaryWritten) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/recording_model.h"
 #include "support/run_program.h"
 #include "support/xml_test_support.h"
 
@@ -80,11 +81,36 @@ TEST_F(Results, WarningsGoToStandardErrorWhateverItIsAndBeforeTheSuccessLine) {
 TEST_F(Results, SuggestPrintsTheDistanceThatCutsTheExampleLikeTen) {
   const ProgramResult suggested = run("", {"--suggest", "waveguide.txt"});
   EXPECT_EQ(suggested.exitCode, 0);
-  EXPECT_EQ(suggested.output, "15 59.7 (suggested extremum distance, dominant period in samples)\n");
+  EXPECT_EQ(suggested.output,
+            "15 59.7 1 (suggested extremum distance, dominant period in samples, smoothing window)\n");
   EXPECT_EQ(suggested.errors, "");
   // The same 7 periods as with 10: the report does not name the distance, so it is the golden one.
   ASSERT_EQ(run("15\n20\nwaveguide.txt\nreport.txt\nplot.txt\n").exitCode, 0);
   EXPECT_EQ(readFile(dir.file("report.txt")), golden("waveguide.report"));
+}
+
+// In noise the suggestion smooths, and the distance and window it prints cut
+// one period per cycle; where the noise drowns the ripple it says so.
+TEST_F(Results, SuggestKnowsTheNoiseOfTheReadings) {
+  standwave::RecordingSpec spec;
+  spec.count = 600;
+  spec.guideWavelength = 80.0;  // 40 samples a period
+  spec.noise = 0.03;
+  writeFile(dir.file("noisy.txt"), standwave::measurementFileText(standwave::record(spec), "noisy"));
+  const ProgramResult noisy = run("", {"--suggest", "noisy.txt"});
+  EXPECT_EQ(noisy.exitCode, 0);
+  EXPECT_EQ(noisy.output, "10 40.0 13 (suggested extremum distance, dominant period in samples, smoothing window)\n");
+  ASSERT_EQ(run("10\n20\nnoisy.txt\nreport.txt\nplot.txt\n", {"--smooth", "13"}).exitCode, 0);
+  EXPECT_NE(readFile(dir.file("report.txt")).find("numere periodice: 14"), std::string::npos);
+
+  spec.loadReflection = 0.05;
+  spec.noise = 0.08;
+  writeFile(dir.file("drowned.txt"), standwave::measurementFileText(standwave::record(spec), "drowned"));
+  const ProgramResult drowned = run("", {"--suggest", "drowned.txt"});
+  EXPECT_EQ(drowned.exitCode, 1);
+  EXPECT_EQ(drowned.output,
+            "the noise (about 185.3 % of the pattern's ripple) drowns the ripple: no extremum distance and smoothing "
+            "window cut one period per cycle\n");
 }
 
 TEST_F(Results, SuggestFaultsAsLoadingAndSaysWhenThereIsNoPeriod) {

@@ -114,7 +114,8 @@ function standwaveGlue(Module) {
           uncertainty: {a: uncertaintyAt(handle, 0), aAlt: uncertaintyAt(handle, 6)},
           // Computed with a chart, and after a run that found no period.
           suggestion: Module._sw_figure(handle, 12) === 1
-              ? {distance: Module._sw_figure(handle, 13), dominantPeriod: Module._sw_figure(handle, 14)} : null,
+              ? {distance: Module._sw_figure(handle, 13), dominantPeriod: Module._sw_figure(handle, 14),
+                 window: Module._sw_figure(handle, 15)} : null,
           moduleMs,
         };
         for (let i = 0; Module._sw_warning(handle, i, 0) !== 0; ++i) {

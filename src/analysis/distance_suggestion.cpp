@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include "analysis/noise.h"
 #include "analysis/period_extraction.h"
+#include "analysis/smoothing.h"
 
 namespace standwave {
 
@@ -108,23 +110,30 @@ int cutsWith(const SampleSeries& series, int start, bool startsOnRise, int dista
   return cuts;
 }
 
-}  // namespace
-
-DistanceSuggestion suggestExtremumDistance(const SampleSeries& series) {
-  const DistanceSuggestion none;
-  int start = 1;
+// Where the extraction's walk starts on the series and which way it goes; false
+// when the readings are all equal.
+bool walkStart(const SampleSeries& series, int& start, bool& startsOnRise) {
+  start = 1;
   while (start < series.n && at(series, start) == at(series, start + 1)) ++start;
-  if (start >= series.n) return none;
-  const bool startsOnRise = at(series, start) < at(series, start + 1);
+  if (start >= series.n) return false;
+  startsOnRise = at(series, start) < at(series, start + 1);
+  return true;
+}
 
-  std::array<Real, kMaxSamples + 1> residual{};
-  const Real energy = removeLine(series, residual);
-  if (!(energy > 0.0)) return none;
+// The period of the readings minus their line; 0 when there is none or it
+// spans fewer than kLeastCycles cycles.
+Real periodOf(const SampleSeries& series, std::array<Real, kMaxSamples + 1>& residual, Real& energy) {
+  energy = removeLine(series, residual);
+  if (!(energy > 0.0)) return 0.0;
   const Real period = dominantPeriodOf(residual, series.n, energy);
-  if (period == 0.0) return none;
-  const Real cycles = static_cast<Real>(series.n - 1) / period;
-  if (cycles < kLeastCycles) return none;
+  if (period == 0.0) return 0.0;
+  return static_cast<Real>(series.n - 1) / period < kLeastCycles ? 0.0 : period;
+}
 
+// The distance in the middle of the widest range of distances that cut one
+// count of periods closest to the cycles the series holds; 0 when none cuts.
+int plateauDistance(const SampleSeries& series, int start, bool startsOnRise, Real period) {
+  const Real cycles = static_cast<Real>(series.n - 1) / period;
   // A fall is never longer than a period, so longer distances cut nothing new.
   const int lastDistance = std::min(series.n - 1, static_cast<int>(std::ceil(period)));
   std::array<int, kMaxSamples + 1> cuts{};
@@ -152,8 +161,118 @@ DistanceSuggestion suggestExtremumDistance(const SampleSeries& series) {
     }
     low = high + 1;
   }
-  if (bestLow == 0) return none;
-  return {bestLow + (bestHigh - bestLow) / 2, period, true};
+  return bestLow == 0 ? 0 : bestLow + (bestHigh - bestLow) / 2;
+}
+
+// Whether the walk with this distance puts every two successive minima within
+// 25 % of the period apart, over at least two of them.
+bool cutsOncePerCycle(const SampleSeries& series, int start, bool startsOnRise, int distance, Real period) {
+  int cursor = start;
+  int minima = 0;
+  int lastMinimum = 0;
+  while (cursor < series.n) {
+    PeriodRecord found;
+    const bool recorded = startsOnRise ? scanPeakThenValley(series, cursor, distance, found)
+                                       : scanValleyThenPeak(series, cursor, distance, found);
+    if (!recorded) continue;
+    if (minima > 0) {
+      const Real spacing = static_cast<Real>(found.minAt - lastMinimum);
+      if (std::fabs(spacing - period) > 0.25 * period) return false;
+    }
+    ++minima;
+    lastMinimum = found.minAt;
+  }
+  return minima >= 2;
+}
+
+}  // namespace
+
+DistanceSuggestion suggestExtremumDistance(const SampleSeries& series) {
+  const DistanceSuggestion none;
+  int start = 1;
+  bool startsOnRise = true;
+  if (!walkStart(series, start, startsOnRise)) return none;
+  std::array<Real, kMaxSamples + 1> residual{};
+  Real energy = 0.0;
+  const Real period = periodOf(series, residual, energy);
+  if (period == 0.0) return none;
+  const int distance = plateauDistance(series, start, startsOnRise, period);
+  if (distance == 0) return none;
+  DistanceSuggestion suggestion;
+  suggestion.distance = distance;
+  suggestion.dominantPeriod = period;
+  suggestion.found = true;
+  return suggestion;
+}
+
+Real dominantPeriodOf(const SampleSeries& series) {
+  std::array<Real, kMaxSamples + 1> residual{};
+  Real energy = 0.0;
+  return periodOf(series, residual, energy);
+}
+
+int smoothingWindowFor(Real period) {
+  const int window = 2 * static_cast<int>(std::lround((period / 3.0 - 1.0) / 2.0)) + 1;
+  return std::max(window, 5);
+}
+
+DistanceSuggestion suggestCut(const SampleSeries& series) {
+  DistanceSuggestion suggestion;
+  int start = 1;
+  bool startsOnRise = true;
+  if (!walkStart(series, start, startsOnRise)) return suggestion;
+  std::array<Real, kMaxSamples + 1> residual{};
+  Real energy = 0.0;
+  const Real period = periodOf(series, residual, energy);
+  suggestion.noise = noiseOf(series);
+  // Half the peak-to-peak of a sine of this spread, less the noise's share.
+  const Real variance = energy / static_cast<Real>(series.n);
+  const Real spread = variance - suggestion.noise * suggestion.noise;
+  suggestion.ripple = spread > 0.0 ? std::sqrt(2.0 * spread) : 0.0;
+  if (period == 0.0) {
+    // Readings that spread about their line by little more than their noise.
+    suggestion.drowned = energy > 0.0 && suggestion.noise * suggestion.noise >= 0.5 * variance;
+    return suggestion;
+  }
+  suggestion.dominantPeriod = period;
+
+  const auto tryWindow = [&](int window) {
+    if (window == kNoSmoothing) {
+      const int distance = plateauDistance(series, start, startsOnRise, period);
+      if (distance == 0 || !cutsOncePerCycle(series, start, startsOnRise, distance, period)) return false;
+      suggestion.distance = distance;
+      suggestion.window = kNoSmoothing;
+      return true;
+    }
+    SampleSeries smoothed;
+    const int used = smoothReadings(series, window, smoothed);
+    int smoothedStart = 1;
+    bool smoothedRise = true;
+    if (used != window || !walkStart(smoothed, smoothedStart, smoothedRise)) return false;
+    const int distance = plateauDistance(smoothed, smoothedStart, smoothedRise, period);
+    if (distance == 0 || !cutsOncePerCycle(smoothed, smoothedStart, smoothedRise, distance, period)) return false;
+    suggestion.distance = distance;
+    suggestion.window = window;
+    return true;
+  };
+  const bool quiet = suggestion.noise <= kQuietNoise * suggestion.ripple;
+  const int base = smoothingWindowFor(period);
+  const auto odd = [](Real width) { return 2 * static_cast<int>(std::lround((width - 1.0) / 2.0)) + 1; };
+  // The least window would span more than a third of a shorter period, and
+  // there the third differences hold the pattern as much as the noise.
+  const bool smoothable = period >= kLeastSmoothedPeriod;
+  int candidates[] = {quiet ? kNoSmoothing : 0, base, odd(1.5 * base), odd(2.0 * base), std::max(5, odd(0.75 * base)),
+                      quiet ? 0 : kNoSmoothing};
+  if (!smoothable) candidates[0] = kNoSmoothing;
+  for (std::size_t i = 1; !smoothable && i < std::size(candidates); ++i) candidates[i] = 0;
+  for (const int window : candidates) {
+    if (window != 0 && tryWindow(window)) {
+      suggestion.found = true;
+      return suggestion;
+    }
+  }
+  suggestion.drowned = true;
+  return suggestion;
 }
 
 }  // namespace standwave

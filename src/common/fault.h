@@ -83,6 +83,7 @@ struct Fault : std::exception {
   int extremumDistance = 0;        // the distance answered
   int rejectedCandidates = 0;      // candidates dropped for their contrast
   int suggestedDistance = 0;       // the distance the readings suggest; 0 for none
+  int suggestedWindow = 1;         // and the smoothing window it is for; 1 for none
   bool readingsLevel = false;      // no two successive readings differ: nothing rises or falls
   bool readingsMonotonic = false;  // the readings only rise or only fall: no distance finds a period
   int secondNumberLines = 0;       // reading lines that hold a second number after the first

@@ -387,6 +387,10 @@ void describeNoPeriod(Writer& w, const Fault& fault) {
   if (fault.suggestedDistance > 0 && fault.suggestedDistance != fault.extremumDistance) {
     w.text(" (the readings suggest an extremum distance of ");
     w.number(fault.suggestedDistance);
+    if (fault.suggestedWindow > 1) {
+      w.text(" with --smooth ");
+      w.number(fault.suggestedWindow);
+    }
     w.text(")");
   } else if (fault.readingsLoaded > 0 && fault.suggestedDistance == 0 && fault.extremumDistance > 1 &&
              fault.rejectedCandidates == 0) {
@@ -407,6 +411,10 @@ void describeTooManyPeriods(Writer& w, const Fault& fault) {
   } else if (fault.suggestedDistance > fault.extremumDistance) {
     w.text(" (the readings suggest an extremum distance of ");
     w.number(fault.suggestedDistance);
+    if (fault.suggestedWindow > 1) {
+      w.text(" with --smooth ");
+      w.number(fault.suggestedWindow);
+    }
     w.text(", which finds fewer)");
   } else {
     w.text(" (a larger extremum distance finds fewer)");

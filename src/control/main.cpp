@@ -76,7 +76,7 @@ int printText(std::string_view text) {
   standwave::Measurement measurement;
   // No answer is read: the readings may come from standard input.
   standwave::loadMeasurementFile(name, measurement, standwave::StandardInputUse::kFree);
-  const standwave::DistanceSuggestion suggestion = standwave::suggestExtremumDistance(measurement.series);
+  const standwave::DistanceSuggestion suggestion = standwave::suggestCut(measurement.series);
   printText(standwave::suggestionLine(suggestion));
   return suggestion.found ? 0 : standwave::kNoSuggestionExitCode;
 }

@@ -130,15 +130,18 @@ void askFileName(Console& console, const RunOptions& options, Answer answer, Run
   const auto first = series.x.begin() + 1;
   const auto last = first + series.n;
   fault.extremumDistance = state.extremumDistance;
-  state.suggestion = suggestExtremumDistance(series);
+  state.suggestion = suggestCut(series);
   fault.suggestedDistance = state.suggestion.found ? state.suggestion.distance : 0;
+  fault.suggestedWindow = state.suggestion.found ? state.suggestion.window : 1;
   if (fault.code == ErrorCode::kRangeCheck) {
     if (!state.suggestion.found) return;
     // A distance helps unless the suggested one, which cuts one period per
     // cycle, still cuts more than a run holds.
     try {
       PeriodTable trial;
-      extractPeriods(series, state.suggestion.distance, state.guideLengthCm, trial, rule);
+      SampleSeries smoothed;
+      smoothReadings(series, state.suggestion.window, smoothed);
+      extractPeriods(smoothed, state.suggestion.distance, state.guideLengthCm, trial, rule);
     } catch (const Fault& again) {
       if (again.code != ErrorCode::kRangeCheck) return;
       const Real period = state.suggestion.dominantPeriod;
@@ -226,7 +229,7 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
 // exports' records take kilobytes of it.
 [[gnu::noinline]] void writeNamedOutputs(const RunFiles& files, RunState& state, const RunOptions& options) {
   const bool exporting = !options.jsonName.empty() || !options.csvName.empty();
-  state.suggestion = suggestExtremumDistance(state.measurement.series);
+  state.suggestion = suggestCut(state.measurement.series);
   // The outputs named on the command line, each guarded against the run's
   // files as they stand then and against every output written before it.
   std::vector<GuardedFile> written;
@@ -343,9 +346,17 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
 }
 
 [[gnu::cold]] std::string suggestionLine(const DistanceSuggestion& suggestion) {
+  if (suggestion.drowned) {
+    const std::string share = suggestion.ripple > 0.0
+                                  ? " (about " + fixed(100.0 * suggestion.noise / suggestion.ripple, 1) +
+                                        " % of the pattern's ripple) drowns the ripple"
+                                  : " drowns the pattern's ripple";
+    return "the noise" + share + ": no extremum distance and smoothing window cut one period per cycle\n";
+  }
   if (!suggestion.found) return "no period found in the readings: no extremum distance to suggest\n";
-  return formatInteger(suggestion.distance) + " " + fixed(suggestion.dominantPeriod, 1) +
-         " (suggested extremum distance, dominant period in samples)\n";
+  return formatInteger(suggestion.distance) + " " + fixed(suggestion.dominantPeriod, 1) + " " +
+         formatInteger(suggestion.window) +
+         " (suggested extremum distance, dominant period in samples, smoothing window)\n";
 }
 
 }  // namespace standwave

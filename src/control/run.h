@@ -122,7 +122,8 @@ std::string completionLine(const RunState& state, const RunOptions& options);
 std::string warningLines(const std::vector<Finding>& findings);
 
 // The one line --suggest prints: the distance, the dominant period in samples
-// (one decimal) and what they are; or that the readings show no period.
+// (one decimal), the smoothing window (1 for none) and what they are; or that
+// the readings show no period, or that their noise drowns it.
 std::string suggestionLine(const DistanceSuggestion& suggestion);
 
 }  // namespace standwave

@@ -150,8 +150,20 @@ TEST(RunTexts, SuccessLineWarningsAndSuggestion) {
   EXPECT_EQ(warningLines({}), "");
   EXPECT_EQ(warningLines({{"few-periods", "only 2"}, {"trailing-zero", "the last"}}),
             "standwave: warning: only 2\nstandwave: warning: the last\n");
-  EXPECT_EQ(suggestionLine({12, 47.25, true}), "12 47.3 (suggested extremum distance, dominant period in samples)\n");
+  EXPECT_EQ(suggestionLine({12, 47.25, true}),
+            "12 47.3 1 (suggested extremum distance, dominant period in samples, smoothing window)\n");
   EXPECT_EQ(suggestionLine({}), "no period found in the readings: no extremum distance to suggest\n");
+  DistanceSuggestion smoothed{6, 40.04, true};
+  smoothed.window = 13;
+  EXPECT_EQ(suggestionLine(smoothed),
+            "6 40.0 13 (suggested extremum distance, dominant period in samples, smoothing window)\n");
+  DistanceSuggestion drowned{1, 40.0, false};
+  drowned.drowned = true;
+  drowned.noise = 3.0;
+  drowned.ripple = 2.0;
+  EXPECT_EQ(suggestionLine(drowned),
+            "the noise (about 150.0 % of the pattern's ripple) drowns the ripple: no extremum distance and "
+            "smoothing window cut one period per cycle\n");
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ int sw_file_size(const standwave::MemoryResult* result, int index) {
 // uncertainty of the mean a (the count of periods, the mean, the standard
 // deviation, the standard error, the 95 % half-width, 1 when there is an
 // interval), 6 to 11 the same of the mean aAlt, 12 1 when a distance is
-// suggested, 13 that distance, 14 the dominant period in samples; NaN beyond.
+// suggested, 13 that distance, 14 the dominant period in samples, 15 the
+// smoothing window that distance is for (1: none); NaN beyond.
 double sw_figure(const standwave::MemoryResult* result, int index) {
   const auto series = [](const standwave::MeanUncertainty& u) {
     return std::array<double, 6>{
@@ -117,6 +118,7 @@ double sw_figure(const standwave::MemoryResult* result, int index) {
   if (index == 12) return suggestion.found ? 1.0 : 0.0;
   if (index == 13) return suggestion.distance;
   if (index == 14) return suggestion.dominantPeriod;
+  if (index == 15) return suggestion.window;
   return std::nan("");
 }
 

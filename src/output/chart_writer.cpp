@@ -456,6 +456,8 @@ void writeChart(TextSink& chart, const ChartInput& input) {
         .append(" (period ")
         .append(shortNumber(std::round(input.suggestion.dominantPeriod * 10.0) / 10.0))
         .append(" samples)");
+    if (input.suggestion.window > 1)
+      subtitle.append(" with smoothing over ").append(formatInteger(input.suggestion.window)).append(" readings");
   } else {
     subtitle.append("; no distance to suggest");
   }

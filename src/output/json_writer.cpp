@@ -272,9 +272,11 @@ Json exportJson(const ExportInput& input) {
   document["series"] =
       Json{{"direct", seriesJson(summary.meanK, summary.meanA, summary.aOfMeanK, summary.devA, n, input.uncertainty.a)},
            {"alternative", std::move(alternative)}};
-  if (input.suggestion.found)
+  if (input.suggestion.found) {
     document["suggestion"] =
         Json{{"distance", input.suggestion.distance}, {"dominantPeriod", input.suggestion.dominantPeriod}};
+    if (input.suggestion.window > 1) document["suggestion"]["smoothingWindow"] = input.suggestion.window;
+  }
   if (input.warnings) {
     Json warnings = Json::array();
     std::transform(input.warnings->begin(), input.warnings->end(), std::back_inserter(warnings),

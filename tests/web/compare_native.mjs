@@ -215,9 +215,10 @@ function pageProblems(native, wasm, chartName, exported) {
   const noPeriod = wasm.fault && wasm.fault.code === 200 && wasm.fault.location === "0003:0023";
   const looked = native.exitCode === 0 && (chartName !== "" || exported.json !== "" || exported.csv !== "");
   if (looked || noPeriod) {
-    const found = /^(\d+) (\d+\.\d) \(/.exec(native.suggested);
-    const expected = found ? `${found[1]} ${found[2]}` : "none";
-    const given = wasm.suggestion ? `${wasm.suggestion.distance} ${wasm.suggestion.dominantPeriod.toFixed(1)}` : "none";
+    const found = /^(\d+) (\d+\.\d) (\d+) \(/.exec(native.suggested);
+    const expected = found ? `${found[1]} ${found[2]} ${found[3]}` : "none";
+    const given = wasm.suggestion ? `${wasm.suggestion.distance} ${wasm.suggestion.dominantPeriod.toFixed(1)} ` +
+                                    `${wasm.suggestion.window}` : "none";
     if (given !== expected) problems.push(`suggestion ${given} against ${expected}`);
   } else if (wasm.suggestion) {
     problems.push("a suggestion without a chart, JSON or CSV file");

@@ -1,0 +1,99 @@
+// The noise-aware suggestion on recordings made from the physics: how often
+// its distance and window cut one period per cycle, per detector law and noise.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numbers>
+
+#include "analysis/distance_suggestion.h"
+#include "analysis/period_extraction.h"
+#include "analysis/smoothing.h"
+#include "support/recording_model.h"
+
+namespace standwave {
+namespace {
+
+// Uniform in [low, high), from the recording model's Gaussian stream's state.
+double uniform(std::uint64_t& state, double low, double high) {
+  state += 0x9E3779B97F4A7C15ULL;
+  std::uint64_t z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  return low + (high - low) * (static_cast<double>(z >> 11) * 0x1p-53);
+}
+
+// A recording as a lab makes one: 400 to 797 readings 0.25 to 1 mm apart on
+// WR-90 at 9.4 GHz (a guide wavelength of 44.511 mm, so 22 to 89 samples per
+// half wavelength), a load of 0.1 to 0.9, any phase.
+RecordingSpec labRecording(std::uint64_t& state, double law, double noise) {
+  RecordingSpec spec;
+  const double stepMm = uniform(state, 0.25, 1.0);
+  spec.guideWavelength = 44.511 / stepMm;
+  spec.loadReflection = uniform(state, 0.1, 0.9);
+  spec.phase = uniform(state, 0.0, 2.0 * std::numbers::pi);
+  spec.count = static_cast<int>(uniform(state, 400.0, 798.0));
+  spec.law = law;
+  spec.noise = noise;
+  spec.seed = static_cast<std::uint64_t>(uniform(state, 1.0, 1e15));
+  return spec;
+}
+
+// Whether the walk over `series` with `distance` puts every two successive
+// minima within 25 % of half a guide wavelength apart.
+bool cutsRight(const SampleSeries& series, int distance, double halfWavelength) {
+  int cursor = 1;
+  while (cursor < series.n &&
+         series.x[static_cast<std::size_t>(cursor)] == series.x[static_cast<std::size_t>(cursor) + 1])
+    ++cursor;
+  if (cursor >= series.n) return false;
+  const bool rising = series.x[static_cast<std::size_t>(cursor)] < series.x[static_cast<std::size_t>(cursor) + 1];
+  int minima = 0;
+  int last = 0;
+  while (cursor < series.n) {
+    PeriodRecord found;
+    if (!(rising ? scanPeakThenValley(series, cursor, distance, found)
+                 : scanValleyThenPeak(series, cursor, distance, found)))
+      continue;
+    if (minima++ > 0 && std::fabs(found.minAt - last - halfWavelength) > 0.25 * halfWavelength) return false;
+    last = found.minAt;
+  }
+  return minima >= 2;
+}
+
+TEST(SuggestionInNoise, CutsRightInAtLeast95PercentOfRecordingsPerLawAndNoise) {
+  constexpr int kRuns = 200;
+  const double laws[] = {1.0, 2.0};
+  const double noises[] = {0.0, 0.01, 0.02, 0.03};
+  std::printf("law     noise  right with the suggestion  (with the distance alone, unsmoothed)  smoothed\n");
+  for (const double law : laws) {
+    for (const double noise : noises) {
+      std::uint64_t state = 0x26C0FFEEULL + static_cast<std::uint64_t>(law * 1000.0 + noise * 1e5);
+      int right = 0;
+      int rightUnsmoothed = 0;
+      int smoothedRuns = 0;
+      for (int run = 0; run < kRuns; ++run) {
+        const RecordingSpec spec = labRecording(state, law, noise);
+        const SampleSeries series = record(spec);
+        const double half = spec.guideWavelength / 2.0;
+        const DistanceSuggestion suggestion = suggestCut(series);
+        const DistanceSuggestion plain = suggestExtremumDistance(series);
+        if (plain.found && cutsRight(series, plain.distance, half)) ++rightUnsmoothed;
+        if (!suggestion.found) continue;
+        SampleSeries walked;
+        smoothReadings(series, suggestion.window, walked);
+        if (suggestion.window > 1) ++smoothedRuns;
+        if (cutsRight(walked, suggestion.distance, half)) ++right;
+      }
+      std::printf("%-7s %4.0f %%  %5.1f %%                    (%5.1f %%)                              %3d of %d\n",
+                  law == 1.0 ? "linear" : "square", noise * 100.0, 100.0 * right / kRuns,
+                  100.0 * rightUnsmoothed / kRuns, smoothedRuns, kRuns);
+      EXPECT_GE(right, kRuns * 95 / 100) << "law " << law << ", noise " << noise;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace standwave
