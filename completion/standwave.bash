@@ -24,10 +24,17 @@ _standwave() {
     done
 
     case $prev in
-        --distance | --length | --step | --smooth | --load-reflection | --length-uncertainty | --load-uncertainty)
+        --distance | --length | --step | --smooth | --load-reflection | --length-uncertainty | --load-uncertainty | \
+            --frequency | --wall-conductivity)
             return 0 ;;
         --detector)
             COMPREPLY=($(compgen -W "linear square" -- "$cur"))
+            return 0 ;;
+        --guide)
+            COMPREPLY=($(compgen -W "WR-28 WR-42 WR-62 WR-75 WR-90 WR-112 WR-137 WR-187 WR-284" -- "$cur"))
+            return 0 ;;
+        --wall)
+            COMPREPLY=($(compgen -W "silver copper gold aluminium brass" -- "$cur"))
             return 0 ;;
         --out)
             compopt -o filenames
@@ -48,10 +55,11 @@ _standwave() {
     local options
     if ((batch)); then
         options="--distance --length --out --chart --json --csv --smooth --detector --load-reflection --length-uncertainty
-                 --load-uncertainty --help --version"
+                 --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version"
     else
         options="--distance --length --input --report --plot --chart --json --csv --suggest --step --smooth --detector
-                 --load-reflection --length-uncertainty --load-uncertainty --help --version"
+                 --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall
+                 --wall-conductivity --help --version"
     fi
     # An option may be given once: those already there are not offered again.
     local option offered=() given=" ${COMP_WORDS[*]:1:cword-1} "

@@ -87,6 +87,34 @@ TEST_F(Batch, SmoothsEachFileAsASingleRunWould) {
   EXPECT_NE(readFile(dir.file("waveguide.svg")).find("smoothed over 21 readings"), std::string::npos);
 }
 
+TEST_F(Batch, TheGuideGivesEachFileItsTheoryAndTheSummaryItsColumns) {
+  const ProgramResult batch = run({"batch", "--distance", "10", "--length", "20", "--out", "out", "--json", "--guide",
+                                   "WR-90", "--frequency", "9.4", "--wall", "copper", "waveguide.txt", "missing.txt"});
+  EXPECT_EQ(batch.exitCode, 1);
+  // Each file's JSON is that of a single run with the same options.
+  const ProgramResult single = run({"--distance", "10", "--length", "20", "--input", "waveguide.txt", "--report",
+                                    "waveguide.report.txt", "--plot", "waveguide.plot.txt", "--json", "waveguide.json",
+                                    "--guide", "WR-90", "--frequency", "9.4", "--wall", "copper"});
+  ASSERT_EQ(single.exitCode, 0);
+  EXPECT_EQ(readFile(dir.file("out/waveguide.json")), readFile(dir.file("waveguide.json")));
+  const auto theory = nlohmann::json::parse(readFile(dir.file("waveguide.json")))["theory"];
+  const std::string csv = readFile(dir.file("out/summary.csv"));
+  EXPECT_TRUE(
+      csv.starts_with("file,header,headerNumber,periods,meanK,meanA,standardError,interval95Low,"
+                      "interval95High,deviationPercent,warnings,errorNumber,error,guideWavelengthTheoryMm,"
+                      "wallAttenuationDbPerCm,attenuationOverWallLoss\r\n"))
+      << csv;
+  EXPECT_NE(csv.find(",attenuation-above-walls,,,44.5108063993017,0.0011476184643553526,87.25144612591956\r\n"),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\nmissing.txt,,,,,,,,,,,2,measurement file 'missing.txt' does not exist,,,\r\n"),
+            std::string::npos);
+  const auto json = nlohmann::json::parse(readFile(dir.file("out/summary.json")));
+  EXPECT_EQ(json["files"][0]["theory"]["wallAttenuationDbPerCm"], theory["wallAttenuationDbPerCm"]);
+  EXPECT_EQ(json["files"][0]["theory"]["attenuationOverWallLoss"], theory["attenuationOverWallLoss"]);
+  EXPECT_FALSE(json["files"][1].contains("theory"));
+}
+
 TEST_F(Batch, AFaultInAFilesRunEndsThatRunAndOneInTheSummaryTheBatch) {
   ::mkdir(dir.file("out/falling_start.plot.txt").c_str(), 0755);
   ::mkdir(dir.file("out/summary.svg").c_str(), 0755);

@@ -20,9 +20,12 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "batch --distance --length --input --report --plot --chart --json --csv --suggest --step --smooth --detector --load-reflection --length-uncertainty --load-uncertainty --help --version" standwave ""
+expect "batch --distance --length --input --report --plot --chart --json --csv --suggest --step --smooth --detector --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version" standwave ""
 expect "--smooth" standwave batch --sm
 expect "" standwave --smooth ""
+expect "WR-90" standwave --guide WR-9
+expect "copper" standwave --guide WR-90 --frequency 9.4 --wall co
+expect "" standwave --frequency 9
 expect "--chart --csv" standwave --c
 expect "--csv" standwave --chart a.svg --c     # --chart given once already
 expect "square" standwave --detector s

@@ -177,10 +177,24 @@ TEST_F(Export, EveryOptionalPartStaysWithinTheSchema) {
     deep += reading;
   }
   writeFile(dir.file("deep.txt"), deep);
-  const ProgramResult result =
-      run({"--step", "0.2", "--json", "deep.json", "--csv", "deep.csv"}, "5\n20\ndeep.txt\nr.txt\np.txt\n");
+  const ProgramResult result = run({"--step", "0.2", "--json", "deep.json", "--csv", "deep.csv", "--guide", "WR-90",
+                                    "--frequency", "9.4", "--wall", "copper"},
+                                   "5\n20\ndeep.txt\nr.txt\np.txt\n");
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const Json json = Json::parse(readFile(dir.file("deep.json")));
+  // 25 samples of 0.2 mm between minima: a guide wavelength of 10 mm, far from the 44.5 mm of theory.
+  const Json& theory = json["theory"];
+  EXPECT_EQ(theory["guide"]["name"], "WR-90");
+  EXPECT_NEAR(theory["guideWavelengthMm"].get<double>(), 44.511, 0.0005);
+  EXPECT_EQ(theory["measuredGuideWavelengthMm"]["value"], 10.0);
+  EXPECT_EQ(theory["measuredGuideWavelengthMm"]["source"], "minima");
+  EXPECT_NEAR(theory["wavelengthDifference"]["mm"].get<double>(), 10.0 - 44.511, 0.0005);
+  EXPECT_EQ(theory["attenuationOverWallLoss"], nullptr);  // the mean attenuation is below 0
+  EXPECT_NE(result.errors.find("standwave: warning: the measured guide wavelength 10.000 mm differs from the TE10 "
+                               "44.511 mm by -78 %"),
+            std::string::npos)
+      << result.errors;
+  EXPECT_EQ(json["warnings"].back()["code"], "wavelength-mismatch");
   EXPECT_EQ(json["warnings"][0]["code"], "contrast-above-reflection");
   EXPECT_LT(json["series"]["direct"]["meanA"].get<double>(), 0.0);
   EXPECT_EQ(json["step"]["stepMm"], 0.2);

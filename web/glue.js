@@ -7,9 +7,11 @@
 // answers (the bytes typed at the five prompts, line ends included),
 // measurementName (a string), measurement (its bytes), chartName (a string,
 // empty for no chart), jsonName and csvName (as with --json and --csv, empty
-// or left out for none) and step and smooth (the texts of --step and --smooth,
+// or left out for none), step and smooth (the texts of --step and --smooth,
 // empty or left out for none; a refused one gives exit status 64, as at the
-// console).
+// console) and guide (the arguments of --guide, --frequency, --wall and
+// --wall-conductivity, an array of strings, empty or left out for none;
+// refused as at the console).
 function standwaveGlue(Module) {
   const encoder = new TextEncoder();
   const utf8 = new TextDecoder("utf-8");
@@ -83,19 +85,20 @@ function standwaveGlue(Module) {
   return function run(request) {
     const inputs = [request.answers, encoded(request.measurementName), encoded(request.chartName),
                     encoded(request.step || ""), encoded(request.jsonName || ""), encoded(request.csvName || ""),
-                    encoded(request.smooth || "")];
+                    encoded(request.smooth || ""), encoded((request.guide || []).join("\0"))];
     // An empty measurement (a trial of the answers alone) leaves the kept one in place.
     const transient = request.measurement.length === 0;
     if (transient) inputs.push(request.measurement);
     const pointers = inputs.map(place);
-    const data = transient ? pointers[7] : keep(request.measurement);
+    const data = transient ? pointers[8] : keep(request.measurement);
     try {
       if (data === 0 || pointers.includes(0)) return outOfMemory();
       const started = now();
       const handle = Module._sw_run(pointers[0], inputs[0].length, pointers[1], inputs[1].length, data,
                                     request.measurement.length, pointers[2], inputs[2].length, pointers[3],
                                     inputs[3].length, pointers[4], inputs[4].length, pointers[5],
-                                    inputs[5].length, pointers[6], inputs[6].length);
+                                    inputs[5].length, pointers[6], inputs[6].length, pointers[7],
+                                    inputs[7].length);
       const moduleMs = now() - started;
       if (handle === 0) return outOfMemory();
       try {

@@ -247,6 +247,7 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
                      line.batchJson ? jsonOf(stem) : std::string(),
                      line.batchCsv ? csvOf(stem) : std::string()};
   takeModelOptions(line, options);
+  row.guideGiven = line.guide.size.widthMm > 0.0;
   std::string unseen;  // every answer is given: the console stays silent
   Console console{sourceFromMemory(""), sinkToMemory(unseen)};
   RunState state;
@@ -270,6 +271,12 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
       row.standardError = uncertainty.standardError;
       row.intervalLow = state.summary.meanA - uncertainty.halfWidth;
       row.intervalHigh = state.summary.meanA + uncertainty.halfWidth;
+    }
+    if (state.theory) {
+      const TheoryComparison& theory = *state.theory;
+      if (theory.hasFrequency) row.theoryWavelengthMm = theory.guideWavelengthMm;
+      if (theory.hasWall) row.wallAttenuation = theory.wallAttenuationDbPerCm;
+      if (theory.hasAttenuation) row.attenuationOverWallLoss = theory.attenuationOverWallLoss;
     }
     // As a single run says them, each named with its file.
     std::string warnings;

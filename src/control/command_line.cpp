@@ -3,6 +3,7 @@
 #include "control/command_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -106,6 +107,63 @@ std::string storeSmooth(CommandLine& line, std::string_view value) {
   return {};
 }
 
+// The positive number `value` is in the measurement file's number form and
+// range, or 0 when it is none.
+double positiveNumber(std::string_view value) {
+  const std::optional<Real> number = parseRealText(value);
+  return number && *number > 0.0 ? *number : 0.0;
+}
+
+// The names a refusal lists, joined by ", " and a last " or ".
+template <typename Table>
+std::string namesOf(const Table& table) {
+  std::string names;
+  for (std::size_t i = 0; i < std::size(table); ++i)
+    names.append(i == 0 ? "" : i + 1 == std::size(table) ? " or " : ", ").append(table[i].name);
+  return names;
+}
+
+std::string storeGuide(CommandLine& line, std::string_view value) {
+  if (const std::optional<NamedGuide> guide = namedGuide(value)) {
+    line.guide.size = guide->size;
+    line.guide.guideName = guide->name;
+    return {};
+  }
+  const std::size_t by = value.find_first_of("xX");
+  if (by == std::string_view::npos || value.empty() ||
+      (value[0] != '-' && value[0] != '+' && value[0] != '.' && (value[0] < '0' || value[0] > '9')))
+    return "needs WIDTHxHEIGHT in mm or a guide's name (" + namesOf(kNamedGuides) + "), not '" +
+           escapeForMessage(value) + "'";
+  const double width = positiveNumber(value.substr(0, by));
+  const double height = positiveNumber(value.substr(by + 1));
+  if (width == 0.0 || height == 0.0)
+    return "needs a width and a height above 0 mm, not '" + escapeForMessage(value) + "'";
+  if (height > width) return "has its height above its width in '" + escapeForMessage(value) + "': width first";
+  line.guide.size = {width, height};
+  return {};
+}
+
+std::string storeFrequency(CommandLine& line, std::string_view value) {
+  line.guide.frequencyGHz = positiveNumber(value);
+  if (line.guide.frequencyGHz == 0.0) return "needs a positive frequency in GHz, not '" + escapeForMessage(value) + "'";
+  return {};
+}
+
+std::string storeWall(CommandLine& line, std::string_view value) {
+  const std::optional<NamedMetal> metal = namedMetal(value);
+  if (!metal) return "needs one of " + namesOf(kNamedMetals) + ", not '" + escapeForMessage(value) + "'";
+  line.guide.conductivity = metal->conductivity;
+  line.guide.wallName = metal->name;
+  return {};
+}
+
+std::string storeConductivity(CommandLine& line, std::string_view value) {
+  line.guide.conductivity = positiveNumber(value);
+  if (line.guide.conductivity == 0.0) return "needs a conductivity above 0 S/m, not '" + escapeForMessage(value) + "'";
+  line.guide.wallName = {};
+  return {};
+}
+
 std::string storeHelp(CommandLine& line, std::string_view /*value*/) {
   line.action = Action::kHelp;
   return {};
@@ -139,6 +197,10 @@ constexpr OptionRow kRunOptions[] = {
     {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
     {"--load-uncertainty", "a standard uncertainty", storeUncertainty<&CommandLine::loadUncertainty>},
     {"--smooth", "a window of readings", storeSmooth},
+    {"--guide", "a guide", storeGuide},
+    {"--frequency", "a frequency in GHz", storeFrequency},
+    {"--wall", "a metal", storeWall},
+    {"--wall-conductivity", "a conductivity in S/m", storeConductivity},
     {"--help", "", storeHelp},
     {"-h", "", storeHelp},
     {"--version", "", storeVersion},
@@ -157,10 +219,57 @@ constexpr OptionRow kBatchOptions[] = {
     {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
     {"--load-uncertainty", "a standard uncertainty", storeUncertainty<&CommandLine::loadUncertainty>},
     {"--smooth", "a window of readings", storeSmooth},
+    {"--guide", "a guide", storeGuide},
+    {"--frequency", "a frequency in GHz", storeFrequency},
+    {"--wall", "a metal", storeWall},
+    {"--wall-conductivity", "a conductivity in S/m", storeConductivity},
     {"--help", "", storeHelp},
     {"-h", "", storeHelp},
     {"--version", "", storeVersion},
 };
+
+// Whether `name` was given, by the table's rows seen.
+bool given(std::span<const OptionRow> table, const std::vector<bool>& seen, std::string_view name) {
+  for (std::size_t row = 0; row < table.size(); ++row)
+    if (table[row].name == name) return seen[row];
+  return false;
+}
+
+// `value` with three decimals, from integer arithmetic (the same text on
+// every system); a value beyond them in the report's number form.
+std::string threeDecimals(double value) {
+  if (!(value < 1e12)) return std::to_string(value);
+  const long long scaled = std::llround(value * 1000.0);
+  std::string fraction = std::to_string(scaled % 1000);
+  fraction.insert(0, 3 - fraction.size(), '0');
+  return std::to_string(scaled / 1000) + "." + fraction;
+}
+
+// What the guide's options cannot be together: a frequency or wall without
+// the guide they belong to, two walls, a frequency at or below cutoff, or
+// figures beyond the range of a real. Empty when they can.
+std::string guideRefusal(const GuideSettings& guide, const std::vector<bool>& seen, std::span<const OptionRow> table) {
+  const bool frequency = given(table, seen, "--frequency");
+  const bool wall = given(table, seen, "--wall");
+  const bool conductivity = given(table, seen, "--wall-conductivity");
+  if (frequency && guide.size.widthMm == 0.0) return "option '--frequency' needs '--guide'";
+  if (wall && conductivity) return "options '--wall' and '--wall-conductivity' exclude each other";
+  if ((wall || conductivity) && (guide.size.widthMm == 0.0 || !frequency))
+    return std::string("option '") + (wall ? "--wall" : "--wall-conductivity") + "' needs '--guide' and '--frequency'";
+  const char* const outOfRange = "options of the guide give figures beyond the range of a real";
+  const double cutoff = cutoffFrequencyGHz(guide.size);
+  if (guide.size.widthMm != 0.0 && !(cutoff < 1e300)) return outOfRange;
+  if (!frequency) return {};
+  if (guide.frequencyGHz <= cutoff)
+    return "option '--frequency' is at or below the guide's TE10 cutoff of " + threeDecimals(cutoff) +
+           " GHz: nothing propagates";
+  const double figures[] = {
+      cutoff, guideWavelengthMm(guide.size, guide.frequencyGHz), waveImpedanceOhm(guide.size, guide.frequencyGHz),
+      conductivity || wall ? wallAttenuationNpPerM(guide.size, guide.frequencyGHz, guide.conductivity) : 1.0};
+  for (const double figure : figures)
+    if (!std::isfinite(figure) || figure <= 0.0 || figure >= 1e300) return outOfRange;
+  return {};
+}
 
 }  // namespace
 
@@ -226,6 +335,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     const std::string why = option.store(line, *value);
     if (!why.empty()) refuse(quoted + why);
   }
+  if (refusal.empty()) refuse(guideRefusal(line.guide, seen, table));
   if (refusal.empty() && line.action == Action::kBatch) {
     if (!line.answers[static_cast<std::size_t>(Answer::kDistance)] ||
         !line.answers[static_cast<std::size_t>(Answer::kLength)])
@@ -240,7 +350,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     const bool model = line.detectorLaw != 1.0 || line.loadReflection != 0.0 || line.lengthUncertaintyCm != 0.0 ||
                        line.loadUncertainty != 0.0;
     if (anyAnswer || model || !line.chartName.empty() || !line.jsonName.empty() || !line.csvName.empty() ||
-        line.stepMm != 0.0 || line.smoothWindow != 0)
+        line.stepMm != 0.0 || line.smoothWindow != 0 || line.guide.size.widthMm != 0.0)
       refuse("option '--suggest' takes no other option of a run");
     else
       line.action = Action::kSuggest;
@@ -294,9 +404,11 @@ std::string usageText() {
              "Usage: standwave [--distance N] [--length CM] [--input FILE] [--report FILE]\n"
              "                 [--plot FILE] [--chart FILE] [--json FILE]\n"
              "                 [--csv FILE] [--step LENGTH] [--smooth N] [MODEL OPTIONS]\n"
+             "                 [GUIDE OPTIONS]\n"
              "       standwave --suggest FILE\n"
              "       standwave batch --distance N --length CM [--out DIR] [--chart] [--json]\n"
-             "                       [--csv] [--smooth N] [MODEL OPTIONS] FILE...\n"
+             "                       [--csv] [--smooth N] [MODEL OPTIONS] [GUIDE OPTIONS]\n"
+             "                       FILE...\n"
              "       standwave -h | --help | --version\n"
              "\n"
              "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
@@ -346,6 +458,17 @@ std::string usageText() {
              "  --length-uncertainty CM  the guide length's standard uncertainty (default 0)\n"
              "  --load-uncertainty U     the load reflection's standard uncertainty\n"
              "                   (default 0); both enter the fit's uncertainty budget\n"
+             "\n"
+             "Guide options (a run and a batch):\n"
+             "  --guide GUIDE    the guide, WIDTHxHEIGHT in mm (22.86x10.16) or a name: WR-28,\n"
+             "                   WR-42, WR-62, WR-75, WR-90, WR-112, WR-137, WR-187, WR-284;\n"
+             "                   the JSON file then gives its TE10 cutoff\n"
+             "  --frequency GHZ  with --guide: the TE10 guide wavelength, set against the\n"
+             "                   measured one with --step (warning wavelength-mismatch)\n"
+             "  --wall METAL     with --frequency: the walls' loss, set against the measured\n"
+             "                   attenuation (warning attenuation-above-walls); METAL is\n"
+             "                   silver, copper, gold, aluminium or brass\n"
+             "  --wall-conductivity S/M  the same for walls of that conductivity\n"
              "\n"
              "standwave batch runs each FILE with the same two answers (and --smooth) and\n"
              "writes, in DIR (default: the current folder), STEM.report.txt, STEM.plot.txt\n"

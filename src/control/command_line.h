@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/guide_theory.h"
+
 namespace standwave {
 
 // Exit status of a refused command line: no error number of a run uses it.
@@ -37,10 +39,12 @@ struct CommandLine {
   // The run and the batch: --detector LAW (1 linear, 2 square, or N), the
   // exponent of |V| the readings are proportional to; 1 when not given.
   double detectorLaw = 1.0;
-  double loadReflection = 0.0;          // --load-reflection G in (0, 1); 0 when not given (the formula's 0.284)
-  double lengthUncertaintyCm = 0.0;     // --length-uncertainty CM, the guide length's standard uncertainty
-  double loadUncertainty = 0.0;         // --load-uncertainty U, the load reflection's standard uncertainty
-  int smoothWindow = 0;                 // the run and the batch: --smooth N, odd; 0 when not given
+  double loadReflection = 0.0;       // --load-reflection G in (0, 1); 0 when not given (the formula's 0.284)
+  double lengthUncertaintyCm = 0.0;  // --length-uncertainty CM, the guide length's standard uncertainty
+  double loadUncertainty = 0.0;      // --load-uncertainty U, the load reflection's standard uncertainty
+  int smoothWindow = 0;              // the run and the batch: --smooth N, odd; 0 when not given
+  // The run and the batch: --guide, --frequency, --wall or --wall-conductivity.
+  GuideSettings guide{};
   bool batchChart = false;              // the batch: --chart
   bool batchJson = false;               // the batch: --json
   bool batchCsv = false;                // the batch: --csv

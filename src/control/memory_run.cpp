@@ -30,6 +30,7 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     // Every prompt is flushed as it is written, so the console holds them all at a fault too.
     RunOptions options{request.chartName, {}, request.stepMm, request.jsonName, request.csvName};
     options.smoothWindow = request.smoothWindow;
+    options.guide = request.guide;
     runDialogue(console, memoryFiles(files), state, options);
     result.warnings = state.findings;
     result.standardError = warningLines(state.findings);

@@ -8,6 +8,7 @@
 
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
+#include "analysis/guide_theory.h"
 #include "analysis/uncertainty.h"
 
 namespace standwave {
@@ -21,6 +22,7 @@ struct MemoryRequest {
   std::string jsonName{};       // where the JSON file goes (as with --json); empty for none
   std::string csvName{};        // where the CSV file goes (as with --csv); empty for none
   int smoothWindow = 0;         // the walk's window (as with --smooth); 0 for none
+  GuideSettings guide{};        // as with --guide, --frequency, --wall, --wall-conductivity
 };
 
 struct WrittenFile {

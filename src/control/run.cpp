@@ -181,6 +181,18 @@ void analyse(RunState& state, const RunOptions& options) {
                               state.measurement.secondNumberLines, state.measurement.firstSecondNumber});
 }
 
+// With a guide given: the run against the guide's TE10 theory, and its warnings
+// after the run's own. Apart from analyse so that a run without a guide
+// carries none of it.
+[[gnu::cold, gnu::noinline]] void compareGuide(RunState& state, const RunOptions& options) {
+  const MeasuredWavelength measured =
+      options.stepMm > 0.0 ? measuredWavelength(guideWavelength(state.table, options.stepMm), options.stepMm)
+                           : MeasuredWavelength{};
+  state.theory = compareWithTheory(options.guide, measured, state.summary.meanA);
+  const std::vector<Finding> findings = theoryFindings(*state.theory);
+  state.findings.insert(state.findings.end(), findings.begin(), findings.end());
+}
+
 // `value` with `decimals` (1 or 2) decimals, from integer arithmetic.
 std::string fixed(Real value, int decimals) {
   const long long scale = decimals == 1 ? 10 : 100;
@@ -221,7 +233,8 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
       .smoothed = state.smoothWindowUsed > 1 ? &state.smoothed : nullptr,
       .smoothWindow = state.smoothWindow,
       .smoothWindowUsed = state.smoothWindowUsed,
-      .suggested = state.suggested};
+      .suggested = state.suggested,
+      .theory = state.theory ? &*state.theory : nullptr};
 }
 
 // The chart, the JSON and the CSV file, for the run that names any of them.
@@ -267,6 +280,7 @@ void runPhases(Console& console, const RunFiles& files, RunState& state, const R
   state.measurementName = state.nameField;
   state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
   analyse(state, options);
+  if (options.guide.size.widthMm > 0.0) compareGuide(state, options);
   askFileName(console, options, Answer::kReport, state, FileKind::kReport);
   state.reportName = state.nameField;
   state.reportFile =
@@ -290,6 +304,7 @@ void takeModelOptions(const CommandLine& line, RunOptions& options) {
   options.lengthUncertaintyCm = line.lengthUncertaintyCm;
   options.loadUncertainty = line.loadUncertainty;
   options.smoothWindow = line.smoothWindow;
+  options.guide = line.guide;
 }
 
 RunFiles fileSystemFiles() {

@@ -13,6 +13,7 @@
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
 #include "analysis/period_table.h"
+#include "analysis/theory_comparison.h"
 #include "common/file_system.h"
 #include "common/real.h"
 #include "common/sites.h"
@@ -55,11 +56,12 @@ struct RunState {
   // those were typed at their prompt rather than given as options.
   std::array<bool, kAnswerCount> taken{};
   std::array<bool, kAnswerCount> typed{};
-  int inputEndedAt = -1;     // the first Answer at which standard input ended; -1 for none
-  int smoothWindow = 0;      // the window asked (--smooth, or suggested); 0 when none was
-  int smoothWindowUsed = 1;  // the window the filter used; 1 when the readings were not smoothed
-  SampleSeries smoothed;     // the readings the walk went over, when smoothWindowUsed > 1
-  bool suggested = false;    // the distance and window were the suggestion's (--distance auto)
+  int inputEndedAt = -1;                   // the first Answer at which standard input ended; -1 for none
+  int smoothWindow = 0;                    // the window asked (--smooth, or suggested); 0 when none was
+  int smoothWindowUsed = 1;                // the window the filter used; 1 when the readings were not smoothed
+  SampleSeries smoothed;                   // the readings the walk went over, when smoothWindowUsed > 1
+  bool suggested = false;                  // the distance and window were the suggestion's (--distance auto)
+  std::optional<TheoryComparison> theory;  // with a guide given: the measurement against its TE10 theory
 };
 
 // The readings the walk went over: the smoothed ones when they were smoothed.
@@ -101,10 +103,11 @@ struct RunOptions {
   Real lengthUncertaintyCm = 0.0;  // the guide length's standard uncertainty, cm
   Real loadUncertainty = 0.0;      // the load reflection's standard uncertainty
   int smoothWindow = 0;            // --smooth N (odd): the walk goes over the readings smoothed; 0 when not given
+  GuideSettings guide{};           // --guide and the rest: with a guide, the run is set against its theory
 };
 
 // The options of `line` that shape every run's analysis: the law, the load and their uncertainties,
-// and the smoothing window.
+// the smoothing window and the guide.
 void takeModelOptions(const CommandLine& line, RunOptions& options);
 
 // The whole run, from the first prompt to the last file closed. Every fault

@@ -22,19 +22,26 @@ const standwave::WrittenFile* fileAt(const standwave::MemoryResult* result, int 
 }
 
 // What the console program does with `--step TEXT` and `--smooth TEXT` (each
-// left out when empty) before its first prompt: takes them, or refuses the
+// left out when empty) and the guide's arguments (joined by NUL bytes) before
+// its first prompt: takes them, or refuses the
 // command line with exit status 64 and its message on standard error. Returns
 // false when refused.
-bool takeOptions(const std::string& step, const std::string& smooth, standwave::MemoryRequest& request,
-                 standwave::MemoryResult& refused) {
+bool takeOptions(const std::string& step, const std::string& smooth, const std::string& guide,
+                 standwave::MemoryRequest& request, standwave::MemoryResult& refused) {
   std::vector<const char*> arguments;
   if (!step.empty()) arguments.insert(arguments.end(), {"--step", step.c_str()});
   if (!smooth.empty()) arguments.insert(arguments.end(), {"--smooth", smooth.c_str()});
+  for (std::size_t start = 0; start < guide.size();) {
+    arguments.push_back(guide.c_str() + start);
+    start = guide.find('\0', start);
+    start = start == std::string::npos ? guide.size() : start + 1;
+  }
   if (arguments.empty()) return true;
   const standwave::CommandLine line = standwave::parseCommandLine(arguments);
   if (line.action != standwave::Action::kRefuse) {
     request.stepMm = line.stepMm;
     request.smoothWindow = line.smoothWindow;
+    request.guide = line.guide;
     return true;
   }
   refused.exitCode = standwave::kUsageExitCode;
@@ -50,19 +57,21 @@ extern "C" {
 // The run of `answers` on the measurement file `name` with its bytes; the chart,
 // the JSON and the CSV file are written under `chart`, `json` and `csv` (each
 // empty for none), with `step` and `smooth` as the texts of --step and
-// --smooth (each empty for none).
+// --smooth (each empty for none) and `guide` the arguments of --guide,
+// --frequency, --wall and --wall-conductivity joined by NUL bytes (empty for
+// none).
 // Returns the result, or null when even that record could not be allocated.
 standwave::MemoryResult* sw_run(const char* answers, int answersSize, const char* name, int nameSize, const char* data,
                                 int dataSize, const char* chart, int chartSize, const char* step, int stepSize,
                                 const char* json, int jsonSize, const char* csv, int csvSize, const char* smooth,
-                                int smoothSize) {
+                                int smoothSize, const char* guide, int guideSize) {
   try {
     standwave::MemoryRequest request{bytesOf(answers, answersSize), bytesOf(name, nameSize), bytesOf(data, dataSize),
                                      bytesOf(chart, chartSize)};
     request.jsonName = bytesOf(json, jsonSize);
     request.csvName = bytesOf(csv, csvSize);
     standwave::MemoryResult refused;
-    if (!takeOptions(bytesOf(step, stepSize), bytesOf(smooth, smoothSize), request, refused))
+    if (!takeOptions(bytesOf(step, stepSize), bytesOf(smooth, smoothSize), bytesOf(guide, guideSize), request, refused))
       return new standwave::MemoryResult(std::move(refused));
     return new standwave::MemoryResult(standwave::runInMemory(request));
   } catch (...) {

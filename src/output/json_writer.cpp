@@ -78,6 +78,43 @@ Json stepJson(Real stepMm, const GuideWavelength& wavelength) {
   return json;
 }
 
+// A figure the settings may not give: null when not.
+Json figure(bool known, Real value) { return known ? Json(value) : Json(nullptr); }
+
+Json theoryJson(const TheoryComparison& c) {
+  const GuideSettings& settings = c.settings;
+  Json json{{"guide", Json{{"name", settings.guideName.empty() ? Json(nullptr) : Json(settings.guideName)},
+                           {"widthMm", settings.size.widthMm},
+                           {"heightMm", settings.size.heightMm}}},
+            {"frequencyGHz", figure(c.hasFrequency, settings.frequencyGHz)},
+            {"wall", c.hasWall ? Json{{"metal", settings.wallName.empty() ? Json(nullptr) : Json(settings.wallName)},
+                                      {"conductivitySPerM", settings.conductivity}}
+                               : Json(nullptr)},
+            {"cutoffGHz", c.cutoffGHz},
+            {"guideWavelengthMm", figure(c.hasFrequency, c.guideWavelengthMm)},
+            {"waveImpedanceOhm", figure(c.hasFrequency, c.waveImpedanceOhm)},
+            {"surfaceResistanceOhm", figure(c.hasWall, c.surfaceResistanceOhm)},
+            {"wallAttenuationDbPerCm", figure(c.hasWall, c.wallAttenuationDbPerCm)}};
+  const MeasuredWavelength& m = c.measured;
+  json["measuredGuideWavelengthMm"] =
+      m.known ? Json{{"value", m.valueMm}, {"standardUncertainty", m.standardUncertaintyMm}, {"source", m.source}}
+              : Json(nullptr);
+  json["frequencyFromWavelengthGHz"] =
+      m.known ? Json{{"value", c.impliedFrequencyGHz},
+                     {"standardUncertainty", c.impliedFrequencyUncertaintyGHz},
+                     {"interval95", Json::array({c.impliedFrequencyGHz - c.impliedFrequencyHalfWidth95GHz,
+                                                 c.impliedFrequencyGHz + c.impliedFrequencyHalfWidth95GHz})}}
+              : Json(nullptr);
+  json["wavelengthDifference"] =
+      m.known && c.hasFrequency
+          ? Json{{"mm", c.differenceMm},
+                 {"percent", c.differencePercent},
+                 {"standardUncertainties", figure(m.standardUncertaintyMm > 0.0, c.differenceUncertainties)}}
+          : Json(nullptr);
+  json["attenuationOverWallLoss"] = figure(c.hasAttenuation, c.attenuationOverWallLoss);
+  return json;
+}
+
 void appendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
 
 void appendValue(std::string& out, const Json& value, int depth) {
@@ -272,6 +309,7 @@ Json exportJson(const ExportInput& input) {
   document["series"] =
       Json{{"direct", seriesJson(summary.meanK, summary.meanA, summary.aOfMeanK, summary.devA, n, input.uncertainty.a)},
            {"alternative", std::move(alternative)}};
+  if (input.theory != nullptr) document["theory"] = theoryJson(*input.theory);
   if (input.suggestion.found) {
     document["suggestion"] =
         Json{{"distance", input.suggestion.distance}, {"dominantPeriod", input.suggestion.dominantPeriod}};

@@ -12,6 +12,7 @@
 #include "analysis/findings.h"
 #include "analysis/guide_wavelength.h"
 #include "analysis/period_table.h"
+#include "analysis/theory_comparison.h"
 #include "analysis/uncertainty.h"
 #include "common/measurement.h"
 #include "output/text_sink.h"
@@ -47,6 +48,7 @@ struct ExportInput {
   int smoothWindowUsed = 1;  // as the filter used it
   // With --distance auto: the distance and the window were the suggestion's.
   bool suggested = false;
+  const TheoryComparison* theory = nullptr;  // with a guide given: the member "theory"
 };
 
 // The members of each period, in order: the number, the sample numbers of its

@@ -61,7 +61,9 @@ std::string tickLabel(double value) {
 void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows) {
   put(sink,
       "file,header,headerNumber,periods,meanK,meanA,standardError,interval95Low,interval95High,deviationPercent,"
-      "warnings,errorNumber,error\r\n");
+      "warnings,errorNumber,error");
+  const bool guide = !rows.empty() && rows.front().guideGiven;
+  put(sink, guide ? ",guideWavelengthTheoryMm,wallAttenuationDbPerCm,attenuationOverWallLoss\r\n" : "\r\n");
   for (const SummaryRow& row : rows) {
     std::string line = csvField(row.file) + ",";
     if (row.completed) {
@@ -72,6 +74,9 @@ void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows) {
     } else {
       line += ",,,,,,,,,," + std::to_string(row.errorNumber) + "," + csvField(row.errorText);
     }
+    if (guide)
+      line += "," + optionalNumber(row.theoryWavelengthMm) + "," + optionalNumber(row.wallAttenuation) + "," +
+              optionalNumber(row.attenuationOverWallLoss);
     put(sink, line + "\r\n");
   }
 }
@@ -95,6 +100,14 @@ void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows) {
                                 : ordered_json(nullptr);
       entry["deviationPercent"] = row.deviationPercent;
       entry["warnings"] = row.warnings;
+      if (row.guideGiven) {
+        const auto number = [](const std::optional<double>& value) {
+          return value ? ordered_json(*value) : ordered_json(nullptr);
+        };
+        entry["theory"] = {{"guideWavelengthMm", number(row.theoryWavelengthMm)},
+                           {"wallAttenuationDbPerCm", number(row.wallAttenuation)},
+                           {"attenuationOverWallLoss", number(row.attenuationOverWallLoss)}};
+      }
       entry["error"] = nullptr;
     } else {
       entry["error"] = {{"number", row.errorNumber}, {"text", row.errorText}};

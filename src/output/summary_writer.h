@@ -28,13 +28,22 @@ struct SummaryRow {
   std::optional<double> intervalLow;  // the 95 % interval of the mean attenuation
   std::optional<double> intervalHigh;
   std::vector<std::string> warnings;
+  // With a guide given (the same in every row): its TE10 figures where the
+  // settings give them (the wavelength with a frequency, the wall loss and
+  // the measured attenuation over it with a wall too).
+  bool guideGiven = false;
+  std::optional<double> theoryWavelengthMm;
+  std::optional<double> wallAttenuation;
+  std::optional<double> attenuationOverWallLoss;
   // Of a failed run: the termination message's number and the explanation.
   int errorNumber = 0;
   std::string errorText;
 };
 
 // RFC 4180: a header row, then one row per file, CR LF line ends; numbers in
-// the shortest text that reads back to the same double.
+// the shortest text that reads back to the same double. With a guide, three
+// columns more at the end: guideWavelengthTheoryMm, wallAttenuationDbPerCm,
+// attenuationOverWallLoss.
 void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows);
 // One JSON document (RFC 8259): the program, its version and the rows.
 void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows);

@@ -268,6 +268,29 @@ async function suite(base, label) {
   seen = await shown(page);
   check(`${label} step emptied: no step`, seen.exitCode === "0" && !/step/.test(seen.caption) &&
         await page.$eval("#step", (field) => !field.hasAttribute("aria-invalid")), seen.caption);
+
+  // The guide's fields: a frequency below cutoff marked at its field with the
+  // program's message; then the guide's theory and its warning.
+  const guideMarked = await page.evaluate(() => {
+    const before = document.getElementById("console").textContent;
+    document.getElementById("guide").value = "WR-90";
+    document.getElementById("frequency").value = "5";
+    document.getElementById("run").click();
+    return {invalid: document.getElementById("frequency").getAttribute("aria-invalid"),
+            message: document.getElementById("frequencyError").textContent,
+            unchanged: document.getElementById("console").textContent === before};
+  });
+  check(`${label} frequency below cutoff marked`, guideMarked.invalid === "true" && guideMarked.unchanged &&
+        guideMarked.message === "Option '--frequency' is at or below the guide's TE10 cutoff of 6.557 GHz: nothing " +
+        "propagates.", JSON.stringify(guideMarked));
+  await page.$eval("#frequency", (field) => { field.value = "9.4"; });
+  await page.$eval("#wall", (field) => { field.value = "copper"; });
+  await page.click("#run");
+  seen = await shown(page);
+  check(`${label} guide, frequency and walls: the walls' warning`, seen.exitCode === "0" &&
+        seen.warningList.some((text) => /87 times the 0.00115 dB\/cm that copper walls lose/.test(text)),
+        seen.warningList.join(" | "));
+  for (const id of ["guide", "frequency", "wall"]) await page.$eval(`#${id}`, (field) => { field.value = ""; });
   await page.close();
 
   // The example button, on a page opened without ?example.
@@ -433,7 +456,7 @@ async function keyboard(base) {
   await ran(page);
   const order = [];
   const unmarked = [];
-  for (let i = 0; i < 21; ++i) {
+  for (let i = 0; i < 24; ++i) {
     await page.keyboard.press("Tab");
     const focus = await page.evaluate(() => {
       const element = document.activeElement;
@@ -445,7 +468,7 @@ async function keyboard(base) {
     if (!focus.outlined) unmarked.push(focus.id);
   }
   const wanted = ["distance", "distanceSlider", "length", "measurementName", "reportName", "plotName", "chartName",
-                  "jsonName", "csvName", "step", "smooth", "file", "example", "run", "useSuggestion", "report.txt", "plot.txt",
+                  "jsonName", "csvName", "step", "smooth", "guide", "frequency", "wall", "file", "example", "run", "useSuggestion", "report.txt", "plot.txt",
                   "chart.svg", "results.json", "periods.csv"];
   check("keyboard: Tab order", wanted.every((id, i) => order[i] === id), order.join(" "));
   check("keyboard: focus visible", unmarked.length === 0, unmarked.join(" "));

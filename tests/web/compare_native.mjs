@@ -22,7 +22,7 @@ const glueRun = standwaveGlue(await createRequire(import.meta.url)(modulePath)()
 // `exported` holds the names of the JSON and the CSV file, each "" for none.
 function run(answers, name, measurement, chartName, step, exported, smooth) {
   const result = glueRun({answers: Buffer.from(answers, "latin1"), measurementName: name, measurement, chartName,
-                          step, jsonName: exported.json, csvName: exported.csv, smooth});
+                          step, jsonName: exported.json, csvName: exported.csv, smooth, guide: exported.guide || []});
   const files = new Map(result.files.map((file) => [file.name, Buffer.from(file.bytes)]));
   return {...result, console: Buffer.from(result.console), explanation: Buffer.from(result.explanation),
           standardError: Buffer.from(result.standardError), files};
@@ -35,7 +35,7 @@ function nativeRun(answers, name, measurement, chartName, step, exported, smooth
     const options = [...(chartName === "" ? [] : ["--chart", chartName]), ...(step === "" ? [] : ["--step", step]),
                      ...(exported.json === "" ? [] : ["--json", exported.json]),
                      ...(exported.csv === "" ? [] : ["--csv", exported.csv]),
-                     ...(smooth === "" ? [] : ["--smooth", smooth])];
+                     ...(smooth === "" ? [] : ["--smooth", smooth]), ...(exported.guide || [])];
     const result = spawnSync(nativeProgram, options, {cwd: dir, input: Buffer.from(answers, "latin1")});
     const suggested = spawnSync(nativeProgram, ["--suggest", name], {cwd: dir}).stdout.toString("latin1");
     const files = new Map();
@@ -147,6 +147,17 @@ const cases = [
   ["json and csv: the example", "10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", "waveguide.txt", example,
    "chart.svg", "", {json: "results.json", csv: "periods.csv"}],
   ["json and csv, no chart, step 2", w("r.txt"), "waveguide.txt", example, "", "2", {json: "r.json", csv: "r.csv"}],
+  // The guide's options as the console takes them: the theory and its warnings, or refused with 64.
+  ["guide WR-90 at 9.4 GHz, copper, step 0.5", w("r.txt"), "waveguide.txt", example, "", "0.5",
+   {json: "r.json", csv: "", guide: ["--guide", "WR-90", "--frequency", "9.4", "--wall", "copper"]}],
+  ["guide 22.86x10.16, conductivity", w("r.txt"), "waveguide.txt", example, "chart.svg", "",
+   {json: "r.json", csv: "", guide: ["--guide", "22.86x10.16", "--frequency", "9.4", "--wall-conductivity", "1e7"]}],
+  ["guide alone, step 2", w("r.txt"), "waveguide.txt", example, "", "2", {json: "r.json", csv: "", guide: ["--guide", "wr137"]}],
+  ["frequency below cutoff", w("r.txt"), "waveguide.txt", example, "", "",
+   {json: "r.json", csv: "", guide: ["--guide", "WR-90", "--frequency", "6"]}],
+  ["guide height above width", w("r.txt"), "waveguide.txt", example, "", "", {json: "", csv: "", guide: ["--guide", "10x20"]}],
+  ["wall without a frequency", w("r.txt"), "waveguide.txt", example, "", "",
+   {json: "", csv: "", guide: ["--guide", "WR-90", "--wall", "gold"]}],
   ["json and csv with warnings", "1\n20\nd.txt\nr.txt\np.txt\n", "d.txt", readings(100, 300, 100, 300, 100, 300),
    "", "", {json: "d.json", csv: "d.csv"}],
   ["json alone", w("r.txt"), "waveguide.txt", example, "chart.svg", "", {json: "r.json", csv: ""}],

@@ -1,0 +1,152 @@
+// The measurement against the TE10 theory.
+#include "analysis/theory_comparison.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "analysis/uncertainty.h"
+
+namespace standwave {
+
+namespace {
+
+// `value` to `digits` significant digits in fixed form, from integer
+// arithmetic so that every system writes the same text.
+std::string significant(Real value, int digits) {
+  if (value == 0.0 || !std::isfinite(value)) return "0";
+  // The decimal exponent and the scale by exact products and comparisons, no
+  // library function whose last bit may differ between systems.
+  const Real magnitudeOf = std::fabs(value);
+  int power = 0;
+  Real unit = 1.0;
+  while (unit * 10.0 <= magnitudeOf && power < 300) {
+    unit *= 10.0;
+    ++power;
+  }
+  while (unit > magnitudeOf && power > -300) {
+    unit /= 10.0;
+    --power;
+  }
+  const int decimals = std::min(std::max(digits - 1 - power, 0), 17);
+  Real scale = 1.0;
+  for (int i = 0; i < decimals; ++i) scale *= 10.0;
+  const long long scaled = std::llround(value * scale);
+  const long long magnitude = scaled < 0 ? -scaled : scaled;
+  std::string whole = std::to_string(magnitude);
+  if (decimals > 0) {
+    if (whole.size() <= static_cast<std::size_t>(decimals))
+      whole.insert(0, static_cast<std::size_t>(decimals) + 1 - whole.size(), '0');
+    whole.insert(whole.size() - static_cast<std::size_t>(decimals), ".");
+  }
+  return (scaled < 0 ? "-" : "") + whole;
+}
+
+// A value as given, such as a frequency: up to 6 significant digits, without trailing zeros.
+std::string given(Real value) {
+  std::string text = significant(value, 6);
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+[[gnu::cold]] void describeMismatch(const TheoryComparison& c, std::vector<Finding>& findings) {
+  std::string text = "the measured guide wavelength " + significant(c.measured.valueMm, 5) +
+                     " mm differs from the TE10 " + significant(c.guideWavelengthMm, 5) + " mm by " +
+                     significant(c.differencePercent, 2) + " %";
+  if (c.differenceUncertainties != 0.0)
+    text += " (" + significant(std::fabs(c.differenceUncertainties), 2) + " standard uncertainties)";
+  text += "; the readings imply " + significant(c.impliedFrequencyGHz, 5) +
+          " GHz: check the step, the frequency and the guide";
+  findings.push_back({"wavelength-mismatch", text});
+}
+
+[[gnu::cold]] void describeAboveWalls(const TheoryComparison& c, std::vector<Finding>& findings) {
+  const std::string walls = c.settings.wallName.empty() ? std::string("walls of the conductivity given")
+                                                        : std::string(c.settings.wallName) + " walls";
+  findings.push_back(
+      {"attenuation-above-walls",
+       "the measured attenuation " + significant(c.measuredAttenuationDbPerCm, 4) + " dB/cm is " +
+           significant(c.attenuationOverWallLoss, 2) + " times the " + significant(c.wallAttenuationDbPerCm, 3) +
+           " dB/cm that " + walls + " lose at " + given(c.settings.frequencyGHz) +
+           " GHz: the test guide holds a lossy insert, a poor joint or a film, or its length, walls or frequency "
+           "are not those given"});
+}
+
+}  // namespace
+
+MeasuredWavelength measuredWavelength(const GuideWavelength& estimate, Real stepMm) {
+  const bool minima = estimate.fromMinima.spacings > 0;
+  const WavelengthEstimate& used = minima ? estimate.fromMinima : estimate.fromMaxima;
+  MeasuredWavelength measured;
+  if (used.spacings == 0) return measured;
+  const Real n = static_cast<Real>(used.spacings);
+  const Real scatter = used.standardDeviation / std::sqrt(n);
+  // The mean of the doubled spacings is 2 (z_last - z_first) / n.
+  const Real sampled = 2.0 * stepMm * std::sqrt(2.0 / 12.0) / n;
+  const Real combined = std::sqrt(scatter * scatter + sampled * sampled);
+  measured.known = true;
+  measured.valueMm = used.wavelength;
+  measured.standardUncertaintyMm = combined;
+  measured.source = minima ? "minima" : "maxima";
+  // Welch-Satterthwaite: the sampling's part has infinitely many degrees of freedom.
+  if (used.spacings >= 2 && scatter > 0.0) {
+    const Real ratio = combined / scatter;
+    measured.degreesOfFreedom = (n - 1.0) * ratio * ratio * ratio * ratio;
+  }
+  return measured;
+}
+
+TheoryComparison compareWithTheory(const GuideSettings& settings, const MeasuredWavelength& measured,
+                                   Real measuredAttenuationDbPerCm) {
+  TheoryComparison c;
+  c.settings = settings;
+  c.cutoffGHz = cutoffFrequencyGHz(settings.size);
+  c.hasFrequency = settings.frequencyGHz > 0.0;
+  if (c.hasFrequency) {
+    c.guideWavelengthMm = guideWavelengthMm(settings.size, settings.frequencyGHz);
+    c.waveImpedanceOhm = waveImpedanceOhm(settings.size, settings.frequencyGHz);
+  }
+  c.hasWall = c.hasFrequency && settings.conductivity > 0.0;
+  if (c.hasWall) {
+    c.surfaceResistanceOhm = surfaceResistanceOhm(settings.frequencyGHz, settings.conductivity);
+    c.wallAttenuationDbPerCm =
+        decibelsPerCm(wallAttenuationNpPerM(settings.size, settings.frequencyGHz, settings.conductivity));
+  }
+  c.measured = measured;
+  if (measured.known) {
+    c.impliedFrequencyGHz = frequencyFromGuideWavelengthGHz(settings.size, measured.valueMm);
+    c.impliedFrequencyUncertaintyGHz =
+        std::fabs(frequencySensitivityGHzPerMm(settings.size, measured.valueMm)) * measured.standardUncertaintyMm;
+    // Beyond the table's 30 degrees of freedom (and for infinitely many) t is 1.96.
+    const Real dof = measured.degreesOfFreedom;
+    const int whole = dof == 0.0 || dof > 30.0 ? 31 : std::max(static_cast<int>(std::floor(dof)), 1);
+    c.impliedFrequencyHalfWidth95GHz = studentT975(whole) * c.impliedFrequencyUncertaintyGHz;
+    if (c.hasFrequency) {
+      c.differenceMm = measured.valueMm - c.guideWavelengthMm;
+      c.differencePercent = c.differenceMm / c.guideWavelengthMm * 100.0;
+      if (measured.standardUncertaintyMm > 0.0)
+        c.differenceUncertainties = c.differenceMm / measured.standardUncertaintyMm;
+    }
+  }
+  c.hasAttenuation = c.hasWall && measuredAttenuationDbPerCm > 0.0 && c.wallAttenuationDbPerCm > 0.0;
+  if (c.hasAttenuation) {
+    c.measuredAttenuationDbPerCm = measuredAttenuationDbPerCm;
+    c.attenuationOverWallLoss = measuredAttenuationDbPerCm / c.wallAttenuationDbPerCm;
+  }
+  return c;
+}
+
+std::vector<Finding> theoryFindings(const TheoryComparison& c) {
+  std::vector<Finding> findings;
+  const Real difference = std::fabs(c.differenceMm);
+  if (c.measured.known && c.hasFrequency && difference > kWavelengthMismatchShare * c.guideWavelengthMm &&
+      difference > kWavelengthMismatchUncertainties * c.measured.standardUncertaintyMm)
+    describeMismatch(c, findings);
+  if (c.hasAttenuation && c.attenuationOverWallLoss > kAboveWallsFactor) describeAboveWalls(c, findings);
+  return findings;
+}
+
+}  // namespace standwave
