@@ -1,4 +1,4 @@
-# Bash completion for standwave: the options of a run and of a batch, each
+# Bash completion for standwave: the options of a run, a batch and convert, each
 # offered until it is given, and file or folder names where one is asked for.
 # Needs nothing but bash itself (no bash-completion helpers).
 
@@ -13,12 +13,13 @@ _standwave() {
         prev=${COMP_WORDS[cword - 2]-}
     fi
 
-    local batch=0 i
+    local batch=0 convert=0 i
     [[ ${COMP_WORDS[1]-} == batch && $cword -gt 1 ]] && batch=1
-    # After "--" come only a batch's files.
+    [[ ${COMP_WORDS[1]-} == convert && $cword -gt 1 ]] && convert=1
+    # After "--" come only the files of a batch or convert.
     for ((i = 1; i < cword; i++)); do
         if [[ ${COMP_WORDS[i]} == -- ]]; then
-            ((batch)) && { compopt -o filenames; COMPREPLY=($(compgen -f -- "$cur")); }
+            ((batch || convert)) && { compopt -o filenames; COMPREPLY=($(compgen -f -- "$cur")); }
             return 0
         fi
     done
@@ -35,6 +36,14 @@ _standwave() {
             return 0 ;;
         --wall)
             COMPREPLY=($(compgen -W "silver copper gold aluminium brass" -- "$cur"))
+            return 0 ;;
+        --delimiter)
+            COMPREPLY=($(compgen -W ", ; tab space" -- "$cur"))
+            return 0 ;;
+        --decimal)
+            COMPREPLY=($(compgen -W ". ," -- "$cur"))
+            return 0 ;;
+        --column | --title)
             return 0 ;;
         --out)
             compopt -o filenames
@@ -53,7 +62,9 @@ _standwave() {
     esac
 
     local options
-    if ((batch)); then
+    if ((convert)); then
+        options="--delimiter --decimal --column --title --help --version"
+    elif ((batch)); then
         options="--distance --length --out --chart --json --csv --smooth --detector --load-reflection --length-uncertainty
                  --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version"
     else
@@ -68,11 +79,11 @@ _standwave() {
     done
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "${offered[*]} --" -- "$cur"))
-    elif ((batch)); then
+    elif ((batch || convert)); then
         compopt -o filenames
         COMPREPLY=($(compgen -f -- "$cur"))
     elif ((cword == 1)); then
-        COMPREPLY=($(compgen -W "batch ${offered[*]}" -- "$cur"))
+        COMPREPLY=($(compgen -W "batch convert ${offered[*]}" -- "$cur"))
     fi
     return 0
 } && complete -F _standwave standwave

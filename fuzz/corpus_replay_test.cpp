@@ -36,5 +36,11 @@ TEST(CorpusReplay, Run) {
   for (const std::string& input : inputs) fuzzRun(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
+TEST(CorpusReplay, Table) {
+  const auto inputs = corpus("table");
+  ASSERT_FALSE(inputs.empty());
+  for (const std::string& input : inputs) fuzzTable(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+}
+
 }  // namespace
 }  // namespace standwave

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/file_system.h"
+#include "control/convert.h"
 #include "control/memory_files.h"
 #include "control/name_field.h"
 #include "input/measurement_reader.h"
@@ -173,6 +174,38 @@ void fuzzRun(const std::uint8_t* data, std::size_t size) {
   const std::string& plot = files.contents.at("p");
   require(plot.size() == 40 * static_cast<std::size_t>(periods), "plot file size");
   for (std::size_t at = 0; at < plot.size(); at += 40) require(plot.compare(at + 38, 2, "\r\n") == 0, "plot line end");
+}
+
+void fuzzTable(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const unsigned choice = data[0];
+  TableOptions options;
+  const char delimiters[] = {'\0', ',', ';', '\t', ' '};
+  options.delimiter = delimiters[choice % 5];
+  options.decimal = (choice / 5) % 3 == 0 ? '\0' : (choice / 5) % 3 == 1 ? '.' : ',';
+  const char* const columns[] = {"", "1", "2", "U"};
+  options.column = columns[(choice / 15) % 4];
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  const ConvertedTable table = convertTable(bytes, options);
+  if (!table.refusal.empty()) {
+    require(table.readings.empty(), "a refused table with readings");
+    require(table.refusal.find_first_of("\r\n") == std::string::npos, "a refusal of more than one line");
+    return;
+  }
+  require(!table.readings.empty() && table.readings.size() <= static_cast<std::size_t>(kMaxSamples),
+          "a converted table's reading count out of bounds");
+  require(table.stepText.empty() || table.positionColumn > 0, "a step without positions");
+  // The file written reads back as the readings converted, one by one.
+  const std::string written = measurementText("t", table);
+  TextSource source = sourceFromMemory(written);
+  Measurement measurement;
+  readMeasurement(source, measurement);
+  require(measurement.series.n == static_cast<int>(table.readings.size()), "the written file's count differs");
+  require(measurement.headerNumber == measurement.series.n, "the written file's header number differs");
+  for (int i = 1; i <= measurement.series.n; ++i) {
+    const std::optional<Real> value = parseRealText(table.readings[static_cast<std::size_t>(i - 1)]);
+    require(value && *value == measurement.series.x[static_cast<std::size_t>(i)], "a reading read back differs");
+  }
 }
 
 }  // namespace standwave

@@ -15,4 +15,8 @@ void fuzzTextRules(const std::uint8_t* data, std::size_t size);
 // distance, the second the guide length, the rest is the measurement file.
 void fuzzRun(const std::uint8_t* data, std::size_t size);
 
+// A table for standwave convert: the first byte chooses the options given,
+// the rest is the table. What it converts must read back as the same readings.
+void fuzzTable(const std::uint8_t* data, std::size_t size);
+
 }  // namespace standwave

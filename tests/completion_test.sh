@@ -20,7 +20,7 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "batch --distance --length --input --report --plot --chart --json --csv --suggest --step --smooth --detector --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version" standwave ""
+expect "batch convert --distance --length --input --report --plot --chart --json --csv --suggest --step --smooth --detector --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version" standwave ""
 expect "--smooth" standwave batch --sm
 expect "" standwave --smooth ""
 expect "WR-90" standwave --guide WR-9
@@ -44,5 +44,9 @@ expect "wave.txt" standwave batch --csv w
 expect "" standwave batch --in                  # no such option in a batch
 expect "wave.txt" standwave batch -- w
 expect "" standwave wave.txt w                  # a run takes no files
+expect "--delimiter --decimal" standwave convert --de
+expect "tab" standwave convert --delimiter t
+expect "wave.txt" standwave convert --decimal , w
+expect "" standwave convert --column ""
 ((failures == 0)) && echo "completion: all cases pass"
 exit $((failures != 0))

@@ -21,6 +21,8 @@ enum class FileKind : int {
   // A batch's: any of its measurement files, and an output of another of its runs.
   kBatchMeasurement = 10,
   kBatchOutput = 11,
+  kTable = 12,      // the table standwave convert reads
+  kConverted = 13,  // the measurement file it writes
 };
 
 }  // namespace standwave

@@ -33,6 +33,10 @@ inline constexpr Location kSummaryCreate{subsystem::kControl, 0x0080};
 inline constexpr Location kSummaryWrite{subsystem::kControl, 0x0081};
 inline constexpr Location kSummaryClose{subsystem::kControl, 0x0082};
 inline constexpr Location kBatchSync{subsystem::kControl, 0x0083};
+// standwave convert: the measurement file it writes.
+inline constexpr Location kConvertedCreate{subsystem::kControl, 0x00C0};
+inline constexpr Location kConvertedWrite{subsystem::kControl, 0x00C1};
+inline constexpr Location kConvertedClose{subsystem::kControl, 0x00C2};
 
 // The three sites of an output file's faults.
 struct OutputSites {
@@ -47,6 +51,7 @@ inline constexpr OutputSites kChartSites{kChartCreate, kChartWrite, kChartClose}
 inline constexpr OutputSites kJsonSites{kJsonCreate, kJsonWrite, kJsonClose};
 inline constexpr OutputSites kCsvSites{kCsvCreate, kCsvWrite, kCsvClose};
 inline constexpr OutputSites kSummarySites{kSummaryCreate, kSummaryWrite, kSummaryClose};
+inline constexpr OutputSites kConvertedSites{kConvertedCreate, kConvertedWrite, kConvertedClose};
 
 inline constexpr bool isSiteOf(const OutputSites& sites, Location where) {
   return where == sites.create || where == sites.write || where == sites.close;
@@ -59,6 +64,10 @@ inline constexpr Location kMeasurementClose{subsystem::kInput, 0x0012};
 inline constexpr Location kHeaderNumber{subsystem::kInput, 0x0020};
 inline constexpr Location kReading{subsystem::kInput, 0x0021};
 inline constexpr Location kTooManyReadings{subsystem::kInput, 0x0022};
+// standwave convert: the table it reads.
+inline constexpr Location kTableOpen{subsystem::kInput, 0x0030};
+inline constexpr Location kTableRead{subsystem::kInput, 0x0031};
+inline constexpr Location kTableClose{subsystem::kInput, 0x0032};
 
 // Standing-wave analysis.
 inline constexpr Location kContrastDifference{subsystem::kAnalysis, 0x0001};

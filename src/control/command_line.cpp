@@ -206,6 +206,47 @@ constexpr OptionRow kRunOptions[] = {
     {"--version", "", storeVersion},
 };
 
+std::string storeDelimiter(CommandLine& line, std::string_view value) {
+  const std::pair<std::string_view, char> names[] = {{",", ','},   {";", ';'},     {"tab", '\t'},
+                                                     {"\t", '\t'}, {"space", ' '}, {" ", ' '}};
+  for (const auto& [name, delimiter] : names) {
+    if (value == name) {
+      line.table.delimiter = delimiter;
+      return {};
+    }
+  }
+  return "takes ',', ';', 'tab' or 'space', not '" + escapeForMessage(value) + "'";
+}
+
+std::string storeDecimal(CommandLine& line, std::string_view value) {
+  if (value != "." && value != ",") return "takes '.' or ',', not '" + escapeForMessage(value) + "'";
+  line.table.decimal = value[0];
+  return {};
+}
+
+std::string storeColumn(CommandLine& line, std::string_view value) {
+  if (value.empty()) return "needs a column's number or name";
+  line.table.column = value;
+  return {};
+}
+
+std::string storeTitle(CommandLine& line, std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) return "holds a line end";
+  line.title = std::string(value);
+  return {};
+}
+
+// The options of standwave convert; the table and the file to write are its operands.
+constexpr OptionRow kConvertOptions[] = {
+    {"--delimiter", "a delimiter", storeDelimiter},
+    {"--decimal", "a decimal separator", storeDecimal},
+    {"--column", "a column", storeColumn},
+    {"--title", "a title", storeTitle},
+    {"--help", "", storeHelp},
+    {"-h", "", storeHelp},
+    {"--version", "", storeVersion},
+};
+
 // The options of a batch; the files are its operands.
 constexpr OptionRow kBatchOptions[] = {
     {"--distance", "a number", storeAnswer<Answer::kDistance>},
@@ -278,11 +319,14 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
   if (arguments.empty()) return line;  // the plain dialogue: no table to walk
   std::size_t i = 0;
   const bool batch = std::string_view(arguments[0]) == "batch";
-  if (batch) {
-    line.action = Action::kBatch;
+  const bool convert = std::string_view(arguments[0]) == "convert";
+  if (batch || convert) {
+    line.action = batch ? Action::kBatch : Action::kConvert;
     i = 1;
   }
-  const std::span<const OptionRow> table = batch ? std::span<const OptionRow>(kBatchOptions) : kRunOptions;
+  const std::span<const OptionRow> table = batch     ? std::span<const OptionRow>(kBatchOptions)
+                                           : convert ? std::span<const OptionRow>(kConvertOptions)
+                                                     : std::span<const OptionRow>(kRunOptions);
   std::vector<bool> seen(table.size(), false);
   std::string refusal;
   const auto refuse = [&refusal](std::string message) {
@@ -299,8 +343,11 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
         if (why.empty() && text.ends_with(' ')) why = "ends in a blank, which a file name read would drop";
         if (!why.empty()) refuse("the measurement file '" + escapeForMessage(text) + "' " + std::string(why));
         line.inputFiles.emplace_back(text);
-      } else
+      } else if (convert) {
+        line.inputFiles.emplace_back(text);
+      } else {
         refuse("unexpected argument '" + escapeForMessage(text) + "'");
+      }
       continue;
     }
     if (text == "--") {
@@ -311,7 +358,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     std::size_t row = 0;
     while (row < table.size() && table[row].name != name) ++row;
     if (row == table.size()) {
-      refuse("unrecognized option '" + escapeForMessage(text) + "'" + (batch ? " for batch" : ""));
+      refuse("unrecognized option '" + escapeForMessage(text) + "'" +
+             (batch     ? " for batch"
+              : convert ? " for convert"
+                        : ""));
       continue;
     }
     const OptionRow& option = table[row];
@@ -343,6 +393,8 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     else if (line.inputFiles.empty())
       refuse("batch needs at least one measurement file");
   }
+  if (refusal.empty() && line.action == Action::kConvert && line.inputFiles.size() != 2)
+    refuse("convert needs the table to read and the measurement file to write: standwave convert IN OUT");
   if (refusal.empty() && line.action == Action::kRun && !line.suggestName.empty()) {
     // A suggestion reads its file and runs no dialogue: nothing else of a run applies.
     const bool anyAnswer = std::any_of(line.answers.begin(), line.answers.end(),
@@ -409,6 +461,8 @@ std::string usageText() {
              "       standwave batch --distance N --length CM [--out DIR] [--chart] [--json]\n"
              "                       [--csv] [--smooth N] [MODEL OPTIONS] [GUIDE OPTIONS]\n"
              "                       FILE...\n"
+             "       standwave convert [--delimiter C] [--decimal C] [--column N|NAME]\n"
+             "                         [--title TEXT] IN OUT\n"
              "       standwave -h | --help | --version\n"
              "\n"
              "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
@@ -477,6 +531,18 @@ std::string usageText() {
              "and summary.svg, one row per file. It exits 0 when every file's run\n"
              "completed, 1 when any failed.\n"
              "\n"
+             "standwave convert reads IN, a table as a spreadsheet or a logger writes it\n"
+             "(CSV, TSV or columns of text), and writes OUT as a measurement file: a title\n"
+             "line, the number of readings, one reading per line. The delimiter, the decimal\n"
+             "separator, the header rows, quotes, a byte order mark and the line ends are\n"
+             "found from the table, or given:\n"
+             "  --delimiter C    , ; tab or space      --decimal C    . or ,\n"
+             "  --column N|NAME  the readings' column, by number from 1 or by its header\n"
+             "                   (default: the only column of numbers, or the second of two)\n"
+             "  --title TEXT     OUT's first line (default: IN's name and the column)\n"
+             "With a column of positions before the readings it prints their step and\n"
+             "refuses positions that do not advance by equal steps. OUT never replaces IN.\n"
+             "\n"
              "Exit status:\n"
              "  0    a complete run\n"
              "  2-5  a file could not be opened or created (2 not found, 3 path not found\n"
@@ -487,6 +553,7 @@ std::string usageText() {
              "  205, 207  a result out of range, an invalid real operation\n"
              "  217  an unexpected internal error (please report it)\n"
              "  255  interrupted (Ctrl-C)   64  a command line not understood\n"
+             "  65   convert: a table it cannot read right (the message names the row)\n"
              "  1    a batch in which the run of some file failed, or --suggest finding no\n"
              "       period to suggest from\n"
              "A fault prints \"Runtime error NNN at SSSS:TTTT.\" on standard output and one line\n"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/guide_theory.h"
+#include "input/table_reader.h"
 
 namespace standwave {
 
@@ -20,7 +21,7 @@ inline constexpr int kUsageExitCode = 64;
 // Exit status of --suggest when the readings show no period to suggest from.
 inline constexpr int kNoSuggestionExitCode = 1;
 
-enum class Action { kRun, kBatch, kSuggest, kHelp, kVersion, kRefuse };
+enum class Action { kRun, kBatch, kConvert, kSuggest, kHelp, kVersion, kRefuse };
 
 // The answers in the order of the prompts.
 enum class Answer : std::size_t { kDistance = 0, kLength = 1, kInput = 2, kReport = 3, kPlot = 4 };
@@ -49,7 +50,9 @@ struct CommandLine {
   bool batchJson = false;               // the batch: --json
   bool batchCsv = false;                // the batch: --csv
   std::string outDir = ".";             // the batch: --out DIR
-  std::vector<std::string> inputFiles;  // the batch: the measurement files, in the order given
+  std::vector<std::string> inputFiles;  // the batch: the measurement files, in the order given; convert: IN OUT
+  TableOptions table;                   // convert: --delimiter, --decimal, --column
+  std::optional<std::string> title;     // convert: --title TEXT
 };
 
 // Reads the arguments after the program's name. Every argument must be

@@ -201,6 +201,10 @@ constexpr const char* kindName(FileKind kind) {
       return "a measurement file of the batch";
     case FileKind::kBatchOutput:
       return "an output of the batch written before it";
+    case FileKind::kTable:
+      return "the table";
+    case FileKind::kConverted:
+      return "the measurement file written";
     case FileKind::kNone:
       break;
   }
@@ -218,6 +222,7 @@ constexpr OutputFile kOutputFiles[] = {
     {kindName(FileKind::kChart), site::kChartSites},
     {kindName(FileKind::kJson), site::kJsonSites},
     {kindName(FileKind::kCsv), site::kCsvSites},
+    {kindName(FileKind::kConverted), site::kConvertedSites},
     {"the batch summary", site::kSummarySites},
     // The batch's files are synced together once each is closed: only the close (the
     // sync) is theirs, and the summary's row above is found first for the others.
@@ -302,8 +307,32 @@ void describeOutput(Writer& w, const Fault& fault, const OutputFile& output) {
   w.systemError(fault.systemError);
 }
 
+// The table standwave convert reads: opened and read as a measurement file is.
+void describeTable(Writer& w, const Fault& fault) {
+  if (fault.where == site::kTableOpen) {
+    if (describeNameFault(w, fault, kindName(FileKind::kTable))) return;
+    if (fault.systemError == ENOENT) {
+      w.text(fault.code == ErrorCode::kPathNotFound ? "a folder in the path of table " : "table ");
+      w.quoted(fault.fileName);
+      w.text(" does not exist");
+      return;
+    }
+    w.text("cannot open table ");
+    w.quoted(fault.fileName);
+  } else {
+    w.text("table ");
+    w.quoted(fault.fileName);
+    w.text(" cannot be read");
+  }
+  w.systemError(fault.systemError);
+}
+
 void describeMeasurement(Writer& w, const Fault& fault) {
   const Location where = fault.where;
+  if (where == site::kTableOpen || where == site::kTableRead || where == site::kTableClose) {
+    describeTable(w, fault);
+    return;
+  }
   if (where == site::kMeasurementOpen) {
     if (fault.guardedFile == FileKind::kStandardInput) {
       w.text("measurement file ");

@@ -11,6 +11,7 @@
 #include "common/sites.h"
 #include "control/batch.h"
 #include "control/command_line.h"
+#include "control/convert.h"
 #include "control/fault_explanation.h"
 #include "control/retry_line.h"
 #include "control/run.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
         return standwave::kUsageExitCode;
       case standwave::Action::kSuggest:
         return printSuggestion(commandLine.suggestName);
+      case standwave::Action::kConvert:
+        return standwave::runConvert(commandLine);
       case standwave::Action::kBatch:
         return standwave::runBatch(commandLine);
       case standwave::Action::kRun:

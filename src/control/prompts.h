@@ -38,6 +38,8 @@ constexpr std::string_view filePrompt(FileKind kind) {
     case FileKind::kStandardError:
     case FileKind::kBatchMeasurement:
     case FileKind::kBatchOutput:
+    case FileKind::kTable:
+    case FileKind::kConverted:
       break;
   }
   return {};

@@ -1,0 +1,114 @@
+// standwave convert.
+#include "control/convert.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/file_system.h"
+#include "common/sites.h"
+#include "control/fault_explanation.h"
+#include "output/text_sink.h"
+#include "platform/platform.h"
+
+namespace standwave {
+
+namespace {
+
+// A table larger than this is no table of readings.
+constexpr std::size_t kMaxTableBytes = std::size_t{16} * 1024 * 1024;
+
+struct ReadTable {
+  std::string bytes;
+  FileIdentity identity;
+  bool tooLarge = false;
+};
+
+ReadTable readTable(const std::string& name) {
+  ReadTable table;
+  const FileHandle fd = openForReading(name, site::kTableOpen, table.identity);
+  try {
+    std::array<unsigned char, std::size_t{64} * 1024> block{};
+    for (;;) {
+      const std::size_t got = readSome(fd, block.data(), block.size(), site::kTableRead);
+      if (got == 0) break;
+      table.bytes.append(reinterpret_cast<const char*>(block.data()), got);
+      if (table.bytes.size() > kMaxTableBytes) {
+        table.tooLarge = true;
+        break;
+      }
+    }
+  } catch (Fault& fault) {
+    closeQuietly(fd);
+    assignText(fault.fileName, name);
+    throw;
+  }
+  try {
+    closeRead(fd, site::kTableClose);
+  } catch (Fault& fault) {
+    assignText(fault.fileName, name);
+    throw;
+  }
+  return table;
+}
+
+std::string columnNamed(int column, const std::string& header) {
+  return "column " + std::to_string(column) + (header.empty() ? "" : " (" + shownName(header) + ")");
+}
+
+}  // namespace
+
+std::string measurementText(const std::string& title, const ConvertedTable& table) {
+  std::string text = title + "\r\n" + std::to_string(table.readings.size()) + "\r\n";
+  for (const std::string& reading : table.readings) text.append(reading).append("\r\n");
+  return text;
+}
+
+std::string defaultTitle(const std::string& tableName, const ConvertedTable& table) {
+  const std::size_t slash = tableName.find_last_of("/\\");
+  const std::string base = slash == std::string::npos ? tableName : tableName.substr(slash + 1);
+  std::string header = table.columnName;
+  std::replace_if(
+      header.begin(), header.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return base + ", column " + std::to_string(table.column) + (header.empty() ? "" : " (" + header + ")");
+}
+
+int runConvert(const CommandLine& line) {
+  const std::string& in = line.inputFiles[0];
+  const std::string& out = line.inputFiles[1];
+  const ReadTable read = readTable(in);
+  ConvertedTable table;
+  if (read.tooLarge)
+    table.refusal = "the table is larger than 16 MB: no table of at most 797 readings";
+  else
+    table = convertTable(read.bytes, line.table);
+  if (!table.refusal.empty()) {
+    writeBestEffort(standardError(), "standwave: table '" + shownName(in) + "': " + shownName(table.refusal) + "\n");
+    return kTableRefusedExitCode;
+  }
+  const std::string title = line.title ? *line.title : defaultTitle(in, table);
+  const std::string text = measurementText(title, table);
+  const GuardedFile guarded[] = {{read.identity, FileKind::kTable},
+                                 {identityOfName(in), FileKind::kTable},
+                                 {identityOfHandle(standardOutput()), FileKind::kStandardOutput},
+                                 {identityOfHandle(standardError()), FileKind::kStandardError}};
+  FileIdentity created;
+  try {
+    TextSink sink = sinkToFd(createForWriting(out, site::kConvertedCreate, guarded, created), site::kConvertedWrite);
+    put(sink, text);
+    flush(sink);
+    syncAndClose(sink.fd, site::kConvertedClose);
+  } catch (Fault& fault) {
+    if (site::isSiteOf(site::kConvertedSites, fault.where)) assignText(fault.fileName, out);
+    throw;
+  }
+  std::string told = std::to_string(table.readings.size()) + " readings of " +
+                     columnNamed(table.column, table.columnName) + ", rows " + std::to_string(table.firstRow) + " to " +
+                     std::to_string(table.lastRow) + ", written to " + shownName(out) + "\n";
+  if (!table.stepText.empty())
+    told += "the positions in " + columnNamed(table.positionColumn, table.positionName) + " advance by " +
+            table.stepText + " a reading: --step " + table.stepText + " when they are mm\n";
+  writeAll(standardOutput(), told.data(), told.size(), site::kConsoleWrite);
+  return 0;
+}
+
+}  // namespace standwave

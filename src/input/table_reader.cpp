@@ -1,0 +1,454 @@
+// Reading a spreadsheet's or a logger's table.
+#include "input/table_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "common/constants.h"
+#include "input/number_text.h"
+#include "input/text_rules.h"
+
+namespace standwave {
+
+namespace {
+
+struct Record {
+  int line = 0;  // the line the record starts on, from 1
+  std::string text;
+  std::vector<std::string> cells;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimmed(std::string_view text) {
+  const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
+  const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
+// The records of the table: its lines, a line end inside quotes kept in its
+// record; lines of nothing but blanks left out.
+std::vector<Record> splitRecords(std::string_view bytes) {
+  std::vector<Record> records;
+  Record current{1, {}, {}};
+  int line = 1;
+  bool quoted = false;
+  const auto finish = [&] {
+    if (!trimmed(current.text).empty()) records.push_back(std::move(current));
+    current = Record{line, {}, {}};
+  };
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '"') quoted = !quoted;
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      ++line;
+      if (!quoted) {
+        finish();
+        continue;
+      }
+      current.text.push_back('\n');
+      continue;
+    }
+    current.text.push_back(c);
+  }
+  finish();
+  return records;
+}
+
+// How many of the delimiter stand outside quotes in `text`.
+int countOutsideQuotes(std::string_view text, char delimiter) {
+  int count = 0;
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == delimiter) ++count;
+  }
+  return count;
+}
+
+// A cell without its blanks and, when it is quoted, without its quotes ("" a quote).
+std::string unquoted(std::string_view raw) {
+  std::string cell = trimmed(raw);
+  if (cell.empty() || cell.front() != '"') return cell;
+  std::string out;
+  for (std::size_t i = 1; i < cell.size(); ++i) {
+    if (cell[i] != '"') {
+      out.push_back(cell[i]);
+    } else if (i + 1 < cell.size() && cell[i + 1] == '"') {
+      out.push_back('"');
+      ++i;
+    } else {
+      out.append(cell.substr(i + 1));  // what follows a closing quote, as a lenient reader keeps it
+      break;
+    }
+  }
+  return trimmed(out);
+}
+
+std::vector<std::string> splitCells(std::string_view text, char delimiter) {
+  std::vector<std::string> cells;
+  std::string cell;
+  bool quoted = false;
+  bool inCell = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    const bool splits = !quoted && (delimiter == ' ' ? isBlank(c) : c == delimiter);
+    if (splits) {
+      if (delimiter != ' ' || inCell) cells.push_back(unquoted(cell));
+      cell.clear();
+      inCell = false;
+      continue;
+    }
+    cell.push_back(c);
+    inCell = true;
+  }
+  if (delimiter != ' ' || inCell) cells.push_back(unquoted(cell));
+  return cells;
+}
+
+// The cell as the text of a reading (a point for the decimal separator), or
+// nothing when it is no number the number read takes.
+std::optional<std::string> numberText(std::string_view cell, char decimal) {
+  std::string text(cell);
+  if (decimal == ',') {
+    if (text.find('.') != std::string::npos) return std::nullopt;
+    std::replace(text.begin(), text.end(), ',', '.');
+  }
+  if (text.empty() || text.size() > kRealRunLimit || !parseRealText(text)) return std::nullopt;
+  return text;
+}
+
+bool hasDigit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isInteger(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+char findDelimiter(const std::vector<Record>& records, char decimal) {
+  const auto most = [&](char delimiter) {
+    const auto holding = std::count_if(records.begin(), records.end(), [&](const Record& record) {
+      return countOutsideQuotes(record.text, delimiter) > 0;
+    });
+    return 2 * holding > static_cast<std::ptrdiff_t>(records.size());
+  };
+  if (most('\t')) return '\t';
+  if (most(';')) return ';';
+  // Columns set apart by blanks, their numbers perhaps with decimal commas;
+  // but "0.0, 855.24" is a CSV file with a blank after each comma.
+  const auto blankColumns = std::count_if(records.begin(), records.end(), [](const Record& record) {
+    const std::vector<std::string> cells = splitCells(record.text, ' ');
+    return cells.size() >= 2 && std::none_of(cells.begin(), cells.end(), [](const std::string& cell) {
+             return !cell.empty() && (cell.front() == ',' || cell.back() == ',');
+           });
+  });
+  if (2 * blankColumns > static_cast<std::ptrdiff_t>(records.size())) return ' ';
+  if (decimal != ',' && most(',')) return ',';
+  return ' ';
+}
+
+// A comma between two whole numbers on every line that holds one, and no line
+// of more: the commas may as well be decimal commas.
+bool commasAreAmbiguous(const std::vector<Record>& records) {
+  bool pairs = false;
+  for (const Record& record : records) {
+    if (record.cells.size() > 2) return false;
+    if (record.cells.size() < 2) continue;
+    if (!isInteger(record.cells[0]) || !isInteger(record.cells[1])) return false;
+    pairs = true;
+  }
+  return pairs;
+}
+
+std::string lineText(int line) { return "row " + std::to_string(line); }
+
+std::string quotedCell(std::string_view cell) {
+  std::string shown(cell.substr(0, 40));
+  std::replace(shown.begin(), shown.end(), '\n', ' ');
+  return "'" + shown + (cell.size() > 40 ? "...'" : "'");
+}
+
+// The decimal separator the numbers of the table use, or a refusal.
+char findDecimal(const std::vector<Record>& records, std::string& refusal) {
+  const Record* pointLine = nullptr;
+  const Record* commaLine = nullptr;
+  std::string pointCell;
+  std::string commaCell;
+  for (const Record& record : records) {
+    for (const std::string& cell : record.cells) {
+      if (pointLine == nullptr && cell.find('.') != std::string::npos && hasDigit(cell) && numberText(cell, '.')) {
+        pointLine = &record;
+        pointCell = cell;
+      }
+      if (commaLine == nullptr && std::count(cell.begin(), cell.end(), ',') == 1 && hasDigit(cell) &&
+          numberText(cell, ',')) {
+        commaLine = &record;
+        commaCell = cell;
+      }
+    }
+  }
+  if (pointLine != nullptr && commaLine != nullptr) {
+    refusal = "both a point (" + lineText(pointLine->line) + ", " + quotedCell(pointCell) + ") and a comma (" +
+              lineText(commaLine->line) + ", " + quotedCell(commaCell) +
+              ") stand as decimal separators: give --decimal . or --decimal ,";
+    return 0;
+  }
+  return commaLine != nullptr ? ',' : '.';
+}
+
+bool numericAt(const Record& record, int column, char decimal) {
+  const auto index = static_cast<std::size_t>(column - 1);
+  return index < record.cells.size() && numberText(record.cells[index], decimal).has_value();
+}
+
+// The columns (from 1) that hold numbers on the table's last line.
+std::vector<int> numericColumns(const Record& record, char decimal) {
+  std::vector<int> columns;
+  for (std::size_t i = 0; i < record.cells.size(); ++i)
+    if (numberText(record.cells[i], decimal)) columns.push_back(static_cast<int>(i) + 1);
+  return columns;
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return out;
+}
+
+// The header cells of the columns, as "1 'x', 2 'U'" (a column without one by its number alone).
+std::string columnList(const std::vector<int>& columns, const Record* header) {
+  std::string list;
+  for (const int column : columns) {
+    if (!list.empty()) list += ", ";
+    list += std::to_string(column);
+    const auto index = static_cast<std::size_t>(column - 1);
+    if (header != nullptr && index < header->cells.size() && !header->cells[index].empty())
+      list += " " + quotedCell(header->cells[index]);
+  }
+  return list;
+}
+
+// The digits after the point of a number's text, or -1 when it has an exponent.
+int fractionDigits(std::string_view text) {
+  if (text.find_first_of("eE") != std::string_view::npos) return -1;
+  const std::size_t point = text.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+std::string stepText(double value, int digits) {
+  std::array<char, 64> text{};
+  const int length = digits < 0 ? std::snprintf(text.data(), text.size(), "%.6g", value)
+                                : std::snprintf(text.data(), text.size(), "%.*f", std::min(digits + 1, 12), value);
+  std::string out(text.data(), static_cast<std::size_t>(std::max(length, 0)));
+  // One more digit than the positions show; trailing zeros say nothing.
+  if (digits >= 0 && out.find('.') != std::string::npos) {
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+  }
+  return out;
+}
+
+// The positions' step, or a refusal naming the line where it breaks.
+void takePositions(const std::vector<const Record*>& rows, ConvertedTable& table, char decimal) {
+  std::vector<double> positions;
+  int digits = 0;
+  const auto index = static_cast<std::size_t>(table.positionColumn - 1);
+  for (const Record* row : rows) {
+    const std::string text = *numberText(row->cells[index], decimal);
+    positions.push_back(*parseRealText(text));
+    const int shown = fractionDigits(text);
+    digits = shown < 0 || digits < 0 ? -1 : std::max(digits, shown);
+  }
+  const std::size_t n = positions.size();
+  if (n < 2) return;
+  const double step = (positions[n - 1] - positions[0]) / static_cast<double>(n - 1);
+  const std::string column = "column " + std::to_string(table.positionColumn);
+  if (step == 0.0) {
+    table.refusal = "the positions in " + column + " do not advance";
+    return;
+  }
+  // Each advance against the first: the row named is where the spacing changes.
+  const double first = positions[1] - positions[0];
+  for (std::size_t i = 2; i < n; ++i) {
+    const double advance = positions[i] - positions[i - 1];
+    if (std::fabs(advance - first) > 0.01 * std::fabs(first)) {
+      table.refusal = lineText(rows[i]->line) + ": the position " + quotedCell(rows[i]->cells[index]) + " lies " +
+                      stepText(advance, digits) + " after the one before, where the positions in " + column +
+                      " advanced by " + stepText(first, digits) + ": the readings must stand at equal steps";
+      return;
+    }
+  }
+  table.stepText = stepText(step, digits);
+}
+
+// Strictly rising or strictly falling numbers in the column, on every row.
+bool advancesSteadily(const std::vector<const Record*>& rows, int column, char decimal) {
+  if (rows.size() < 2) return false;
+  int direction = 0;
+  std::optional<double> previous;
+  for (const Record* row : rows) {
+    if (!numericAt(*row, column, decimal)) return false;
+    const double value = *parseRealText(*numberText(row->cells[static_cast<std::size_t>(column - 1)], decimal));
+    if (previous) {
+      const int sign = value > *previous ? 1 : value < *previous ? -1 : 0;
+      if (sign == 0 || (direction != 0 && sign != direction)) return false;
+      direction = sign;
+    }
+    previous = value;
+  }
+  return true;
+}
+
+// The column of the readings from the option or the table, or 0 with a refusal.
+int chooseColumn(const std::vector<Record>& records, const TableOptions& options, char decimal, ConvertedTable& table) {
+  const Record& last = records.back();
+  const std::vector<int> numeric = numericColumns(last, decimal);
+  if (!options.column.empty() && isInteger(options.column) && options.column.front() != '-' &&
+      options.column.front() != '+') {
+    const long column = options.column.size() > 4 ? 0 : std::stol(options.column);
+    if (column < 1) table.refusal = "--column takes a column's number from 1, or the name in its header";
+    return static_cast<int>(column);
+  }
+  if (!options.column.empty()) {
+    const std::string wanted = lower(trimmed(options.column));
+    std::vector<std::string> seen;
+    for (const Record& record : records) {
+      const std::vector<int> here = numericColumns(record, decimal);
+      if (std::includes(here.begin(), here.end(), numeric.begin(), numeric.end())) break;  // the data begin
+      const bool header = std::none_of(here.begin(), here.end(), [&](int column) {
+        return std::find(numeric.begin(), numeric.end(), column) != numeric.end();
+      });
+      if (!header) continue;
+      for (std::size_t i = 0; i < record.cells.size(); ++i) {
+        if (lower(record.cells[i]) == wanted) return static_cast<int>(i) + 1;
+        if (!record.cells[i].empty()) seen.push_back(quotedCell(record.cells[i]));
+      }
+    }
+    std::string names;
+    for (const std::string& name : seen) names += (names.empty() ? "" : ", ") + name;
+    table.refusal = "no column is headed " + quotedCell(options.column) +
+                    (names.empty() ? std::string(" (the table has no header row)") : " (the headers: " + names + ")");
+    return 0;
+  }
+  if (numeric.size() == 1) return numeric[0];
+  if (numeric.size() == 2) return numeric[1];
+  if (numeric.empty()) {
+    table.refusal = lineText(last.line) + ", the table's last, holds no number: no readings were found";
+    const bool commas = std::any_of(last.cells.begin(), last.cells.end(),
+                                    [](const std::string& cell) { return numberText(cell, ',').has_value(); });
+    if (decimal == '.' && commas) table.refusal += " (a decimal comma: give --decimal ,)";
+    return 0;
+  }
+  const auto header = std::find_if(records.begin(), records.end(),
+                                   [&](const Record& record) { return numericColumns(record, decimal).empty(); });
+  table.refusal = "the table has " + std::to_string(numeric.size()) + " columns of numbers (" +
+                  columnList(numeric, header == records.end() ? nullptr : &*header) +
+                  "): choose the readings with --column N or --column NAME";
+  return 0;
+}
+
+ConvertedTable readTable(std::string_view bytes, const TableOptions& options) {
+  ConvertedTable table;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    table.refusal = "the table is UTF-16 text: save it as UTF-8 (or plain) text";
+    return table;
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  if (bytes.find('\0') != std::string_view::npos) {
+    table.refusal = "the table holds NUL bytes: it is no text (a UTF-16 or binary file?)";
+    return table;
+  }
+  std::vector<Record> records = splitRecords(bytes);
+  char delimiter = options.delimiter;
+  if (!records.empty()) {
+    const std::string first = trimmed(records.front().text);
+    if (first.size() == 5 && lower(first.substr(0, 4)) == "sep=") {
+      if (delimiter == 0) delimiter = first[4];
+      records.erase(records.begin());
+    }
+  }
+  if (records.empty()) {
+    table.refusal = "the table holds no readings";
+    return table;
+  }
+  if (delimiter == 0) delimiter = findDelimiter(records, options.decimal);
+  for (Record& record : records) record.cells = splitCells(record.text, delimiter);
+  if (options.delimiter == 0 && options.decimal == 0 && delimiter == ',' && commasAreAmbiguous(records)) {
+    table.refusal =
+        "the commas may separate columns or decimals: give --delimiter , for columns or --decimal , for decimals";
+    return table;
+  }
+  char decimal = options.decimal;
+  if (decimal == 0) decimal = findDecimal(records, table.refusal);
+  if (decimal == 0) return table;
+  table.delimiter = delimiter;
+  table.decimal = decimal;
+  const int column = chooseColumn(records, options, decimal, table);
+  if (column == 0) return table;
+  table.column = column;
+  const auto index = static_cast<std::size_t>(column - 1);
+  // The readings begin on the first row with a number in the column and in
+  // every column that holds one on the last row; the rows above are the header.
+  std::vector<int> needed = numericColumns(records.back(), decimal);
+  needed.push_back(column);
+  const auto data = std::find_if(records.begin(), records.end(), [&](const Record& record) {
+    return std::all_of(needed.begin(), needed.end(), [&](int c) { return numericAt(record, c, decimal); });
+  });
+  if (data == records.end()) {
+    table.refusal = "column " + std::to_string(column) + " holds no number: no readings were found";
+    return table;
+  }
+  if (data != records.begin() && index < std::prev(data)->cells.size())
+    table.columnName = std::prev(data)->cells[index];
+  std::vector<const Record*> rows;
+  for (auto record = data; record != records.end(); ++record) {
+    const std::string where = lineText(record->line) + ", column " + std::to_string(column);
+    if (index >= record->cells.size()) {
+      table.refusal = lineText(record->line) + " has no column " + std::to_string(column);
+      return table;
+    }
+    const std::string& cell = record->cells[index];
+    const std::optional<std::string> text = numberText(cell, decimal);
+    if (!text) {
+      table.refusal = cell.empty() ? where + " is empty" : where + ": " + quotedCell(cell) + " is not a number";
+      if (decimal == '.' && numberText(cell, ',')) table.refusal += " (a decimal comma: give --decimal ,)";
+      return table;
+    }
+    table.readings.push_back(*text);
+    rows.push_back(&*record);
+  }
+  if (table.readings.size() > static_cast<std::size_t>(kMaxSamples)) {
+    table.refusal = "the table holds " + std::to_string(table.readings.size()) + " readings, more than the " +
+                    std::to_string(kMaxSamples) + " a run takes: split it";
+    return table;
+  }
+  table.firstRow = rows.front()->line;
+  table.lastRow = rows.back()->line;
+  // Positions: the first other column of numbers, when it rises or falls on every row.
+  const std::vector<int> numeric = numericColumns(records.back(), decimal);
+  const auto other = std::find_if(numeric.begin(), numeric.end(), [&](int c) { return c != column; });
+  if (other != numeric.end() && *other < column && advancesSteadily(rows, *other, decimal)) {
+    table.positionColumn = *other;
+    const auto positionIndex = static_cast<std::size_t>(*other - 1);
+    if (data != records.begin() && positionIndex < std::prev(data)->cells.size())
+      table.positionName = std::prev(data)->cells[positionIndex];
+    takePositions(rows, table, decimal);
+  }
+  return table;
+}
+
+}  // namespace
+
+ConvertedTable convertTable(std::string_view bytes, const TableOptions& options) {
+  ConvertedTable table = readTable(bytes, options);
+  if (!table.refusal.empty()) table.readings.clear();  // a refused table gives no reading at all
+  return table;
+}
+
+}  // namespace standwave
