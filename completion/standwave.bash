@@ -25,7 +25,10 @@ _standwave() {
     done
 
     case $prev in
-        --distance | --length | --step | --smooth | --load-reflection | --length-uncertainty | --load-uncertainty | \
+        --distance)
+            COMPREPLY=($(compgen -W "auto" -- "$cur"))
+            return 0 ;;
+        --length | --step | --smooth | --load-reflection | --length-uncertainty | --load-uncertainty | \
             --frequency | --wall-conductivity)
             return 0 ;;
         --detector)

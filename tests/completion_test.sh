@@ -35,7 +35,8 @@ expect "--length --load-reflection --length-uncertainty --load-uncertainty" stan
 expect "wave.txt" standwave --input w
 expect "wave.txt" standwave --input = w
 expect "wave.txt" standwave --json w
-expect "" standwave --distance ""
+expect "auto" standwave --distance ""
+expect "auto" standwave batch --distance a
 expect "folder" standwave batch --out f
 expect "folder" standwave batch --out = f
 expect "--chart" standwave batch --ch

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -102,12 +103,34 @@ TEST_F(Results, SuggestKnowsTheNoiseOfTheReadings) {
   EXPECT_EQ(noisy.output, "10 40.0 13 (suggested extremum distance, dominant period in samples, smoothing window)\n");
   ASSERT_EQ(run("10\n20\nnoisy.txt\nreport.txt\nplot.txt\n", {"--smooth", "13"}).exitCode, 0);
   EXPECT_NE(readFile(dir.file("report.txt")).find("numere periodice: 14"), std::string::npos);
+  // --distance auto takes them, asks no distance, and says so in the JSON file and the chart.
+  const ProgramResult automatic =
+      run("20\nnoisy.txt\nauto.txt\nautoplot.txt\n", {"--distance", "auto", "--json", "a.json", "--chart", "a.svg"});
+  ASSERT_EQ(automatic.exitCode, 0) << automatic.errors;
+  EXPECT_EQ(automatic.output, kPromptTexts[1] + kPromptTexts[2] + kPromptTexts[3] + kPromptTexts[4]);
+  EXPECT_EQ(readFile(dir.file("auto.txt")).substr(32), readFile(dir.file("report.txt")).substr(32));
+  const nlohmann::json json = nlohmann::json::parse(readFile(dir.file("a.json")));
+  EXPECT_EQ(json["answers"]["extremumDistance"], 10);
+  EXPECT_EQ(json["answers"]["suggested"], true);
+  EXPECT_EQ(json["smoothing"]["window"], 13);
+  EXPECT_EQ(json["smoothing"]["suggested"], true);
+  EXPECT_NE(readFile(dir.file("a.svg")).find("smoothed over 13 readings (distance and window suggested)"),
+            std::string::npos);
 
   spec.loadReflection = 0.05;
   spec.noise = 0.08;
   writeFile(dir.file("drowned.txt"), standwave::measurementFileText(standwave::record(spec), "drowned"));
   const ProgramResult drowned = run("", {"--suggest", "drowned.txt"});
   EXPECT_EQ(drowned.exitCode, 1);
+  const ProgramResult refused = run(
+      "", {"--distance", "auto", "--length", "20", "--input", "drowned.txt", "--report", "r.txt", "--plot", "p.txt"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.output, "Runtime error 001 at 0003:0040.\r\n");
+  EXPECT_EQ(refused.errors,
+            "standwave: the readings suggest no distance for --distance auto: their noise drowns the pattern's "
+            "ripple, so no extremum distance and smoothing window cut one period per cycle; give them with "
+            "--distance N and --smooth N\n");
+  EXPECT_FALSE(fileExists(dir.file("r.txt")));
   EXPECT_EQ(drowned.output,
             "the noise (about 185.3 % of the pattern's ripple) drowns the ripple: no extremum distance and smoothing "
             "window cut one period per cycle\n");

@@ -14,6 +14,7 @@ namespace standwave {
 
 // Error numbers the run can end with; each is also the process exit code.
 enum class ErrorCode : int {
+  kNoSuggestion = 1,  // --distance auto on readings that suggest no distance
   kFileNotFound = 2,
   kPathNotFound = 3,
   kTooManyOpenFiles = 4,
@@ -84,6 +85,7 @@ struct Fault : std::exception {
   int rejectedCandidates = 0;      // candidates dropped for their contrast
   int suggestedDistance = 0;       // the distance the readings suggest; 0 for none
   int suggestedWindow = 1;         // and the smoothing window it is for; 1 for none
+  bool noiseDrowns = false;        // the readings' noise drowns their ripple: no distance cuts them
   bool readingsLevel = false;      // no two successive readings differ: nothing rises or falls
   bool readingsMonotonic = false;  // the readings only rise or only fall: no distance finds a period
   int secondNumberLines = 0;       // reading lines that hold a second number after the first

@@ -85,5 +85,6 @@ inline constexpr Location kDeviation{subsystem::kAnalysis, 0x0024};
 inline constexpr Location kRelativeDeviation{subsystem::kAnalysis, 0x0025};
 inline constexpr Location kMeanAttenuation{subsystem::kAnalysis, 0x0026};
 inline constexpr Location kTooManyPeriods{subsystem::kAnalysis, 0x0030};
+inline constexpr Location kAutoDistance{subsystem::kAnalysis, 0x0040};
 
 }  // namespace standwave::site

@@ -353,6 +353,7 @@ int runBatch(const CommandLine& line) {
   // malformed one ends the batch before anything is written.
   for (const auto& [answer, where] :
        {std::pair{Answer::kDistance, site::kExtremumDistance}, std::pair{Answer::kLength, site::kGuideLength}}) {
+    if (answer == Answer::kDistance && line.distanceAuto) continue;  // each file's own suggestion
     const std::string bytes = concat(answerOf(line, answer), "\n");
     TextSource source = sourceFromMemory(bytes);
     if (answer == Answer::kDistance)

@@ -47,6 +47,15 @@ std::string storeAnswer(CommandLine& line, std::string_view value) {
   return {};
 }
 
+// "auto" takes the suggested distance (and window) instead of an answer.
+std::string storeDistance(CommandLine& line, std::string_view value) {
+  if (value == "auto") {
+    line.distanceAuto = true;
+    return {};
+  }
+  return storeAnswer<Answer::kDistance>(line, value);
+}
+
 template <std::string CommandLine::*field>
 std::string storeName(CommandLine& line, std::string_view value) {
   if (value.empty()) return "needs a file name";
@@ -182,7 +191,7 @@ std::string storeFlag(CommandLine& line, std::string_view /*value*/) {
 
 // The options of a single run.
 constexpr OptionRow kRunOptions[] = {
-    {"--distance", "a number", storeAnswer<Answer::kDistance>},
+    {"--distance", "a number", storeDistance},
     {"--length", "a number", storeAnswer<Answer::kLength>},
     {"--input", "a file name", storeAnswer<Answer::kInput>},
     {"--report", "a file name", storeAnswer<Answer::kReport>},
@@ -249,7 +258,7 @@ constexpr OptionRow kConvertOptions[] = {
 
 // The options of a batch; the files are its operands.
 constexpr OptionRow kBatchOptions[] = {
-    {"--distance", "a number", storeAnswer<Answer::kDistance>},
+    {"--distance", "a number", storeDistance},
     {"--length", "a number", storeAnswer<Answer::kLength>},
     {"--out", "a folder", storeFolder},
     {"--chart", "", storeFlag<&CommandLine::batchChart>},
@@ -387,7 +396,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
   }
   if (refusal.empty()) refuse(guideRefusal(line.guide, seen, table));
   if (refusal.empty() && line.action == Action::kBatch) {
-    if (!line.answers[static_cast<std::size_t>(Answer::kDistance)] ||
+    if (!(line.answers[static_cast<std::size_t>(Answer::kDistance)] || line.distanceAuto) ||
         !line.answers[static_cast<std::size_t>(Answer::kLength)])
       refuse("batch needs --distance and --length");
     else if (line.inputFiles.empty())
@@ -402,7 +411,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     const bool model = line.detectorLaw != 1.0 || line.loadReflection != 0.0 || line.lengthUncertaintyCm != 0.0 ||
                        line.loadUncertainty != 0.0;
     if (anyAnswer || model || !line.chartName.empty() || !line.jsonName.empty() || !line.csvName.empty() ||
-        line.stepMm != 0.0 || line.smoothWindow != 0 || line.guide.size.widthMm != 0.0)
+        line.stepMm != 0.0 || line.smoothWindow != 0 || line.guide.size.widthMm != 0.0 || line.distanceAuto)
       refuse("option '--suggest' takes no other option of a run");
     else
       line.action = Action::kSuggest;
@@ -486,6 +495,8 @@ std::string usageText() {
              "  --plot FILE      the plot file\n"
              "                   each answers its prompt by the same rules as a typed answer;\n"
              "                   a value holding a line end or a Ctrl-Z is refused\n"
+             "  --distance auto  the distance (and the --smooth window, unless given) that\n"
+             "                   the readings suggest, as --suggest prints them\n"
              "  --chart FILE     after the plot file, also draw the readings and the periods\n"
              "                   cut from them as an SVG chart in FILE\n"
              "  --json FILE      then write the answers, the readings, the periods and the\n"

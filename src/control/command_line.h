@@ -46,6 +46,7 @@ struct CommandLine {
   int smoothWindow = 0;              // the run and the batch: --smooth N, odd; 0 when not given
   // The run and the batch: --guide, --frequency, --wall or --wall-conductivity.
   GuideSettings guide{};
+  bool distanceAuto = false;            // the run and the batch: --distance auto (the answer is then not set)
   bool batchChart = false;              // the batch: --chart
   bool batchJson = false;               // the batch: --json
   bool batchCsv = false;                // the batch: --csv

@@ -171,6 +171,12 @@ TEST(CommandLine, RefusesAnyArgumentItDoesNotUnderstandWhateverStandsBesideIt) {
       {{"batch", "--distance", "5", "--length", "9", "--guide", "WR-90", "--frequency", "5", "f.txt"},
        Action::kRefuse,
        "option '--frequency' is at or below the guide's TE10 cutoff of 6.557 GHz: nothing propagates"},
+      {{"--distance", "auto"}, Action::kRun, ""},
+      {{"batch", "--distance=auto", "--length", "9", "f.txt"}, Action::kBatch, ""},
+      {{"--distance", "auto", "--distance", "3"}, Action::kRefuse, "option '--distance' given twice"},
+      {{"--suggest", "m.txt", "--distance", "auto"},
+       Action::kRefuse,
+       "option '--suggest' takes no other option of a run"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parsed(c.arguments);
@@ -191,6 +197,10 @@ TEST(CommandLine, AValueIsTheNextArgumentWhateverItLooksLikeOrFollowsTheEqualsSi
   EXPECT_EQ(line.answers[4], "p q");
   EXPECT_EQ(line.stepMm, 2.5);
   EXPECT_FALSE(parsed({}).answers[0].has_value());  // asked at its prompt
+  const CommandLine automatic = parsed({"--distance", "auto"});
+  EXPECT_TRUE(automatic.distanceAuto);
+  EXPECT_FALSE(automatic.answers[0].has_value());                // neither asked nor read as a number
+  EXPECT_EQ(parsed({"--distance", "Auto"}).answers[0], "Auto");  // a malformed number, as typed
 }
 
 TEST(CommandLine, TheMeasurementsModelInARunAndABatch) {

@@ -56,7 +56,9 @@ std::string retryLine(const RunState& state, const RunOptions& options, const Fa
   // The numbers: as the run holds them, or, the one that was malformed, as typed.
   const std::optional<std::string> badDistance = malformedAt(fault, site::kExtremumDistance);
   const std::optional<std::string> badLength = malformedAt(fault, site::kGuideLength);
-  if (badDistance)
+  if (options.distanceAuto)
+    add("--distance", "auto");
+  else if (badDistance)
     add("--distance", *badDistance);
   else if (state.taken[at(Answer::kDistance)])
     add("--distance", std::to_string(state.extremumDistance));
@@ -75,6 +77,7 @@ std::string retryLine(const RunState& state, const RunOptions& options, const Fa
   if (!options.jsonName.empty()) add("--json", options.jsonName);
   if (!options.csvName.empty()) add("--csv", options.csvName);
   if (options.stepMm > 0.0) add("--step", realText(options.stepMm));
+  if (options.smoothWindow > 0) add("--smooth", std::to_string(options.smoothWindow));
   if (!writable) return {};
   return "standwave: to run again with these answers: " + command + "\n";
 }

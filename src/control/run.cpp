@@ -90,12 +90,14 @@ bool endedAt(const RunState& state, Answer answer) {
 // Asks for the extremum distance and the guide length. A malformed answer
 // raises 106; at the end of input the remaining values are 0.
 void askParameters(Console& console, RunState& state, const RunOptions& options) {
-  state.extremumDistance = ask(console, state, options, Answer::kDistance, kDistancePrompt, [](TextSource& source) {
-    const std::int16_t value = readInteger(source, site::kExtremumDistance);
-    skipLine(source);
-    return value;
-  });
-  state.taken[static_cast<std::size_t>(Answer::kDistance)] = !endedAt(state, Answer::kDistance);
+  if (!options.distanceAuto) {
+    state.extremumDistance = ask(console, state, options, Answer::kDistance, kDistancePrompt, [](TextSource& source) {
+      const std::int16_t value = readInteger(source, site::kExtremumDistance);
+      skipLine(source);
+      return value;
+    });
+    state.taken[static_cast<std::size_t>(Answer::kDistance)] = !endedAt(state, Answer::kDistance);
+  }
   state.guideLengthCm = ask(console, state, options, Answer::kLength, kLengthPrompt, [](TextSource& source) {
     const Real value = readReal(source, site::kGuideLength);
     skipLine(source);
@@ -159,14 +161,29 @@ void askFileName(Console& console, const RunOptions& options, Answer answer, Run
       !fault.readingsLevel && (std::is_sorted(first, last) || std::is_sorted(first, last, std::greater<>()));
 }
 
+// With --distance auto: the distance, and the window unless one was given,
+// that the readings suggest; a fault when they suggest none.
+[[gnu::cold, gnu::noinline]] void takeSuggestion(RunState& state, const RunOptions& options) {
+  state.suggestion = suggestCut(state.measurement.series);
+  if (!state.suggestion.found) {
+    Fault fault(ErrorCode::kNoSuggestion, site::kAutoDistance);
+    fault.noiseDrowns = state.suggestion.drowned;
+    throw fault;
+  }
+  state.extremumDistance = static_cast<std::int16_t>(state.suggestion.distance);
+  state.suggested = true;
+  state.windowSuggested = options.smoothWindow == 0;
+}
+
 // Cuts the readings into periods and summarizes them, the readings smoothed
-// first when a window is asked.
+// first when a window is asked or suggested.
 void analyse(RunState& state, const RunOptions& options) {
   const ContrastRule& rule = options.rule;
-  if (options.smoothWindow > 0) {
-    state.smoothWindow = options.smoothWindow;
-    if (options.smoothWindow > 1)
-      state.smoothWindowUsed = smoothReadings(state.measurement.series, options.smoothWindow, state.smoothed);
+  if (options.distanceAuto) takeSuggestion(state, options);
+  const int window = state.windowSuggested ? state.suggestion.window : options.smoothWindow;
+  if (window > 0) {
+    state.smoothWindow = window;
+    if (window > 1) state.smoothWindowUsed = smoothReadings(state.measurement.series, window, state.smoothed);
   }
   try {
     extractPeriods(walkedSeries(state), state.extremumDistance, state.guideLengthCm, state.table, rule);
@@ -234,7 +251,8 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
       .smoothWindow = state.smoothWindow,
       .smoothWindowUsed = state.smoothWindowUsed,
       .suggested = state.suggested,
-      .theory = state.theory ? &*state.theory : nullptr};
+      .theory = state.theory ? &*state.theory : nullptr,
+      .windowSuggested = state.windowSuggested};
 }
 
 // The chart, the JSON and the CSV file, for the run that names any of them.
@@ -242,7 +260,7 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
 // exports' records take kilobytes of it.
 [[gnu::noinline]] void writeNamedOutputs(const RunFiles& files, RunState& state, const RunOptions& options) {
   const bool exporting = !options.jsonName.empty() || !options.csvName.empty();
-  state.suggestion = suggestCut(state.measurement.series);
+  if (!state.suggested) state.suggestion = suggestCut(state.measurement.series);
   // The outputs named on the command line, each guarded against the run's
   // files as they stand then and against every output written before it.
   std::vector<GuardedFile> written;
@@ -257,7 +275,7 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
           writeChart(chart, ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm,
                                        state.extremumDistance, state.findings, state.suggestion, options.stepMm,
                                        state.smoothWindowUsed > 1 ? &state.smoothed : nullptr, state.smoothWindowUsed,
-                                       state.suggested});
+                                       state.suggested, state.windowSuggested});
         });
     written.push_back({chartFile, FileKind::kChart});
   }
@@ -305,6 +323,7 @@ void takeModelOptions(const CommandLine& line, RunOptions& options) {
   options.loadUncertainty = line.loadUncertainty;
   options.smoothWindow = line.smoothWindow;
   options.guide = line.guide;
+  options.distanceAuto = line.distanceAuto;
 }
 
 RunFiles fileSystemFiles() {

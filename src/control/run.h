@@ -60,7 +60,8 @@ struct RunState {
   int smoothWindow = 0;                    // the window asked (--smooth, or suggested); 0 when none was
   int smoothWindowUsed = 1;                // the window the filter used; 1 when the readings were not smoothed
   SampleSeries smoothed;                   // the readings the walk went over, when smoothWindowUsed > 1
-  bool suggested = false;                  // the distance and window were the suggestion's (--distance auto)
+  bool suggested = false;                  // the distance was the suggestion's (--distance auto)
+  bool windowSuggested = false;            // and so was the window (no --smooth given)
   std::optional<TheoryComparison> theory;  // with a guide given: the measurement against its TE10 theory
 };
 
@@ -104,6 +105,9 @@ struct RunOptions {
   Real loadUncertainty = 0.0;      // the load reflection's standard uncertainty
   int smoothWindow = 0;            // --smooth N (odd): the walk goes over the readings smoothed; 0 when not given
   GuideSettings guide{};           // --guide and the rest: with a guide, the run is set against its theory
+  // --distance auto: the distance, and the window unless --smooth gives one,
+  // are those the readings suggest; the distance is then not asked.
+  bool distanceAuto = false;
 };
 
 // The options of `line` that shape every run's analysis: the law, the load and their uncertainties,

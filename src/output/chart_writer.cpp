@@ -449,7 +449,8 @@ void writeChart(TextSink& chart, const ChartInput& input) {
   if (input.stepMm > 0.0) subtitle.append(", step ").append(shortNumber(input.stepMm)).append(" mm");
   if (input.smoothed != nullptr)
     subtitle.append(", smoothed over ").append(formatInteger(input.smoothWindow)).append(" readings");
-  if (input.suggested) subtitle.append(" (distance and window suggested)");
+  if (input.suggested)
+    subtitle.append(input.windowSuggested ? " (distance and window suggested)" : " (distance suggested)");
   if (input.suggestion.found) {
     subtitle.append("; suggested distance ")
         .append(formatInteger(input.suggestion.distance))

@@ -26,8 +26,9 @@ struct ChartInput {
   // the readings, with the periods' marks on them); null when they were not.
   const SampleSeries* smoothed = nullptr;
   int smoothWindow = 1;  // the window used, named in the subtitle when above 1
-  // Whether the distance and the window were the suggestion's (--distance auto).
+  // Whether the distance was the suggestion's (--distance auto), and the window too.
   bool suggested = false;
+  bool windowSuggested = false;
 };
 
 // Chart canvas size in SVG user units (pixels); each finding adds a line of

@@ -292,7 +292,7 @@ Json exportJson(const ExportInput& input) {
   document["readings"] = std::move(readings);
   if (input.smoothWindow > 0) {
     Json smoothing{
-        {"window", input.smoothWindow}, {"windowUsed", input.smoothWindowUsed}, {"suggested", input.suggested}};
+        {"window", input.smoothWindow}, {"windowUsed", input.smoothWindowUsed}, {"suggested", input.windowSuggested}};
     if (input.smoothed != nullptr) {
       Json smoothedReadings = Json::array();
       for (int i = 1; i <= walked.n; ++i) smoothedReadings.push_back(reading(walked, i));

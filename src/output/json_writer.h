@@ -46,9 +46,11 @@ struct ExportInput {
   const SampleSeries* smoothed = nullptr;
   int smoothWindow = 0;      // as asked (--smooth, or suggested); 0 when not asked
   int smoothWindowUsed = 1;  // as the filter used it
-  // With --distance auto: the distance and the window were the suggestion's.
+  // With --distance auto: the distance was the suggestion's, and the window
+  // too unless --smooth gave one.
   bool suggested = false;
   const TheoryComparison* theory = nullptr;  // with a guide given: the member "theory"
+  bool windowSuggested = false;
 };
 
 // The members of each period, in order: the number, the sample numbers of its
