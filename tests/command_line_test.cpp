@@ -109,18 +109,20 @@ TEST_F(Options, ACompleteRunSpeaksOnlyToATerminal) {
   EXPECT_EQ(atTerminal.exitCode, 0);
   EXPECT_EQ(atTerminal.output, promptsUpTo(5));
   // The terminal turns the line's LF into CR LF.
-  EXPECT_EQ(atTerminal.errors,
-            "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, 7 periods), relative "
-            "deviation 0.16 %; wrote report.txt and plot.txt\r\n");
+  EXPECT_EQ(
+      atTerminal.errors,
+      "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, 7 periods), relative "
+      "deviation 0.16 %; the fit gives 1.0002E-01 dB/cm \xC2\xB1 9.0E-05 (95 %); wrote report.txt and plot.txt\r\n");
   // A name from the arguments reaches the terminal with its controls shown as codes.
   const ProgramResult named = runProgram({.input = "10\n20\nwaveguide.txt\n",
                                           .workDir = dir.path(),
                                           .arguments = {"--report", "r\x1B[2J.txt", "--plot", "p.txt"},
                                           .errorsToTerminal = true});
   EXPECT_EQ(named.exitCode, 0);
-  EXPECT_EQ(named.errors,
-            "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, 7 periods), relative "
-            "deviation 0.16 %; wrote r\\x1B[2J.txt and p.txt\r\n");
+  EXPECT_EQ(
+      named.errors,
+      "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, 7 periods), relative "
+      "deviation 0.16 %; the fit gives 1.0002E-01 dB/cm \xC2\xB1 9.0E-05 (95 %); wrote r\\x1B[2J.txt and p.txt\r\n");
   const ProgramResult piped = runProgram({.input = answers, .workDir = dir.path()});
   EXPECT_EQ(piped.errors, "");
   EXPECT_EQ(readFile(dir.file("report.txt")), readFile(kSource + "/tests/golden/waveguide.report"));

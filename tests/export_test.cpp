@@ -194,7 +194,10 @@ TEST_F(Export, EveryOptionalPartStaysWithinTheSchema) {
                                "44.511 mm by -78 %"),
             std::string::npos)
       << result.errors;
-  EXPECT_EQ(json["warnings"].back()["code"], "wavelength-mismatch");
+  // A pure cosine is no linear detector's pattern: the fit parts from the periods.
+  EXPECT_EQ(json["warnings"][json["warnings"].size() - 2]["code"], "wavelength-mismatch");
+  EXPECT_EQ(json["warnings"].back()["code"], "methods-disagree");
+  EXPECT_TRUE(json["fit"]["converged"].get<bool>());
   EXPECT_EQ(json["warnings"][0]["code"], "contrast-above-reflection");
   EXPECT_LT(json["series"]["direct"]["meanA"].get<double>(), 0.0);
   EXPECT_EQ(json["step"]["stepMm"], 0.2);
@@ -337,7 +340,8 @@ TEST_F(Export, ATerminalHearsOfEveryFileWritten) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.errors,
             "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, 7 periods), relative "
-            "deviation 0.16 %; wrote report.txt, plot.txt, c.svg, run.json "
+            "deviation 0.16 %; the fit gives 1.0002E-01 dB/cm \xC2\xB1 9.0E-05 (95 %); wrote report.txt, plot.txt, "
+            "c.svg, run.json "
             "and run.csv\r\n");
 }
 

@@ -54,5 +54,48 @@ TEST_F(Model, ALinearRecordingOfAnotherLoadNeedsOnlyTheLoad) {
   }
 }
 
+TEST_F(Model, TheFitInTheJsonFileRecoversTheRecordingAndCleanOnesAgreeWithThePeriods) {
+  struct Cell {
+    double law, load, dbPerCm;
+  };
+  for (const Cell cell : {Cell{1, 0.25, 0.02}, Cell{1, 0.9, 0.5}, Cell{2, 0.25, 0.5}, Cell{2, 0.9, 0.02}}) {
+    SCOPED_TRACE(testing::Message() << "law " << cell.law << " load " << cell.load);
+    const standwave::RecordingSpec spec{
+        .loadReflection = cell.load, .guideDbPerCm = cell.dbPerCm, .phase = 2.0, .law = cell.law, .count = 797};
+    const Json json = run(spec, {"--detector", cell.law == 2 ? "square" : "linear", "--load-reflection",
+                                 std::to_string(cell.load), "--step", "0.5"});
+    EXPECT_EQ(result.errors, "");  // no methods-disagree on a clean recording
+    const Json& fit = json["fit"];
+    ASSERT_TRUE(fit["converged"].get<bool>()) << fit;
+    const double g = standwave::reflectionAtProbe(spec);
+    EXPECT_NEAR(fit["attenuation"]["value"].get<double>(), cell.dbPerCm, 1e-8);
+    EXPECT_NEAR(fit["reflection"]["value"].get<double>(), g, 1e-9);
+    EXPECT_NEAR(fit["vswr"]["value"].get<double>(), (1 + g) / (1 - g), 1e-8);
+    EXPECT_NEAR(fit["guideWavelength"]["mm"]["value"].get<double>(), 44.511, 1e-7);
+    EXPECT_NEAR(fit["guideWavelength"]["samples"]["value"].get<double>(), 89.022, 1e-7);
+    EXPECT_EQ(fit["degreesOfFreedom"], 792);
+    EXPECT_EQ(fit["budget"].size(), 3U);
+  }
+}
+
+TEST_F(Model, NoiseBiasesThePeriodsAndTheFitSaysSo) {
+  // 3 % noise: a period's extremes are where a noisy walk ends.
+  const standwave::RecordingSpec spec{.noise = 0.03, .count = 797, .seed = 8};
+  const Json json = run(spec, {"--length-uncertainty", "0.05", "--load-uncertainty", "0.002"});
+  const Json& fit = json["fit"]["attenuation"];
+  const double low = fit["interval95"][0].get<double>();
+  const double high = fit["interval95"][1].get<double>();
+  EXPECT_LE(low, 0.1);
+  EXPECT_GE(high, 0.1);
+  EXPECT_FALSE(low <= json["series"]["direct"]["meanA"].get<double>() &&
+               json["series"]["direct"]["meanA"].get<double>() <= high);
+  EXPECT_NE(result.errors.find("standwave: warning: the periods' mean attenuation "), std::string::npos)
+      << result.errors;
+  EXPECT_EQ(json["warnings"].back()["code"], "methods-disagree");
+  EXPECT_EQ(json["fit"]["budget"][1]["standardUncertainty"], 0.05);
+  EXPECT_EQ(json["answers"]["lengthUncertaintyCm"], 0.05);
+  EXPECT_TRUE(json["fit"]["budget"][1]["degreesOfFreedom"].is_null());
+}
+
 }  // namespace
 }  // namespace standwave_test

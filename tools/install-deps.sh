@@ -2,7 +2,7 @@
 # Installs with apt-get the Debian packages that one purpose needs and that are
 # missing; does nothing when all are there.
 #   tools/install-deps.sh run      the program alone: CMake, Ninja, g++, libedit (its
-#                                  static archives and theirs), nlohmann-json
+#                                  static archives and theirs), nlohmann-json, Eigen, Boost.Math
 #   tools/install-deps.sh test     and GoogleTest, the number-form library, the
 #                                  benchmark library, and the tools of the device tests
 #   tools/install-deps.sh web      the web page and its tests alone: emscripten, Node.js
@@ -12,7 +12,9 @@
 #   tools/install-deps.sh ci       all of the above and the checks .ci/run adds
 set -eu
 
-run="cmake ninja-build g++ libedit-dev libncurses-dev libbsd-dev libmd-dev nlohmann-json3-dev"
+# Eigen (the fit's solver and linear algebra) and Boost.Math (Student's t), header-only.
+run="cmake ninja-build g++ libedit-dev libncurses-dev libbsd-dev libmd-dev nlohmann-json3-dev libeigen3-dev
+  libboost-math-dev"
 # mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests;
 # Python's jsonschema and gnumeric's ssconvert read back the JSON and CSV files;
 # libxml2-dev: the tests read the charts with libxml2.
@@ -23,7 +25,7 @@ web="$run emscripten nodejs chromium python3"
 command -v npm >/dev/null 2>&1 || web="$web npm"
 # googletest: the sources, built with the cross compiler; objdump checks the imports.
 windows="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest
-  nlohmann-json3-dev"
+  nlohmann-json3-dev libeigen3-dev libboost-math-dev"
 # clang and its runtime for the sanitizer and fuzz builds; the static checks;
 # dpkg-dev and file for the .deb's Depends, lintian to check it; groff and librsvg2-bin for the manual and the charts.
 # libxml2-utils (xmllint) checks the rendered charts; gcovr prints the coverage.

@@ -206,6 +206,39 @@ void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
 
 }  // namespace
 
+Real periodResolution(Real meanA, Real reflection, Real beta, Real guideLengthCm) {
+  // The field |1 + G e^(j theta)| read half a step (theta off by beta) from its maximum and its minimum.
+  const Real offset = 2.0 * reflection * (1.0 - std::cos(beta));
+  const Real top = std::sqrt((1.0 + reflection) * (1.0 + reflection) - offset);
+  const Real bottom = std::sqrt((1.0 - reflection) * (1.0 - reflection) + offset);
+  const Real sampled = (top - bottom) / (top + bottom);
+  return std::fabs(meanA) * (1.0 - kAttenuationFactor / 4.34294481903251827651) +
+         kAttenuationFactor / std::fabs(guideLengthCm) * std::fabs(std::log(sampled / reflection));
+}
+
+[[gnu::cold]] std::vector<Finding> reviewFit(const PatternFit& fit, const SeriesSummary& summary,
+                                             const MeanUncertainty& periods, Real guideLengthCm) {
+  if (!fit.converged) return {{"fit-failed", "the fit of the whole pattern gave no result: " + fit.reason}};
+  const Real beta = 2.0 * 3.14159265358979311600 / fit.guideWavelengthSamples.value;
+  const Real resolution = periodResolution(summary.meanA, fit.reflection.value, beta, guideLengthCm);
+  const Real fitU = fit.attenuation.standardUncertainty;
+  const Real periodsU = periods.hasInterval ? periods.standardError : 0.0;
+  const Real allowed = 2.0 * std::sqrt(fitU * fitU + periodsU * periodsU) + resolution;
+  if (!(std::fabs(summary.meanA - fit.attenuation.value) > allowed)) return {};
+  const auto shown = [](Real value) {
+    char text[32];
+    static_cast<void>(std::snprintf(text, sizeof text, "%.5g", value));
+    return std::string(text);
+  };
+  return {{"methods-disagree", "the periods' mean attenuation " + shown(summary.meanA) + " dB/cm and the fit's " +
+                                   shown(fit.attenuation.value) +
+                                   " dB/cm differ by more than their uncertainties "
+                                   "and the period method's resolution (" +
+                                   shown(resolution) +
+                                   " dB/cm) explain: the periods' extremes are biased by noise, or the detector's "
+                                   "law or the load is not the one given"}};
+}
+
 std::vector<Finding> reviewRun(const RunFacts& facts) {
   std::vector<Finding> findings;
   aboveReflection(facts, findings);

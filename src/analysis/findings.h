@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "analysis/contrast.h"
+#include "analysis/pattern_fit.h"
 #include "analysis/period_table.h"
+#include "analysis/uncertainty.h"
 #include "common/measurement.h"
 
 namespace standwave {
@@ -43,5 +45,20 @@ inline constexpr int kFewSamplesPerPeriod = 10;
 // nonpositive-readings, trailing-zero, second-number. Each appears at most once; a clean run gives none. Pure,
 // and linear in the number of readings.
 std::vector<Finding> reviewRun(const RunFacts& facts);
+
+// The findings of the fit of the whole pattern beside the period method:
+// fit-failed (no result, with its reason) or methods-disagree (the two
+// attenuations differ by more than 2 x the root sum of squares of the fit's
+// and the periods' standard uncertainties, plus the period method's
+// resolution).
+std::vector<Finding> reviewFit(const PatternFit& fit, const SeriesSummary& summary, const MeanUncertainty& periods,
+                               Real guideLengthCm);
+
+// The period method's resolution in dB/cm: its extremes are sampled readings,
+// so on a pattern of reflection G and `beta` radians per sample a maximum and
+// a minimum read half a step from the pattern's give a contrast short of G,
+// by ln(G / k) in the formula; and its 4.34 is not 10 / ln 10, a share of
+// the mean attenuation `meanA`.
+Real periodResolution(Real meanA, Real reflection, Real beta, Real guideLengthCm);
 
 }  // namespace standwave

@@ -137,13 +137,15 @@ int main(int argc, char** argv) {
       }
       return code;
     }
+    // A person at a terminal is told the fit's attenuation too, and its findings.
+    const bool terminal = standwave::isTerminal(standwave::standardError());
+    if (terminal) standwave::ensureFit(state, options);
     // What to check is said to everyone; how it went only to a person at a
     // terminal, with every name escaped (completionLine), since names may
     // come from the arguments.
     if (!state.findings.empty())
       standwave::writeBestEffort(standwave::standardError(), standwave::warningLines(state.findings));
-    if (standwave::isTerminal(standwave::standardError()))
-      standwave::writeBestEffort(standwave::standardError(), standwave::completionLine(state, options));
+    if (terminal) standwave::writeBestEffort(standwave::standardError(), standwave::completionLine(state, options));
   } catch (const standwave::Fault& fault) {
     return endWithFault(fault);
   } catch (const std::bad_alloc&) {

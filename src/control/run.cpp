@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/guide_wavelength.h"
+#include "analysis/pattern_fit.h"
 #include "analysis/period_extraction.h"
 #include "analysis/series_summary.h"
 #include "analysis/smoothing.h"
@@ -252,7 +253,8 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
       .smoothWindowUsed = state.smoothWindowUsed,
       .suggested = state.suggested,
       .theory = state.theory ? &*state.theory : nullptr,
-      .windowSuggested = state.windowSuggested};
+      .windowSuggested = state.windowSuggested,
+      .fit = state.fit};
 }
 
 // The chart, the JSON and the CSV file, for the run that names any of them.
@@ -260,7 +262,7 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
 // exports' records take kilobytes of it.
 [[gnu::noinline]] void writeNamedOutputs(const RunFiles& files, RunState& state, const RunOptions& options) {
   const bool exporting = !options.jsonName.empty() || !options.csvName.empty();
-  if (!state.suggested) state.suggestion = suggestCut(state.measurement.series);
+  ensureFit(state, options);
   // The outputs named on the command line, each guarded against the run's
   // files as they stand then and against every output written before it.
   std::vector<GuardedFile> written;
@@ -317,6 +319,22 @@ void runPhases(Console& console, const RunFiles& files, RunState& state, const R
 
 }  // namespace
 
+void ensureFit(RunState& state, const RunOptions& options) {
+  if (state.fit) return;
+  if (!state.suggested) state.suggestion = suggestCut(state.measurement.series);
+  state.fit = fitPattern({.series = state.measurement.series,
+                          .law = options.rule.law,
+                          .guideLengthCm = state.guideLengthCm,
+                          .loadReflection = referenceReflection(options.rule),
+                          .lengthUncertaintyCm = options.lengthUncertaintyCm,
+                          .loadUncertainty = options.loadUncertainty,
+                          .stepMm = options.stepMm,
+                          .startPeriod = state.suggestion.found ? state.suggestion.dominantPeriod : 0.0});
+  const std::vector<Finding> fitFindings =
+      reviewFit(*state.fit, state.summary, attenuationUncertainty(state.table).a, state.guideLengthCm);
+  state.findings.insert(state.findings.end(), fitFindings.begin(), fitFindings.end());
+}
+
 void takeModelOptions(const CommandLine& line, RunOptions& options) {
   options.rule = ContrastRule{line.detectorLaw, line.loadReflection};
   options.lengthUncertaintyCm = line.lengthUncertaintyCm;
@@ -368,9 +386,17 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
   std::string files;
   for (std::size_t i = 0; i < written.size(); ++i)
     files.append(i == 0 ? "" : i + 1 == written.size() ? " and " : ", ").append(written[i]);
+  std::string fitted;
+  if (state.fit && state.fit->converged) {
+    const FitQuantity& a = state.fit->attenuation;
+    fitted = "; the fit gives " + trimmedReal(a.value, 11) + " dB/cm \xC2\xB1 " + trimmedReal(a.high - a.value, 8) +
+             " (95 %)";
+  } else if (state.fit) {
+    fitted = "; the fit gave no result";
+  }
   return "standwave: " + formatInteger(periods) + (periods == 1 ? " period" : " periods") + ", mean attenuation " +
-         mean + " dB/cm" + interval + ", relative deviation " + fixed(state.summary.devA * 100.0, 2) + " %; wrote " +
-         files + "\n";
+         mean + " dB/cm" + interval + ", relative deviation " + fixed(state.summary.devA * 100.0, 2) + " %" + fitted +
+         "; wrote " + files + "\n";
 }
 
 [[gnu::cold]] std::string warningLines(const std::vector<Finding>& findings) {

@@ -12,6 +12,7 @@
 #include "analysis/contrast.h"
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
+#include "analysis/pattern_fit.h"
 #include "analysis/period_table.h"
 #include "analysis/theory_comparison.h"
 #include "common/file_system.h"
@@ -63,6 +64,7 @@ struct RunState {
   bool suggested = false;                  // the distance was the suggestion's (--distance auto)
   bool windowSuggested = false;            // and so was the window (no --smooth given)
   std::optional<TheoryComparison> theory;  // with a guide given: the measurement against its TE10 theory
+  std::optional<PatternFit> fit;           // computed only for the outputs that show it (ensureFit)
 };
 
 // The readings the walk went over: the smoothed ones when they were smoothed.
@@ -124,6 +126,11 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
 // the period count, the mean attenuation with its 95 % interval and the files
 // written, then LF.
 std::string completionLine(const RunState& state, const RunOptions& options);
+
+// Fits the whole pattern once, for the outputs that show the fit (the chart,
+// the JSON and CSV files, a batch, the page, the success line), with the
+// suggestion it starts from, and adds its findings to the run's.
+void ensureFit(RunState& state, const RunOptions& options);
 
 // One "standwave: warning: TEXT" line (LF) per finding; empty for none.
 std::string warningLines(const std::vector<Finding>& findings);

@@ -115,6 +115,57 @@ Json theoryJson(const TheoryComparison& c) {
   return json;
 }
 
+Json quantityJson(const FitQuantity& q) {
+  return Json{{"value", q.value}, {"standardUncertainty", q.standardUncertainty}, {"interval95", {q.low, q.high}}};
+}
+
+// The fit's member: its results, or why there are none.
+Json fitJson(const PatternFit& fit, Real stepMm) {
+  if (!fit.converged) return Json{{"converged", false}, {"reason", fit.reason}};
+  const bool step = stepMm > 0.0;
+  Json wavelength{{"samples", quantityJson(fit.guideWavelengthSamples)}};
+  if (step) wavelength["mm"] = quantityJson(fit.guideWavelengthMm);
+  Json slot{{"nepersPerSample", quantityJson(fit.slotPerSample)}};
+  if (step) slot["dbPerCm"] = quantityJson(fit.slotDbPerCm);
+  Json minima = Json::array();
+  for (const FitQuantity& minimum : fit.minima) {
+    Json position{{"samples", quantityJson(minimum)}};
+    if (step)
+      position["mm"] = quantityJson(
+          {minimum.value * stepMm, minimum.standardUncertainty * stepMm, minimum.low * stepMm, minimum.high * stepMm});
+    minima.push_back(std::move(position));
+  }
+  Json budget = Json::array();
+  for (const BudgetRow& row : fit.budget) {
+    Json item{{"source", row.source},
+              {"standardUncertainty", row.standardUncertainty},
+              {"sensitivity", row.sensitivity},
+              {"contribution", row.contribution}};
+    item["degreesOfFreedom"] = row.degreesOfFreedom > 0.0 ? Json(row.degreesOfFreedom) : Json(nullptr);
+    budget.push_back(std::move(item));
+  }
+  Json attenuation = quantityJson(fit.attenuation);
+  attenuation["coverageFactor"] = fit.coverageFactor;
+  attenuation["effectiveDegreesOfFreedom"] =
+      fit.effectiveDegreesOfFreedom > 0.0 ? Json(fit.effectiveDegreesOfFreedom) : Json(nullptr);
+  return Json{{"converged", true},
+              {"attenuation", std::move(attenuation)},
+              {"reflection", quantityJson(fit.reflection)},
+              {"vswr", quantityJson(fit.vswr)},
+              {"returnLossDb", quantityJson(fit.returnLossDb)},
+              {"guideWavelength", std::move(wavelength)},
+              {"minima", std::move(minima)},
+              {"slotAttenuation", std::move(slot)},
+              {"scale", quantityJson(fit.scale)},
+              {"phase", quantityJson(fit.phase)},
+              {"budget", std::move(budget)},
+              {"residualRms", fit.residualRms},
+              {"noiseToRipple", fit.noiseToRipple},
+              {"readings", fit.readings},
+              {"degreesOfFreedom", fit.degreesOfFreedom},
+              {"iterations", fit.iterations}};
+}
+
 void appendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
 
 void appendValue(std::string& out, const Json& value, int depth) {
@@ -309,6 +360,7 @@ Json exportJson(const ExportInput& input) {
   document["series"] =
       Json{{"direct", seriesJson(summary.meanK, summary.meanA, summary.aOfMeanK, summary.devA, n, input.uncertainty.a)},
            {"alternative", std::move(alternative)}};
+  if (input.fit) document["fit"] = fitJson(*input.fit, input.stepMm);
   if (input.theory != nullptr) document["theory"] = theoryJson(*input.theory);
   if (input.suggestion.found) {
     document["suggestion"] =

@@ -11,6 +11,7 @@
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
 #include "analysis/guide_wavelength.h"
+#include "analysis/pattern_fit.h"
 #include "analysis/period_table.h"
 #include "analysis/theory_comparison.h"
 #include "analysis/uncertainty.h"
@@ -51,6 +52,7 @@ struct ExportInput {
   bool suggested = false;
   const TheoryComparison* theory = nullptr;  // with a guide given: the member "theory"
   bool windowSuggested = false;
+  std::optional<PatternFit> fit{};  // the fit of the whole pattern, written as "fit" when there is one
 };
 
 // The members of each period, in order: the number, the sample numbers of its
