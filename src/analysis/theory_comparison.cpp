@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/pattern_fit.h"
 #include "analysis/uncertainty.h"
 
 namespace standwave {
@@ -120,10 +121,8 @@ TheoryComparison compareWithTheory(const GuideSettings& settings, const Measured
     c.impliedFrequencyGHz = frequencyFromGuideWavelengthGHz(settings.size, measured.valueMm);
     c.impliedFrequencyUncertaintyGHz =
         std::fabs(frequencySensitivityGHzPerMm(settings.size, measured.valueMm)) * measured.standardUncertaintyMm;
-    // Beyond the table's 30 degrees of freedom (and for infinitely many) t is 1.96.
-    const Real dof = measured.degreesOfFreedom;
-    const int whole = dof == 0.0 || dof > 30.0 ? 31 : std::max(static_cast<int>(std::floor(dof)), 1);
-    c.impliedFrequencyHalfWidth95GHz = studentT975(whole) * c.impliedFrequencyUncertaintyGHz;
+    // Student's t at the effective degrees of freedom (0 stands for infinitely many).
+    c.impliedFrequencyHalfWidth95GHz = studentQuantile975(measured.degreesOfFreedom) * c.impliedFrequencyUncertaintyGHz;
     if (c.hasFrequency) {
       c.differenceMm = measured.valueMm - c.guideWavelengthMm;
       c.differencePercent = c.differenceMm / c.guideWavelengthMm * 100.0;

@@ -6,16 +6,11 @@
 #include <cstddef>
 #include <numeric>
 
+#include "analysis/pattern_fit.h"
+
 namespace standwave {
 
 namespace {
-
-// t(0.975, f) for f = 1..30, to four decimals.
-constexpr std::array<Real, 30> kStudentT975 = {
-    12.7062, 4.3027, 3.1824, 2.7764, 2.5706, 2.4469, 2.3646, 2.3060, 2.2622, 2.2281,
-    2.2010,  2.1788, 2.1604, 2.1448, 2.1314, 2.1199, 2.1098, 2.1009, 2.0930, 2.0860,
-    2.0796,  2.0739, 2.0687, 2.0639, 2.0595, 2.0555, 2.0518, 2.0484, 2.0452, 2.0423,
-};
 
 template <typename Field>
 MeanUncertainty ofField(const PeriodTable& table, Field field) {
@@ -29,8 +24,7 @@ MeanUncertainty ofField(const PeriodTable& table, Field field) {
 
 Real studentT975(int degreesOfFreedom) {
   if (degreesOfFreedom < 1) return 0.0;
-  if (degreesOfFreedom > static_cast<int>(kStudentT975.size())) return 1.96;
-  return kStudentT975[static_cast<std::size_t>(degreesOfFreedom - 1)];
+  return studentQuantile975(static_cast<Real>(degreesOfFreedom));
 }
 
 MeanUncertainty meanUncertainty(std::span<const Real> values) {

@@ -25,9 +25,9 @@ struct AttenuationUncertainty {
   MeanUncertainty aAlt;
 };
 
-// The two-sided 95 % quantile of Student's t (its 97.5 % point) for 1 to 30
-// degrees of freedom, from the table to four decimals; 0 below 1 and the
-// normal quantile 1.96 beyond 30 (a run has at most 30 periods).
+// The two-sided 95 % quantile of Student's t (its 97.5 % point) for 1 or more
+// degrees of freedom (studentQuantile975: Boost.Math, to nine decimals); 0
+// below 1.
 Real studentT975(int degreesOfFreedom);
 
 // The uncertainty of the mean of `values`; count 0 gives all zeros.

@@ -12,12 +12,13 @@ namespace standwave {
 namespace {
 
 TEST(Uncertainty, StudentQuantilesForTheDegreesOfFreedomARunCanHave) {
-  EXPECT_NEAR(studentT975(1), 12.706, 0.0005);
-  EXPECT_NEAR(studentT975(6), 2.447, 0.0005);
-  EXPECT_NEAR(studentT975(29), 2.045, 0.0005);
+  // Boost.Math's quantiles to nine decimals, the table's to four.
+  EXPECT_EQ(studentT975(1), 12.706204736);
+  EXPECT_EQ(studentT975(6), 2.446911851);
+  EXPECT_NEAR(studentT975(29), 2.0452, 0.00005);
   EXPECT_EQ(studentT975(0), 0.0);
-  for (int f = 2; f <= 30; ++f) EXPECT_LT(studentT975(f), studentT975(f - 1)) << f;
-  EXPECT_GT(studentT975(30), 1.96);
+  for (int f = 2; f <= 40; ++f) EXPECT_LT(studentT975(f), studentT975(f - 1)) << f;
+  EXPECT_GT(studentT975(40), 1.96);
 }
 
 TEST(Uncertainty, SampleDeviationStandardErrorAndInterval) {
@@ -28,7 +29,7 @@ TEST(Uncertainty, SampleDeviationStandardErrorAndInterval) {
   EXPECT_DOUBLE_EQ(u.mean, 5.0);
   EXPECT_DOUBLE_EQ(u.standardDeviation, std::sqrt(10.0));
   EXPECT_DOUBLE_EQ(u.standardError, std::sqrt(2.0));
-  EXPECT_DOUBLE_EQ(u.halfWidth, 2.7764 * std::sqrt(2.0));
+  EXPECT_DOUBLE_EQ(u.halfWidth, 2.776445105 * std::sqrt(2.0));
   EXPECT_TRUE(u.hasInterval);
 }
 
@@ -55,7 +56,7 @@ TEST(Uncertainty, BothSeriesOfATable) {
   EXPECT_NEAR(u.a.mean, -0.3895871, 1e-7);  // the mean a of the report
   EXPECT_DOUBLE_EQ(u.aAlt.mean, 2.0 * u.a.mean);
   EXPECT_DOUBLE_EQ(u.aAlt.standardDeviation, 2.0 * u.a.standardDeviation);
-  EXPECT_DOUBLE_EQ(u.a.halfWidth, 4.3027 * u.a.standardError);
+  EXPECT_DOUBLE_EQ(u.a.halfWidth, 4.30265273 * u.a.standardError);
 }
 
 }  // namespace
