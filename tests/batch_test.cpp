@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -190,42 +193,38 @@ TEST_F(Batch, RefusesBeforeWritingAnything) {
 
 TEST_F(Batch, NoOutputReplacesAFileOfTheBatchByALinkToAFileNotYetWritten) {
   SKIP_ON_WINDOWS("symbolic links need rights under Windows");
-  const std::vector<std::string> files = {"waveguide.txt", "falling_start.txt"};
   const struct {
     const char* link;
     const char* target;
     int exitCode;
     const char* errors;
-    const char* survivor;  // holds the first report whole
   } cases[] = {
-      {"waveguide.report.txt", "falling_start.report.txt", 1,
-       "standwave: falling_start.txt: Runtime error 005 at 0001:0020. the report 'falling_start.report.txt' would "
-       "replace an output of the batch written before it\n",
-       "out/falling_start.report.txt"},
+      // An output takes its name in place of the link: the file linked to is another output's own.
+      {"waveguide.report.txt", "falling_start.report.txt", 0, ""},
       {"summary.csv", "waveguide.report.txt", 5,
-       "standwave: the batch summary 'out/summary.csv' would replace an output of the batch written before it\n",
-       "out/waveguide.report.txt"},
+       "standwave: the batch summary 'out/summary.csv' would replace an output of the batch written before it\n"},
       {"summary.svg", "summary.csv", 5,
-       "standwave: the batch summary 'out/summary.svg' would replace an output of the batch written before it\n",
-       nullptr},
+       "standwave: the batch summary 'out/summary.svg' would replace an output of the batch written before it\n"},
   };
-  ASSERT_EQ(run({"--distance", "10", "--length", "20", "--input", "waveguide.txt", "--report", "waveguide.report.txt",
-                 "--plot", "waveguide.plot.txt"})
-                .exitCode,
-            0);
-  const std::string report = readFile(dir.file("waveguide.report.txt"));
+  std::string reports[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string stem = i == 0 ? "waveguide" : "falling_start";
+    ASSERT_EQ(run({"--distance", "10", "--length", "20", "--input", stem + ".txt", "--report", stem + ".report.txt",
+                   "--plot", stem + ".plot.txt"})
+                  .exitCode,
+              0);
+    reports[i] = readFile(dir.file(stem + ".report.txt"));
+  }
   for (const auto& c : cases) {
     std::filesystem::remove_all(dir.file("out"));
     std::filesystem::create_directory(dir.file("out"));
     ASSERT_EQ(::symlink(c.target, dir.file(std::string("out/") + c.link).c_str()), 0);
-    std::vector<std::string> arguments = {"batch", "--distance", "10", "--length", "20", "--out", "out"};
-    arguments.insert(arguments.end(), files.begin(), files.end());
-    const ProgramResult result = run(arguments);
+    const ProgramResult result =
+        run({"batch", "--distance", "10", "--length", "20", "--out", "out", "waveguide.txt", "falling_start.txt"});
     EXPECT_EQ(result.exitCode, c.exitCode) << c.link;
     EXPECT_EQ(result.errors, c.errors);
-    if (c.survivor != nullptr) {
-      EXPECT_EQ(readFile(dir.file(c.survivor)), report) << c.link;
-    }
+    EXPECT_EQ(readFile(dir.file("out/waveguide.report.txt")), reports[0]) << c.link;
+    EXPECT_EQ(readFile(dir.file("out/falling_start.report.txt")), reports[1]) << c.link;
   }
 }
 
@@ -288,17 +287,77 @@ TEST_F(Batch, AnOutputMovedAwayDuringTheBatchIsToldAndTheSummaryWritten) {
   });
   const int pipe = ::open(dir.file("later.txt").c_str(), O_WRONLY);
   ASSERT_GE(pipe, 0);
-  ASSERT_EQ(::rename(dir.file("out/waveguide.plot.txt").c_str(), dir.file("moved.plot.txt").c_str()), 0);
+  ASSERT_EQ(::rename(dir.file("out/waveguide.plot.txt.standwave-new").c_str(), dir.file("moved.plot.txt").c_str()), 0);
   const std::string readings = readFile(dir.file("falling_start.txt"));
   ASSERT_EQ(::write(pipe, readings.data(), readings.size()), static_cast<ssize_t>(readings.size()));
   ::close(pipe);
   batch.join();
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.errors,
-            "standwave: warning: 'out/waveguide.plot.txt' was moved or removed during the batch and is not synced "
-            "there\n");
+            "standwave: warning: 'out/waveguide.plot.txt' was not put in place: its new file "
+            "'out/waveguide.plot.txt.standwave-new' was moved or removed during the batch\n");
   EXPECT_EQ(readFile(dir.file("moved.plot.txt")), readFile(kSource + "/tests/golden/waveguide.plot"));
+  EXPECT_FALSE(fileExists(dir.file("out/waveguide.plot.txt")));
   EXPECT_TRUE(fileExists(dir.file("out/summary.svg")));
+}
+
+TEST_F(Batch, AKillAtAnyMomentLeavesEveryOutputWholeOldOrNew) {
+  SKIP_ON_WINDOWS("a killed program under wine leaves wine's own processes");
+  // 40 files with every output; the old outputs are a batch's with another
+  // guide length, so that every file differs between old and new.
+  const auto batchInto = [&](const std::string& folder, const std::string& length) {
+    std::vector<std::string> arguments = {"batch", "--distance", "10",      "--length", length,
+                                          "--out", folder,       "--chart", "--json",   "--csv"};
+    for (int i = 0; i < 40; ++i) arguments.push_back("w" + std::to_string(i) + ".txt");
+    return arguments;
+  };
+  for (int i = 0; i < 40; ++i)
+    writeFile(dir.file("w" + std::to_string(i) + ".txt"), readFile(dir.file("waveguide.txt")));
+  for (const char* folder : {"old", "new"}) std::filesystem::create_directory(dir.file(folder));
+  ASSERT_EQ(run(batchInto("old", "21")).exitCode, 0);
+  ASSERT_EQ(run(batchInto("new", "20")).exitCode, 0);
+  // How long a batch takes that replaces its outputs, as the killed ones do.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(run(batchInto("new", "20")).exitCode, 0);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file("old")))
+    names.push_back(entry.path().filename().string());
+  ASSERT_EQ(names.size(), 40U * 5 + 3);
+
+  std::mt19937 random(20261225);  // seeded: the same kill moments every time
+  std::uniform_int_distribution<long> moment(0, took.count() * 3 / 2);
+  int killed = 0;
+  int old = 0;
+  int fresh = 0;
+  int cut = 0;
+  int mixed = 0;  // kills that left some outputs old and some new
+  for (int round = 0; round < 40; ++round) {
+    std::filesystem::remove_all(dir.file("out"));
+    std::filesystem::copy(dir.file("old"), dir.file("out"));
+    const long after = moment(random);
+    if (killedMidway(dir.path(), batchInto("out", "20"), std::chrono::microseconds(after))) ++killed;
+    int oldHere = 0;
+    int newHere = 0;
+    for (const std::string& name : names) {
+      const std::string now = readFile(dir.file("out/" + name));
+      if (now == readFile(dir.file("old/" + name))) {
+        ++oldHere;
+      } else if (now == readFile(dir.file("new/" + name))) {
+        ++newHere;
+      } else {
+        ++cut;
+        ADD_FAILURE() << name << " is neither old nor new after a kill at " << after << " us";
+      }
+    }
+    old += oldHere;
+    fresh += newHere;
+    if (oldHere > 0 && newHere > 0) ++mixed;
+  }
+  std::cout << "kills: " << killed << " of 40 mid-batch, " << mixed
+            << " leaving some outputs old and some new; outputs: " << old << " old, " << fresh << " new, " << cut
+            << " neither (a batch takes " << took.count() << " us)\n";
+  EXPECT_GT(killed, 0);
 }
 
 }  // namespace

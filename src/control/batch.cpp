@@ -2,7 +2,10 @@
 #include "control/batch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
+#include <optional>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -88,14 +91,39 @@ std::string caseFolded(std::string_view name) {
   return folded;
 }
 
-// The files of a batch's runs: outputs are named inside the folder, rewritten
-// in place and closed unsynced, each remembered for the one sync at the end.
-// Each output is checked, once open, against every file of the batch as it is
-// then: a link planted during the batch or a folder that ignores case cannot
-// make it replace a measurement file or an earlier output. `open` is the
-// output being written, which a run that fails leaves for the batch to cut
-// and close.
-RunFiles batchFiles(const std::string& folder, BatchGuard& guard, std::vector<std::string>& written, FileHandle& open) {
+// An output of the batch: written under `written` beside its `name`, put in
+// its place once every output is written and synced.
+struct PendingOutput {
+  std::string name;     // in the folder
+  std::string written;  // the new file beside it
+  bool complete = false;
+};
+
+// The suffix of the file an output is written to before it takes its name:
+// one left by a batch that was killed may be removed.
+constexpr std::string_view kNewSuffix = ".standwave-new";
+
+// Creates the new file for the output `name` beside it, unless the file the
+// name leads to now is one of `guarded` or of `guard` (5, and it stays as it
+// was) or could not be replaced (the fault creating it would give);
+// `created` is the new file.
+FileHandle createBeside(const std::string& name, const std::string& written, Location where,
+                        std::span<const GuardedFile> guarded, const BatchGuard& guard, FileIdentity& created) {
+  const FileIdentity there = checkReplaceable(name, where);
+  FileKind kind = guardedKind(there, guarded);
+  if (kind == FileKind::kNone) kind = guardedKind(guard, there);
+  if (kind != FileKind::kNone) refuseReplacing(kind, where, name);
+  return createNewFile(written, where, created);
+}
+
+// The files of a batch's runs: each output is written beside its name and
+// closed unsynced, to be synced and put in place at the end. Each is checked
+// when it is created against every file of the batch as it is then: a link
+// planted during the batch or a folder that ignores case cannot make it
+// replace a measurement file or an earlier output. `open` is the output
+// being written, which a run that fails leaves for the batch to cut and close.
+RunFiles batchFiles(const std::string& folder, BatchGuard& guard, std::vector<PendingOutput>& pending,
+                    FileHandle& open) {
   return RunFiles{
       .loadMeasurement =
           [&guard](const std::string& name, Measurement& measurement) {
@@ -105,26 +133,22 @@ RunFiles batchFiles(const std::string& folder, BatchGuard& guard, std::vector<st
             return read;
           },
       .createOutput =
-          [&folder, &guard, &written, &open](const std::string& name, const site::OutputSites& sites,
+          [&folder, &guard, &pending, &open](const std::string& name, const site::OutputSites& sites,
                                              std::span<const GuardedFile> guarded, FileIdentity& created) {
-            const std::string path = inFolder(folder, name);
-            const FileHandle fd = openForRewriting(path, sites.create, guarded, created);
-            // Opened without emptying: a file refused here keeps every byte.
-            if (const FileKind kind = guardedKind(guard, created); kind != FileKind::kNone) {
-              closeQuietly(fd);
-              refuseReplacing(kind, sites.create, name);
-            }
+            PendingOutput output{inFolder(folder, name), concat(inFolder(folder, name), kNewSuffix)};
+            const FileHandle fd = createBeside(output.name, output.written, sites.create, guarded, guard, created);
             addGuarded(guard, created, FileKind::kBatchOutput);
+            pending.push_back(std::move(output));
             TextSink sink = sinkToFd(fd, sites.write);
             open = sink.fd;
-            written.push_back(path);
             return sink;
           },
       .closeOutput =
-          [&open](TextSink& sink, const site::OutputSites& sites) {
+          [&open, &pending](TextSink& sink, const site::OutputSites& sites) {
             flush(sink);
             open = kNoFile;
-            trimAndClose(sink.fd, sites.close);
+            closeWritten(sink.fd, sites.close);
+            pending.back().complete = true;
           },
       .identify = identityOfName,
   };
@@ -138,17 +162,20 @@ std::string trimmedHeader(const Measurement& measurement) {
 
 void refuseBatch(const std::string& message) { writeBestEffort(standardError(), concat("standwave: ", message, "\n")); }
 
-// Writes one summary, refused where it would replace one of `guarded`; returns
-// which file it wrote.
+// Writes one summary beside its name, syncs it and puts it in place, refused
+// where it would replace one of `guarded`; returns which file it wrote.
 FileIdentity writeSummary(const std::string& path, std::span<const GuardedFile> guarded,
                           std::span<const SummaryRow> rows, void (*write)(TextSink&, std::span<const SummaryRow>)) {
   FileIdentity created;
+  const std::string written = concat(path, kNewSuffix);
   try {
-    TextSink sink =
-        sinkToFd(createForWriting(path, site::kSummarySites.create, guarded, created), site::kSummarySites.write);
+    TextSink sink = sinkToFd(createBeside(path, written, site::kSummarySites.create, guarded, {}, created),
+                             site::kSummarySites.write);
     write(sink, rows);
     flush(sink);
     syncAndClose(sink.fd, site::kSummarySites.close);
+    if (!renameInto(written, path, site::kSummarySites.close))
+      raiseSystemFault(ErrorCode::kFileNotFound, site::kSummarySites.close, ENOENT, path);
   } catch (Fault& fault) {
     if (site::isSiteOf(site::kSummarySites, fault.where)) assignText(fault.fileName, path);
     throw;
@@ -200,17 +227,41 @@ std::string guardRefusal(const CommandLine& line, const BatchPlan& plan, BatchGu
   return {};
 }
 
-// Records the fault that ended a file's run in its row and tells it on
-// standard error. The output being written then holds what was written
-// before the fault, as after a single run.
-void recordFailure(const Fault& fault, const std::string& input, FileHandle& open, bool showProgress, SummaryRow& row) {
-  if (open != kNoFile) {
-    try {
-      trimAndClose(open, site::kBatchSync);
-    } catch (const Fault&) {
-      // The run's own fault is the one recorded.
-    }
+// Renames every complete output's new file over its name; returns those whose
+// new file was gone. Replacing a file frees its old blocks, which a file
+// system does at about a fifth of a millisecond per file (ext4 here); a few
+// threads, each renaming its share, overlap that. A fault of any raises the
+// first one's, once all are done.
+std::vector<PendingOutput> putInPlace(const std::vector<PendingOutput>& pending) {
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::vector<char> gone(pending.size(), 0);
+  std::vector<std::optional<Fault>> faults(threads);
+  {
+    std::vector<std::jthread> workers;
+    workers.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        try {
+          for (std::size_t i = t; i < pending.size(); i += threads)
+            if (pending[i].complete && !renameInto(pending[i].written, pending[i].name, site::kBatchSync)) gone[i] = 1;
+        } catch (const Fault& fault) {
+          faults[t] = fault;
+        }
+      });
   }
+  const auto failed = std::find_if(faults.begin(), faults.end(), [](const auto& fault) { return fault.has_value(); });
+  if (failed != faults.end()) throw **failed;
+  std::vector<PendingOutput> missing;
+  for (std::size_t i = 0; i < pending.size(); ++i)
+    if (gone[i] != 0) missing.push_back(pending[i]);
+  return missing;
+}
+
+// Records the fault that ended a file's run in its row and tells it on
+// standard error.
+void recordFailure(const Fault& fault, const std::string& input, FileHandle& open, bool showProgress, SummaryRow& row) {
+  // Its new file is dropped at the end: the output keeps what it held.
+  if (open != kNoFile) closeQuietly(open);
   open = kNoFile;
   row.errorNumber = static_cast<int>(fault.code);
   std::string explanation(explainFault(fault).view());
@@ -236,7 +287,8 @@ std::string stemOf(std::string_view path) {
 }
 
 SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const std::string& stem,
-                        const RunFiles& files, FileHandle& open, bool showProgress) {
+                        const RunFiles& files, FileHandle& open, const BatchConsole& shared) {
+  const bool showProgress = shared.showProgress;
   SummaryRow row;
   row.file = input;
   row.label = escapeForMessage(stem);
@@ -252,8 +304,8 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
   Console console{sourceFromMemory(""), sinkToMemory(unseen)};
   RunState state;
   // As in a single run, no output may land where the console's streams write.
-  state.standardOutputFile = identityOfHandle(standardOutput());
-  state.standardErrorFile = identityOfHandle(standardError());
+  state.standardOutputFile = shared.standardOutputFile;
+  state.standardErrorFile = shared.standardErrorFile;
   // Besides main, the one place a Fault (or running out of memory) is caught:
   // it ends that file's run only, and the batch records it and goes on with
   // the next file.
@@ -362,15 +414,18 @@ int runBatch(const CommandLine& line) {
       static_cast<void>(readReal(source, where));
   }
 
-  const bool showProgress = isTerminal(standardError());
-  std::vector<std::string> written;
+  const BatchConsole console{identityOfHandle(standardOutput()), identityOfHandle(standardError()),
+                             isTerminal(standardError())};
+  const bool showProgress = console.showProgress;
+  std::vector<PendingOutput> pending;
+  pending.reserve(plan.outputNames.size());
   FileHandle open = kNoFile;
-  const RunFiles files = batchFiles(folder, guard, written, open);
+  const RunFiles files = batchFiles(folder, guard, pending, open);
   std::vector<SummaryRow> rows;
   rows.reserve(line.inputFiles.size());
   bool anyFailed = false;
   for (std::size_t i = 0; i < line.inputFiles.size(); ++i) {
-    SummaryRow row = runBatchFile(line, line.inputFiles[i], plan.stems[i], files, open, showProgress);
+    SummaryRow row = runBatchFile(line, line.inputFiles[i], plan.stems[i], files, open, console);
     anyFailed = anyFailed || !row.completed;
     rows.push_back(std::move(row));
     if (showProgress)
@@ -382,18 +437,32 @@ int runBatch(const CommandLine& line) {
   }
   if (showProgress) writeBestEffort(standardError(), "\n");
 
-  // An output moved or removed since it was written cannot be synced; all
-  // else is, and the batch says which.
-  for (const std::string& gone : syncFiles(written, site::kBatchSync))
-    writeBestEffort(standardError(), concat("standwave: warning: ", quoted(gone),
-                                            " was moved or removed during the batch and is not synced there\n"));
+  // Every complete output is synced, then put in its place, then the folder
+  // synced: at any moment each output's name holds its old file or its new
+  // one, whole. An output a failed run left half written is dropped, and its
+  // name keeps what it held.
+  std::vector<std::string> complete;
+  complete.reserve(pending.size());
+  for (const PendingOutput& output : pending) {
+    if (output.complete)
+      complete.push_back(output.written);
+    else
+      removeQuietly(output.written);
+  }
+  syncNewFiles(folder, complete, site::kBatchSync);
+  for (const PendingOutput& output : putInPlace(pending)) {
+    writeBestEffort(standardError(),
+                    concat("standwave: warning: ", quoted(output.name), " was not put in place: its new file ",
+                           quoted(output.written), " was moved or removed during the batch\n"));
+  }
+  if (!pending.empty()) syncFolder(folder, site::kBatchSync);
   // The summaries, like every output, may replace neither a file of the
   // batch nor what the console's streams lead to.
   std::vector<GuardedFile> guarded;
   guarded.reserve(guard.files.size() + 2);
   for (const auto& [inode, file] : guard.files) guarded.push_back({file.first, file.second});
-  guarded.push_back({identityOfHandle(standardOutput()), FileKind::kStandardOutput});
-  guarded.push_back({identityOfHandle(standardError()), FileKind::kStandardError});
+  guarded.push_back({console.standardOutputFile, FileKind::kStandardOutput});
+  guarded.push_back({console.standardErrorFile, FileKind::kStandardError});
   using Writer = void (*)(TextSink&, std::span<const SummaryRow>);
   const std::pair<std::string_view, Writer> summaries[] = {
       {kSummaryNames[0], writeSummaryCsv}, {kSummaryNames[1], writeSummaryJson}, {kSummaryNames[2], writeSummarySvg}};
@@ -402,6 +471,7 @@ int runBatch(const CommandLine& line) {
     guarded.push_back(
         {writeSummary(inFolder(folder, std::string(name)), guarded, rows, write), FileKind::kBatchOutput});
   }
+  syncFolder(folder, site::kSummarySites.close);
   return anyFailed ? kBatchFailedExitCode : 0;
 }
 

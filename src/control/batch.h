@@ -38,14 +38,22 @@ struct BatchOutputs {
 // stem and two outputs of one name. Touches no file.
 BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs);
 
+// What every file's run of a batch shares of the console: the files its
+// streams lead to, which no output may replace, and whether standard error
+// shows a progress line.
+struct BatchConsole {
+  FileIdentity standardOutputFile;
+  FileIdentity standardErrorFile;
+  bool showProgress = false;
+};
+
 // One file's whole run in a batch, with the answers of the command line and
 // `files`; returns its row of the summary. A fault or running out of memory
 // ends that file's run only: its row holds the error, a line on standard
-// error tells it (first clearing the progress line when `showProgress`), and
-// the output being written (`open`, kNoFile once closed) is cut at what was
-// written and closed.
+// error tells it (first clearing the progress line), and the output being
+// written (`open`, kNoFile once closed) is closed.
 SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const std::string& stem,
-                        const RunFiles& files, FileHandle& open, bool showProgress);
+                        const RunFiles& files, FileHandle& open, const BatchConsole& shared);
 
 // Runs `standwave batch` with the file system: each file's run with the
 // answers of the command line, its outputs unsynced, then every output

@@ -73,12 +73,12 @@ TEST(Batch, AFileWhoseRunRunsOutOfMemoryIsRecordedAndTheNextRuns) {
     return load(name, measurement);
   };
   FileHandle open = kNoFile;
-  const SummaryRow big = runBatchFile(line, "big.txt", "big", files, open, false);
+  const SummaryRow big = runBatchFile(line, "big.txt", "big", files, open, {});
   EXPECT_FALSE(big.completed);
   EXPECT_EQ(big.errorNumber, 203);
   EXPECT_EQ(big.errorText, "out of memory");
   EXPECT_EQ(open, kNoFile);
-  const SummaryRow next = runBatchFile(line, "w.txt", "w", files, open, false);
+  const SummaryRow next = runBatchFile(line, "w.txt", "w", files, open, {});
   EXPECT_TRUE(next.completed) << next.errorText;
   EXPECT_EQ(folder.created, (std::vector<std::string>{"w.report.txt", "w.plot.txt"}));
 }

@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/fault.h"
 #include "common/file_system.h"
@@ -93,20 +92,43 @@ inline FileHandle openForRewriting(const std::string& name, Location where, std:
   return openOutputFile(name, where, guarded, identity, false);
 }
 // Cuts a regular file opened by openForRewriting at what was written to it and
-// closes it, without syncing (syncFiles does that for many files at once); a
+// closes it, without syncing (syncNewFiles does that for many files at once); a
 // failure raises the write error number.
 void trimAndClose(FileHandle handle, Location where);
-// Syncs the files named to their devices: on POSIX once per file system they
-// lie on, on Windows file by file. Returns the names that lead to no file any
-// more (moved or removed since they were written); any other failure raises
-// the write error number at `where`, naming the file.
-std::vector<std::string> syncFiles(std::span<const std::string> names, Location where);
+// Syncs the new files `names`, all created in `folder`, to their device: on
+// POSIX the folder's file system at once (syncfs), on Windows file by file,
+// skipping a file that is gone. A failure raises the write error number at
+// `where`, naming the file or folder.
+void syncNewFiles(const std::string& folder, std::span<const std::string> names, Location where);
+// What `name` leads to now, for an output that will be put in its place by
+// renameInto: raises at `where` what creating it for writing would (5 for a
+// folder or a file the run may not write, 3 for a missing folder), creating
+// and changing nothing. An empty identity when there is no file yet.
+FileIdentity checkReplaceable(const std::string& name, Location where);
+// Gives the file `from` the name `to` in one step: `to` then names either
+// the file it named before or the new one, also after a crash, and a link
+// there is replaced itself, not followed. False when `from` is gone (moved
+// or removed); any other failure raises the write error number at `where`,
+// naming `to`.
+bool renameInto(const std::string& from, const std::string& to, Location where);
+// Creates `name` as a new, empty file for writing, removing a file or link
+// of that name first (never what a link leads to); `identity` receives it.
+// Raises what creating it fails with.
+FileHandle createNewFile(const std::string& name, Location where, FileIdentity& identity);
+// Syncs the names in `folder` (those renamed into it) to its device; on
+// Windows a rename is written through already. A failure raises the write
+// error number at `where`, naming the folder.
+void syncFolder(const std::string& folder, Location where);
+// Removes the file `name`, if it can.
+void removeQuietly(const std::string& name);
 // Which file `name` leads to now; false when there is none.
 bool identifyFile(const std::string& name, FileIdentity& identity);
 // Whether `name` leads to a folder.
 bool isFolder(const std::string& name);
 // Closes a handle opened for reading; a failure raises the read error number.
 void closeRead(FileHandle handle, Location where);
+// Closes a handle written to; a failure raises the write error number.
+void closeWritten(FileHandle handle, Location where);
 // Closes a handle whose run has already failed.
 void closeQuietly(FileHandle handle);
 

@@ -247,39 +247,69 @@ void syncAndClose(FileHandle handle, Location where) {
   if (syncError != 0) raiseSystemFault(writeFailureCode(syncError), where, syncError, {});
 }
 
-std::vector<std::string> syncFiles(std::span<const std::string> names, Location where) {
-  // One sync per file system: the first file seen on each device stands for it.
-  std::vector<std::uint64_t> synced;
-  std::vector<std::string> gone;
-  for (const std::string& name : names) {
-    struct stat info {};
-    if (::stat(name.c_str(), &info) != 0) {
-      if (errno == ENOENT || errno == ENOTDIR) {
-        gone.push_back(name);
-        continue;
-      }
-      raiseSystemFault(writeFailureCode(errno), where, errno, name);
-    }
-    const auto device = static_cast<std::uint64_t>(info.st_dev);
-    if (std::find(synced.begin(), synced.end(), device) != synced.end()) continue;
-    synced.push_back(device);
-    // Any descriptor on the file system serves; a file written but not readable opens for writing.
-    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) raiseSystemFault(writeFailureCode(errno), where, errno, name);
+void syncNewFiles(const std::string& folder, std::span<const std::string> names, Location where) {
+  if (names.empty()) return;
+  // The new files were created in the folder, so they lie on its file system.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) raiseSystemFault(writeFailureCode(errno), where, errno, folder);
 #ifdef __linux__
-    if (::syncfs(fd) != 0) {
-      const int error = errno;
-      ::close(fd);
-      raiseSystemFault(writeFailureCode(error), where, error, name);
-    }
-#else
-    ::sync();  // the whole system: no call syncs only one file system here
-#endif
+  if (::syncfs(fd) != 0) {
+    const int error = errno;
     ::close(fd);
+    raiseSystemFault(writeFailureCode(error), where, error, folder);
   }
-  return gone;
+#else
+  ::sync();  // the whole system: no call syncs only one file system here
+#endif
+  ::close(fd);
 }
+
+FileIdentity checkReplaceable(const std::string& name, Location where) {
+  checkFileName(name, where);
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) {
+    if (errno == ENOENT && !directoryPartMissing(name)) return {};
+    raiseOpenFailure(errno, where, name);
+  }
+  if (S_ISDIR(info.st_mode)) raiseSystemFault(ErrorCode::kAccessDenied, where, EISDIR, name);
+  if (::access(name.c_str(), W_OK) != 0) raiseOpenFailure(errno, where, name);
+  return identityFrom(info);
+}
+
+bool renameInto(const std::string& from, const std::string& to, Location where) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  if (errno == ENOENT && ::access(from.c_str(), F_OK) != 0) return false;
+  raiseSystemFault(writeFailureCode(errno), where, errno, to);
+}
+
+FileHandle createNewFile(const std::string& name, Location where, FileIdentity& identity) {
+  checkFileName(name, where);
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    // O_EXCL: a new file, never one that a name or link there leads to.
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno == EINTR) continue;
+    if (errno != EEXIST || attempt > 0) raiseOpenFailure(errno, where, name);
+    static_cast<void>(::unlink(name.c_str()));  // left by a batch that was killed
+  }
+  identity = identityOfOpen(fd);
+  return fd;
+}
+
+void syncFolder(const std::string& folder, Location where) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) raiseSystemFault(writeFailureCode(errno), where, errno, folder);
+  int error = 0;
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EINVAL && errno != EROFS && errno != ENOTSUP) error = errno;
+    break;
+  }
+  ::close(fd);
+  if (error != 0) raiseSystemFault(writeFailureCode(error), where, error, folder);
+}
+
+void removeQuietly(const std::string& name) { static_cast<void>(::unlink(name.c_str())); }
 
 bool identifyFile(const std::string& name, FileIdentity& identity) {
   struct stat info {};
@@ -295,6 +325,10 @@ bool isFolder(const std::string& name) {
 
 void closeRead(FileHandle handle, Location where) {
   if (::close(descriptor(handle)) != 0 && errno != EINTR) raiseSystemFault(readFailureCode(errno), where, errno, {});
+}
+
+void closeWritten(FileHandle handle, Location where) {
+  if (::close(descriptor(handle)) != 0 && errno != EINTR) raiseSystemFault(writeFailureCode(errno), where, errno, {});
 }
 
 void closeQuietly(FileHandle handle) { ::close(descriptor(handle)); }

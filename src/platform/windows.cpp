@@ -320,9 +320,8 @@ void syncAndClose(FileHandle handle, Location where) {
   if (syncError != 0) raiseWriteFailure(syncError, where, {});
 }
 
-std::vector<std::string> syncFiles(std::span<const std::string> names, Location where) {
+void syncNewFiles(const std::string& /*folder*/, std::span<const std::string> names, Location where) {
   // Windows syncs a volume only for an administrator: each file on its own.
-  std::vector<std::string> gone;
   for (const std::string& name : names) {
     const HANDLE file = ::CreateFileW(wideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -331,14 +330,48 @@ std::vector<std::string> syncFiles(std::span<const std::string> names, Location 
       if (::GetFileType(file) == FILE_TYPE_DISK && ::FlushFileBuffers(file) == 0) error = ::GetLastError();
       ::CloseHandle(file);
     }
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      gone.push_back(name);
-      continue;
-    }
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) continue;  // told when put in place
     if (error != 0) raiseWriteFailure(error, where, name);
   }
-  return gone;
 }
+
+FileIdentity checkReplaceable(const std::string& name, Location where) {
+  checkFileName(name, where);
+  const std::wstring wide = wideName(name);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND && !folderMissing(wide)) return {};
+    raiseOpenFailure(error, where, name, wide);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) raiseSystemFault(ErrorCode::kAccessDenied, where, EISDIR, name);
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) raiseOpenFailure(ERROR_ACCESS_DENIED, where, name, wide);
+  return identityOfName(name);
+}
+
+bool renameInto(const std::string& from, const std::string& to, Location where) {
+  if (::MoveFileExW(wideName(from).c_str(), wideName(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+      0)
+    return true;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND) return false;
+  raiseWriteFailure(error, where, to);
+}
+
+FileHandle createNewFile(const std::string& name, Location where, FileIdentity& identity) {
+  checkFileName(name, where);
+  const std::wstring wide = wideName(name);
+  static_cast<void>(::DeleteFileW(wide.c_str()));  // left by a batch that was killed
+  const HANDLE file =
+      ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) raiseOpenFailure(::GetLastError(), where, name, wide);
+  identity = identityOf(file);
+  return fromHandle(file);
+}
+
+void syncFolder(const std::string& /*folder*/, Location /*where*/) {}
+
+void removeQuietly(const std::string& name) { static_cast<void>(::DeleteFileW(wideName(name).c_str())); }
 
 bool identifyFile(const std::string& name, FileIdentity& identity) {
   const HANDLE file = ::CreateFileW(wideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -356,6 +389,10 @@ void closeRead(FileHandle handle, Location where) {
     const WindowsFailure failure = windowsFailure(::GetLastError(), WindowsOperation::kRead, false, false);
     raiseSystemFault(failure.code, where, failure.systemError, {});
   }
+}
+
+void closeWritten(FileHandle handle, Location where) {
+  if (::CloseHandle(asHandle(handle)) == 0) raiseWriteFailure(::GetLastError(), where, {});
 }
 
 void closeQuietly(FileHandle handle) { ::CloseHandle(asHandle(handle)); }

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace standwave_test {
 
@@ -155,6 +156,23 @@ ProgramResult runProgram(const ProgramRun& run) {
   ProgramResult result = statusOf(status, std::move(output));
   result.errors = std::move(errors);
   return result;
+}
+
+bool killedMidway(const std::string& workDir, const std::vector<std::string>& arguments,
+                  std::chrono::microseconds after) {
+  const pid_t pid = ::fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    const int none = ::open("/dev/null", O_RDWR);
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(none, stream);
+    execProgram(workDir, arguments);
+  }
+  std::this_thread::sleep_for(after);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFSIGNALED(status);
 }
 
 RunningProgram startProgram(const std::string& workDir) {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ struct RunningProgram {
 };
 
 RunningProgram startProgram(const std::string& workDir);
+// Starts the program with `arguments` and its streams on /dev/null, kills it
+// with SIGKILL `after` its start and waits for it; true when the kill ended
+// it (false when it had ended by itself).
+bool killedMidway(const std::string& workDir, const std::vector<std::string>& arguments,
+                  std::chrono::microseconds after);
 // Reads standard output until it ends with `text` or a few seconds pass.
 std::string readUntil(RunningProgram& program, const std::string& text);
 void sendInput(RunningProgram& program, const std::string& text);
