@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -236,19 +237,25 @@ std::vector<PendingOutput> putInPlace(const std::vector<PendingOutput>& pending)
   const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
   std::vector<char> gone(pending.size(), 0);
   std::vector<std::optional<Fault>> faults(threads);
-  {
-    std::vector<std::jthread> workers;
-    workers.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        try {
-          for (std::size_t i = t; i < pending.size(); i += threads)
-            if (pending[i].complete && !renameInto(pending[i].written, pending[i].name, site::kBatchSync)) gone[i] = 1;
-        } catch (const Fault& fault) {
-          faults[t] = fault;
-        }
-      });
+  const auto renameShare = [&](std::size_t t) {
+    try {
+      for (std::size_t i = t; i < pending.size(); i += threads)
+        if (pending[i].complete && !renameInto(pending[i].written, pending[i].name, site::kBatchSync)) gone[i] = 1;
+    } catch (const Fault& fault) {
+      faults[t] = fault;
+    }
+  };
+  std::vector<std::thread> workers;
+  workers.reserve(threads);
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      workers.emplace_back(renameShare, t);
+    } catch (const std::system_error&) {
+      renameShare(t);  // no thread to be had: this one does that share too
+    }
   }
+  renameShare(0);
+  for (std::thread& worker : workers) worker.join();
   const auto failed = std::find_if(faults.begin(), faults.end(), [](const auto& fault) { return fault.has_value(); });
   if (failed != faults.end()) throw **failed;
   std::vector<PendingOutput> missing;
