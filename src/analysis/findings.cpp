@@ -230,13 +230,10 @@ Real periodResolution(Real meanA, Real reflection, Real beta, Real guideLengthCm
     static_cast<void>(std::snprintf(text, sizeof text, "%.5g", value));
     return std::string(text);
   };
-  return {{"methods-disagree", "the periods' mean attenuation " + shown(summary.meanA) + " dB/cm and the fit's " +
+  return {{"methods-disagree", "the periods' attenuation " + shown(summary.meanA) + " dB/cm and the fit's " +
                                    shown(fit.attenuation.value) +
-                                   " dB/cm differ by more than their uncertainties "
-                                   "and the period method's resolution (" +
-                                   shown(resolution) +
-                                   " dB/cm) explain: the periods' extremes are biased by noise, or the detector's "
-                                   "law or the load is not the one given"}};
+                                   " dB/cm differ beyond their uncertainties and the periods' resolution (" +
+                                   shown(resolution) + "): noisy extremes, or a wrong law or load"}};
 }
 
 std::vector<Finding> reviewRun(const RunFacts& facts) {

@@ -180,6 +180,14 @@ Real studentQuantile975(Real degreesOfFreedom) {
   return std::nearbyint(t * 1e9) / 1e9;
 }
 
+Real fittedReading(const PatternFit& fit, Real z) {
+  const auto& [c, p, q, beta, slot] = fit.parameters;
+  const portable::SineCosine turn = portable::sincos(2.0 * beta * z);
+  const Real e = portable::exp(-2.0 * slot * z);
+  const Real u = 1.0 + 2.0 * e * (p * turn.cosine - q * turn.sine) + e * e * (p * p + q * q);
+  return c * power(u, fit.law);
+}
+
 PatternFit fitPattern(const FitInput& input) {
   PatternFit fit;
   const int n = input.series.n;
@@ -292,6 +300,8 @@ PatternFit fitPattern(const FitInput& input) {
                   : 0.0;
   fit.coverageFactor = studentQuantile975(fit.effectiveDegreesOfFreedom);
   fit.attenuation = {a, uc, a - fit.coverageFactor * uc, a + fit.coverageFactor * uc};
+  fit.parameters = {c, p, q, beta, slot};
+  fit.law = input.law;
   fit.converged = true;
   return fit;
 }

@@ -67,7 +67,15 @@ struct PatternFit {
   Real effectiveDegreesOfFreedom = 0.0;
   Real residualRms = 0.0;    // sqrt(RSS / (n - 5)), in reading units
   Real noiseToRipple = 0.0;  // residualRms over the fitted ripple's half amplitude
+  // The solution: c, G cos phi, G sin phi, beta (radians per sample), alphaS;
+  // and the law N it was fitted with.
+  std::array<Real, 5> parameters{};
+  Real law = 1.0;
 };
+
+// The fitted pattern's reading at z samples from the first reading, for a
+// fit that converged; the same bits on every build.
+Real fittedReading(const PatternFit& fit, Real z);
 
 // Fits the readings. Never raises: a fit that cannot be made or does not
 // converge comes back with converged false and the reason.

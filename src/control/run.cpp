@@ -277,7 +277,7 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
           writeChart(chart, ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm,
                                        state.extremumDistance, state.findings, state.suggestion, options.stepMm,
                                        state.smoothWindowUsed > 1 ? &state.smoothed : nullptr, state.smoothWindowUsed,
-                                       state.suggested, state.windowSuggested});
+                                       state.suggested, state.windowSuggested, state.fit ? &*state.fit : nullptr});
         });
     written.push_back({chartFile, FileKind::kChart});
   }

@@ -329,6 +329,43 @@ std::string wavelengthLine(std::string_view label, const WavelengthEstimate& est
   return line;
 }
 
+constexpr std::string_view kFitColour = "#9467bd";
+
+// The fitted pattern at every reading, over the readings.
+void drawFit(Svg& svg, const Scale& scale, const PatternFit& fit) {
+  if (scale.n == 0) return;
+  svg.emit("<polyline class=\"fit\" fill=\"none\" stroke=\"", kFitColour,
+           "\" stroke-width=\"1.2\" stroke-dasharray=\"5,3\" points=\"");
+  for (int i = 1; i <= scale.n; ++i) {
+    const double value = fittedReading(fit, static_cast<Real>(i - 1));
+    svg.emit(i > 1 ? " " : "", coordinate(scale.x(i)), ",", coordinate(scale.y(value)));
+  }
+  svg.emit("\"/>\n");
+}
+
+// The fit's lines of the table: its attenuation with the expanded interval,
+// |G|, VSWR, the guide wavelength and the budget's contributions.
+std::vector<std::string> fitLines(const PatternFit& fit, Real stepMm) {
+  if (!fit.converged) return {"fit: no result (see the warning)"};
+  std::vector<std::string> lines;
+  const FitQuantity& a = fit.attenuation;
+  lines.push_back(std::string("fit a           ").append(number(a.value)).append(" dB/cm"));
+  lines.push_back(std::string("95 % expanded    \xC2\xB1 ").append(width(a.high - a.value)).append(" dB/cm"));
+  lines.push_back(std::string("fit |G|         ").append(number(fit.reflection.value)));
+  lines.push_back(std::string("fit VSWR        ").append(number(fit.vswr.value)));
+  lines.push_back(
+      stepMm > 0.0
+          ? std::string("fit wavelength   ").append(shortNumber(fit.guideWavelengthMm.value)).append(" mm")
+          : std::string("fit wavelength   ").append(shortNumber(fit.guideWavelengthSamples.value)).append(" samples"));
+  lines.push_back(std::string("u: fit ")
+                      .append(width(fit.budget[0].contribution))
+                      .append(" L ")
+                      .append(width(fit.budget[1].contribution))
+                      .append(" G_L ")
+                      .append(width(fit.budget[2].contribution)));
+  return lines;
+}
+
 void drawPanel(Svg& svg, const ChartInput& input) {
   const PeriodTable& table = input.table;
   const SeriesSummary& summary = input.summary;
@@ -350,6 +387,11 @@ void drawPanel(Svg& svg, const ChartInput& input) {
     lines.push_back(wavelengthLine("guide wavelength, minima ", wavelength.fromMinima));
     lines.push_back(wavelengthLine("guide wavelength, maxima ", wavelength.fromMaxima));
   }
+  const std::size_t fitFrom = lines.size();
+  if (input.fit != nullptr) {
+    const std::vector<std::string> fitted = fitLines(*input.fit, input.stepMm);
+    lines.insert(lines.end(), fitted.begin(), fitted.end());
+  }
 
   svg.emit("<g class=\"table\" font-family=\"monospace\" font-size=\"11\" fill=\"#222\">\n");
   double y = 113.0;
@@ -366,14 +408,15 @@ void drawPanel(Svg& svg, const ChartInput& input) {
     y += row;
   }
   y += 10.0;
-  for (const std::string& line : lines) {
-    svg.text(kPanelX, y, kKeepBlanks, line);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // The fit's lines in the colour of its curve.
+    svg.text(kPanelX, y, i < fitFrom ? kKeepBlanks : "xml:space=\"preserve\" fill=\"#6b3fa0\"", lines[i]);
     y += 14.0;
   }
   svg.emit("</g>\n");
 }
 
-void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall, bool smoothed) {
+void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall, bool smoothed, bool fitted) {
   const double y = 580.0;
   svg.emit("<g class=\"legend\" font-size=\"11\" fill=\"#333\">\n");
   svg.circle(kLeft, y - 4, "fill=\"#d62728\"");
@@ -391,6 +434,13 @@ void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall, bool smoothed) {
   if (smoothed) {
     svg.line(kLeft + 570, y - 4, kLeft + 590, y - 4, "stroke=\"#e8730c\" stroke-width=\"2\"");
     svg.text(kLeft + 596, y, "", "smoothed readings, as the periods were cut");
+  }
+  if (fitted) {
+    // The first free place of the row, or under it when both others are taken.
+    const double x = kLeft + (rejectedCount == 0 ? 375.0 : smoothed ? 375.0 : 570.0);
+    const double fitY = rejectedCount > 0 && smoothed ? y + 14.0 : y;
+    svg.line(x - 5, fitY - 4, x + 15, fitY - 4, "stroke=\"#9467bd\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\"");
+    svg.text(x + 21, fitY, "", "fit of the whole pattern");
   }
   svg.emit("</g>\n");
 }
@@ -471,10 +521,12 @@ void writeChart(TextSink& chart, const ChartInput& input) {
     drawReadings(svg, scale, series, "class=\"readings\" fill=\"none\" stroke=\"#9a9a9a\" stroke-width=\"1\"");
   if (input.smoothed != nullptr)
     drawReadings(svg, scale, walked, "class=\"smoothed\" fill=\"none\" stroke=\"#e8730c\" stroke-width=\"1.6\"");
+  if (input.fit != nullptr && input.fit->converged) drawFit(svg, scale, *input.fit);
   drawMarks(svg, scale, input.table, walked);
   drawPeriodNumbers(svg, scale, input.table);
   drawPanel(svg, input);
-  drawLegend(svg, input.table.rejectedCount, startsOnFall(walked), input.smoothed != nullptr);
+  drawLegend(svg, input.table.rejectedCount, startsOnFall(walked), input.smoothed != nullptr,
+             input.fit != nullptr && input.fit->converged);
   drawFindings(svg, input.findings);
   svg.emit("</svg>\n");
 }

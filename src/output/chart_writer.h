@@ -6,6 +6,7 @@
 
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
+#include "analysis/pattern_fit.h"
 #include "analysis/period_table.h"
 #include "common/measurement.h"
 #include "output/text_sink.h"
@@ -29,6 +30,7 @@ struct ChartInput {
   // Whether the distance was the suggestion's (--distance auto), and the window too.
   bool suggested = false;
   bool windowSuggested = false;
+  const PatternFit* fit = nullptr;  // the fit of the whole pattern: its curve and results; null for none
 };
 
 // Chart canvas size in SVG user units (pixels); each finding adds a line of
@@ -47,7 +49,8 @@ inline constexpr int kFindingLine = 18;
 // as the title, the suggested extremum distance in the subtitle, the findings
 // under the legend. Smoothed readings are drawn over the readings in orange and
 // the subtitle names their window (and that the distance and window were
-// suggested, when they were).
+// suggested, when they were). With a fit, its curve is drawn over the
+// readings and its results and budget stand in the table.
 // The same input gives the same bytes on every platform. A series of fewer than
 // two readings draws empty axes. A failed write raises its error number.
 void writeChart(TextSink& chart, const ChartInput& input);
