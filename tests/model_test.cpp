@@ -89,8 +89,7 @@ TEST_F(Model, NoiseBiasesThePeriodsAndTheFitSaysSo) {
   EXPECT_GE(high, 0.1);
   EXPECT_FALSE(low <= json["series"]["direct"]["meanA"].get<double>() &&
                json["series"]["direct"]["meanA"].get<double>() <= high);
-  EXPECT_NE(result.errors.find("standwave: warning: the periods' attenuation "), std::string::npos)
-      << result.errors;
+  EXPECT_NE(result.errors.find("standwave: warning: the periods' attenuation "), std::string::npos) << result.errors;
   EXPECT_EQ(json["warnings"].back()["code"], "methods-disagree");
   EXPECT_EQ(json["fit"]["budget"][1]["standardUncertainty"], 0.05);
   EXPECT_EQ(json["answers"]["lengthUncertaintyCm"], 0.05);
