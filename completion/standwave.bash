@@ -34,6 +34,9 @@ _standwave() {
         --detector)
             COMPREPLY=($(compgen -W "linear square" -- "$cur"))
             return 0 ;;
+        --csv-dialect)
+            COMPREPLY=($(compgen -W "rfc4180 excel-semicolon" -- "$cur"))
+            return 0 ;;
         --guide)
             COMPREPLY=($(compgen -W "WR-28 WR-42 WR-62 WR-75 WR-90 WR-112 WR-137 WR-187 WR-284" -- "$cur"))
             return 0 ;;
@@ -68,10 +71,10 @@ _standwave() {
     if ((convert)); then
         options="--delimiter --decimal --column --title --help --version"
     elif ((batch)); then
-        options="--distance --length --out --chart --json --csv --smooth --detector --load-reflection --length-uncertainty
+        options="--distance --length --out --chart --json --csv --csv-dialect --smooth --detector --load-reflection --length-uncertainty
                  --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version"
     else
-        options="--distance --length --input --report --plot --chart --json --csv --suggest --step --smooth --detector
+        options="--distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --smooth --detector
                  --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall
                  --wall-conductivity --help --version"
     fi

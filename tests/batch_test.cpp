@@ -228,6 +228,21 @@ TEST_F(Batch, NoOutputReplacesAFileOfTheBatchByALinkToAFileNotYetWritten) {
   }
 }
 
+TEST_F(Batch, WritesItsCsvFilesForASpreadsheetWithADecimalComma) {
+  const ProgramResult result = run({"batch", "--distance", "10", "--length", "20", "--out", "out", "--csv",
+                                    "--csv-dialect", "excel-semicolon", "waveguide.txt"});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const std::string summary = readFile(dir.file("out/summary.csv"));
+  EXPECT_TRUE(summary.starts_with("file;header;headerNumber;periods;meanK;meanA;")) << summary;
+  EXPECT_NE(summary.find("\r\nwaveguide.txt;Ghid WR-90, sectiune cu fanta, 0.1 dB/cm, L = 20 cm;480;7;"
+                         "0,1790275370009886;0,10013137061581158;"),
+            std::string::npos)
+      << summary;
+  const std::string periods = readFile(dir.file("out/waveguide.csv"));
+  EXPECT_TRUE(periods.starts_with("number;maxAt;minAt;imax;imin;k;a;kAlt;aAlt\r\n1;")) << periods;
+  EXPECT_EQ(periods.find('.'), std::string::npos) << periods;
+}
+
 TEST_F(Batch, ALinkPlantedDuringTheBatchCannotMakeAnOutputReplaceAFileAlreadyRead) {
   SKIP_ON_WINDOWS("no named pipe to hold the batch between two files");
   ASSERT_EQ(::mkfifo(dir.file("later.txt").c_str(), 0644), 0);

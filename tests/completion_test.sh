@@ -20,14 +20,15 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "batch convert --distance --length --input --report --plot --chart --json --csv --suggest --step --smooth --detector --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version" standwave ""
+expect "batch convert --distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --smooth --detector --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version" standwave ""
 expect "--smooth" standwave batch --sm
 expect "" standwave --smooth ""
 expect "WR-90" standwave --guide WR-9
 expect "copper" standwave --guide WR-90 --frequency 9.4 --wall co
 expect "" standwave --frequency 9
-expect "--chart --csv" standwave --c
-expect "--csv" standwave --chart a.svg --c     # --chart given once already
+expect "--chart --csv --csv-dialect" standwave --c
+expect "--csv --csv-dialect" standwave --chart a.svg --c     # --chart given once already
+expect "excel-semicolon" standwave batch --csv-dialect e
 expect "square" standwave --detector s
 expect "--load-reflection --load-uncertainty" standwave batch --lo
 expect "" standwave --load-reflection 0

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -37,7 +38,7 @@ std::string concat(const Parts&... parts) {
 }
 
 // A name as a message quotes it.
-std::string quoted(std::string_view text) { return concat("'", escapeForMessage(text), "'"); }
+std::string inQuotes(std::string_view text) { return concat("'", escapeForMessage(text), "'"); }
 
 // Appended, not added: g++ 12 warns falsely of overlapping copies in
 // std::string + "text" (GCC bug 105329).
@@ -166,13 +167,13 @@ void refuseBatch(const std::string& message) { writeBestEffort(standardError(), 
 // Writes one summary beside its name, syncs it and puts it in place, refused
 // where it would replace one of `guarded`; returns which file it wrote.
 FileIdentity writeSummary(const std::string& path, std::span<const GuardedFile> guarded,
-                          std::span<const SummaryRow> rows, void (*write)(TextSink&, std::span<const SummaryRow>)) {
+                          const std::function<void(TextSink&)>& write) {
   FileIdentity created;
   const std::string written = concat(path, kNewSuffix);
   try {
     TextSink sink = sinkToFd(createBeside(path, written, site::kSummarySites.create, guarded, {}, created),
                              site::kSummarySites.write);
-    write(sink, rows);
+    write(sink);
     flush(sink);
     syncAndClose(sink.fd, site::kSummarySites.close);
     if (!renameInto(written, path, site::kSummarySites.close))
@@ -211,7 +212,7 @@ std::string guardRefusal(const CommandLine& line, const BatchPlan& plan, BatchGu
                       identity.inode == outFolder.inode;
     }
     if (known->second)
-      return concat("the output ", quoted(inFolder(folder, std::string(base))), " would replace a measurement file");
+      return concat("the output ", inQuotes(inFolder(folder, std::string(base))), " would replace a measurement file");
   }
   ByInode<std::string> existing;  // the outputs there already, with their paths
   for (const std::string& name : plan.outputNames) {
@@ -219,10 +220,10 @@ std::string guardRefusal(const CommandLine& line, const BatchPlan& plan, BatchGu
     FileIdentity identity;
     if (!identifyFile(path, identity)) continue;
     if (guardedKind(guard, identity) != FileKind::kNone) {
-      return concat("the output ", quoted(path), " would replace a measurement file");
+      return concat("the output ", inQuotes(path), " would replace a measurement file");
     }
     if (const std::string* other = findFile(existing, identity); other != nullptr)
-      return concat("the outputs ", quoted(*other), " and ", quoted(path), " are the same file");
+      return concat("the outputs ", inQuotes(*other), " and ", inQuotes(path), " are the same file");
     if (identity.regular) existing.emplace(identity.inode, std::pair{identity, std::move(path)});
   }
   return {};
@@ -364,14 +365,14 @@ BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     std::string stem = stemOf(inputs[i]);
     if (stem.empty() && plan.refusal.empty())
-      plan.refusal = concat(quoted(inputs[i]), " names no file to name the outputs after");
+      plan.refusal = concat(inQuotes(inputs[i]), " names no file to name the outputs after");
     const auto [earlier, added] = stemAt.try_emplace(caseFolded(stem), i);
     if (!added && plan.refusal.empty()) {
       const std::size_t j = earlier->second;
       plan.refusal = plan.stems[j] == stem
-                         ? concat(quoted(inputs[j]), " and ", quoted(inputs[i]), " would write the same files (",
+                         ? concat(inQuotes(inputs[j]), " and ", inQuotes(inputs[i]), " would write the same files (",
                                   escapeForMessage(stem), ".*)")
-                         : concat(quoted(inputs[j]), " and ", quoted(inputs[i]),
+                         : concat(inQuotes(inputs[j]), " and ", inQuotes(inputs[i]),
                                   " would write the same files in a folder that ignores case (",
                                   escapeForMessage(plan.stems[j]), ".*, ", escapeForMessage(stem), ".*)");
     }
@@ -388,14 +389,14 @@ BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs
   names.reserve(plan.outputNames.size());
   for (const std::string& name : plan.outputNames)
     if (!names.insert(caseFolded(name)).second && plan.refusal.empty())
-      plan.refusal = concat("two outputs of the batch would be ", quoted(name));
+      plan.refusal = concat("two outputs of the batch would be ", inQuotes(name));
   return plan;
 }
 
 int runBatch(const CommandLine& line) {
   const std::string& folder = line.outDir;
   if (!isFolder(folder)) {
-    refuseBatch(concat("the output folder ", quoted(folder), " does not exist or is no folder"));
+    refuseBatch(concat("the output folder ", inQuotes(folder), " does not exist or is no folder"));
     return kUsageExitCode;
   }
   const BatchPlan plan = planBatch(line.inputFiles, {line.batchChart, line.batchJson, line.batchCsv});
@@ -459,8 +460,8 @@ int runBatch(const CommandLine& line) {
   syncNewFiles(folder, complete, site::kBatchSync);
   for (const PendingOutput& output : putInPlace(pending)) {
     writeBestEffort(standardError(),
-                    concat("standwave: warning: ", quoted(output.name), " was not put in place: its new file ",
-                           quoted(output.written), " was moved or removed during the batch\n"));
+                    concat("standwave: warning: ", inQuotes(output.name), " was not put in place: its new file ",
+                           inQuotes(output.written), " was moved or removed during the batch\n"));
   }
   if (!pending.empty()) syncFolder(folder, site::kBatchSync);
   // The summaries, like every output, may replace neither a file of the
@@ -470,13 +471,14 @@ int runBatch(const CommandLine& line) {
   for (const auto& [inode, file] : guard.files) guarded.push_back({file.first, file.second});
   guarded.push_back({console.standardOutputFile, FileKind::kStandardOutput});
   guarded.push_back({console.standardErrorFile, FileKind::kStandardError});
-  using Writer = void (*)(TextSink&, std::span<const SummaryRow>);
+  using Writer = std::function<void(TextSink&)>;
   const std::pair<std::string_view, Writer> summaries[] = {
-      {kSummaryNames[0], writeSummaryCsv}, {kSummaryNames[1], writeSummaryJson}, {kSummaryNames[2], writeSummarySvg}};
+      {kSummaryNames[0], [&](TextSink& sink) { writeSummaryCsv(sink, rows, line.csvDialect); }},
+      {kSummaryNames[1], [&](TextSink& sink) { writeSummaryJson(sink, rows); }},
+      {kSummaryNames[2], [&](TextSink& sink) { writeSummarySvg(sink, rows); }}};
   for (const auto& [name, write] : summaries) {
     // A summary reached by a link from another summary's name is guarded too.
-    guarded.push_back(
-        {writeSummary(inFolder(folder, std::string(name)), guarded, rows, write), FileKind::kBatchOutput});
+    guarded.push_back({writeSummary(inFolder(folder, std::string(name)), guarded, write), FileKind::kBatchOutput});
   }
   syncFolder(folder, site::kSummarySites.close);
   return anyFailed ? kBatchFailedExitCode : 0;

@@ -87,6 +87,16 @@ std::string storeDetector(CommandLine& line, std::string_view value) {
   return {};
 }
 
+std::string storeCsvDialect(CommandLine& line, std::string_view value) {
+  if (value == "rfc4180")
+    line.csvDialect = CsvDialect::kRfc4180;
+  else if (value == "excel-semicolon")
+    line.csvDialect = CsvDialect::kExcelSemicolon;
+  else
+    return "needs rfc4180 or excel-semicolon, not '" + escapeForMessage(value) + "'";
+  return {};
+}
+
 std::string storeLoad(CommandLine& line, std::string_view value) {
   const std::optional<Real> load = parseRealText(value);
   if (!load || !(*load > 0.0 && *load < 1.0))
@@ -199,6 +209,7 @@ constexpr OptionRow kRunOptions[] = {
     {"--chart", "a file name", storeName<&CommandLine::chartName>},
     {"--json", "a file name", storeName<&CommandLine::jsonName>},
     {"--csv", "a file name", storeName<&CommandLine::csvName>},
+    {"--csv-dialect", "a CSV dialect", storeCsvDialect},
     {"--suggest", "a file name", storeName<&CommandLine::suggestName>},
     {"--step", "a length in mm", storeStep},
     {"--detector", "a detector law", storeDetector},
@@ -264,6 +275,7 @@ constexpr OptionRow kBatchOptions[] = {
     {"--chart", "", storeFlag<&CommandLine::batchChart>},
     {"--json", "", storeFlag<&CommandLine::batchJson>},
     {"--csv", "", storeFlag<&CommandLine::batchCsv>},
+    {"--csv-dialect", "a CSV dialect", storeCsvDialect},
     {"--detector", "a detector law", storeDetector},
     {"--load-reflection", "a reflection magnitude", storeLoad},
     {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
@@ -395,6 +407,16 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     if (!why.empty()) refuse(quoted + why);
   }
   if (refusal.empty()) refuse(guideRefusal(line.guide, seen, table));
+  const auto given = [&](std::string_view name) {
+    for (std::size_t row = 0; row < table.size(); ++row)
+      if (table[row].name == name) return static_cast<bool>(seen[row]);
+    return false;
+  };
+  const bool seenCsvDialect = given("--csv-dialect");
+  // A run writes a CSV file only with --csv; a batch always writes summary.csv.
+  if (refusal.empty() && seenCsvDialect && line.action == Action::kRun && line.suggestName.empty() &&
+      line.csvName.empty())
+    refuse("option '--csv-dialect' needs --csv");
   if (refusal.empty() && line.action == Action::kBatch) {
     if (!(line.answers[static_cast<std::size_t>(Answer::kDistance)] || line.distanceAuto) ||
         !line.answers[static_cast<std::size_t>(Answer::kLength)])
@@ -411,7 +433,8 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     const bool model = line.detectorLaw != 1.0 || line.loadReflection != 0.0 || line.lengthUncertaintyCm != 0.0 ||
                        line.loadUncertainty != 0.0;
     if (anyAnswer || model || !line.chartName.empty() || !line.jsonName.empty() || !line.csvName.empty() ||
-        line.stepMm != 0.0 || line.smoothWindow != 0 || line.guide.size.widthMm != 0.0 || line.distanceAuto)
+        line.stepMm != 0.0 || line.smoothWindow != 0 || line.guide.size.widthMm != 0.0 || line.distanceAuto ||
+        seenCsvDialect)
       refuse("option '--suggest' takes no other option of a run");
     else
       line.action = Action::kSuggest;
@@ -464,11 +487,12 @@ std::string usageText() {
   return std::string(
              "Usage: standwave [--distance N] [--length CM] [--input FILE] [--report FILE]\n"
              "                 [--plot FILE] [--chart FILE] [--json FILE]\n"
-             "                 [--csv FILE] [--step LENGTH] [--smooth N] [MODEL OPTIONS]\n"
-             "                 [GUIDE OPTIONS]\n"
+             "                 [--csv FILE] [--csv-dialect D] [--step LENGTH] [--smooth N]\n"
+             "                 [MODEL OPTIONS] [GUIDE OPTIONS]\n"
              "       standwave --suggest FILE\n"
              "       standwave batch --distance N --length CM [--out DIR] [--chart] [--json]\n"
-             "                       [--csv] [--smooth N] [MODEL OPTIONS] [GUIDE OPTIONS]\n"
+             "                       [--csv] [--csv-dialect D] [--smooth N] [MODEL OPTIONS]\n"
+             "                       [GUIDE OPTIONS]\n"
              "                       FILE...\n"
              "       standwave convert [--delimiter C] [--decimal C] [--column N|NAME]\n"
              "                         [--title TEXT] IN OUT\n"
@@ -502,6 +526,9 @@ std::string usageText() {
              "  --json FILE      then write the answers, the readings, the periods and the\n"
              "                   summaries as one JSON document in FILE\n"
              "  --csv FILE       then write the period table in FILE for spreadsheets\n"
+             "  --csv-dialect D  rfc4180 (the default: commas, decimal points) or\n"
+             "                   excel-semicolon (semicolons, decimal commas, as a\n"
+             "                   spreadsheet set to German or Romanian reads); a batch's too\n"
              "  --step LENGTH    the readings' spacing in mm: the chart's x axis also in mm,\n"
              "                   and the guide wavelength\n"
              "  --smooth N       cut the periods from the readings smoothed by a parabola\n"

@@ -12,6 +12,7 @@
 
 #include "analysis/guide_theory.h"
 #include "input/table_reader.h"
+#include "output/csv_dialect.h"
 
 namespace standwave {
 
@@ -47,6 +48,7 @@ struct CommandLine {
   // The run and the batch: --guide, --frequency, --wall or --wall-conductivity.
   GuideSettings guide{};
   bool distanceAuto = false;            // the run and the batch: --distance auto (the answer is then not set)
+  CsvDialect csvDialect{};              // the run and the batch: --csv-dialect, of the CSV files
   bool batchChart = false;              // the batch: --chart
   bool batchJson = false;               // the batch: --json
   bool batchCsv = false;                // the batch: --csv

@@ -76,6 +76,7 @@ std::string retryLine(const RunState& state, const RunOptions& options, const Fa
   if (!options.chartName.empty()) add("--chart", options.chartName);
   if (!options.jsonName.empty()) add("--json", options.jsonName);
   if (!options.csvName.empty()) add("--csv", options.csvName);
+  if (options.csvDialect == CsvDialect::kExcelSemicolon) add("--csv-dialect", "excel-semicolon");
   if (options.stepMm > 0.0) add("--step", realText(options.stepMm));
   if (options.smoothWindow > 0) add("--smooth", std::to_string(options.smoothWindow));
   if (!writable) return {};

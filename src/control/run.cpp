@@ -289,7 +289,8 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
     written.push_back({jsonFile, FileKind::kJson});
   }
   if (!options.csvName.empty()) {
-    writeOutput(files, options.csvName, site::kCsvSites, guardedNow(), [&](TextSink& csv) { writeCsv(csv, exported); });
+    writeOutput(files, options.csvName, site::kCsvSites, guardedNow(),
+                [&](TextSink& csv) { writeCsv(csv, exported, options.csvDialect); });
   }
 }
 
@@ -342,6 +343,7 @@ void takeModelOptions(const CommandLine& line, RunOptions& options) {
   options.smoothWindow = line.smoothWindow;
   options.guide = line.guide;
   options.distanceAuto = line.distanceAuto;
+  options.csvDialect = line.csvDialect;
 }
 
 RunFiles fileSystemFiles() {

@@ -22,6 +22,7 @@
 #include "control/name_field.h"
 #include "input/measurement_reader.h"
 #include "input/text_source.h"
+#include "output/csv_dialect.h"
 #include "output/text_sink.h"
 
 namespace standwave {
@@ -110,6 +111,7 @@ struct RunOptions {
   // --distance auto: the distance, and the window unless --smooth gives one,
   // are those the readings suggest; the distance is then not asked.
   bool distanceAuto = false;
+  CsvDialect csvDialect{};  // --csv-dialect: how the CSV file separates cells and writes decimals
 };
 
 // The options of `line` that shape every run's analysis: the law, the load and their uncertainties,

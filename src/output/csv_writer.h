@@ -1,14 +1,20 @@
 // The CSV file: the period table for spreadsheets.
 #pragma once
 
+#include <string>
+
+#include "output/csv_dialect.h"
 #include "output/json_writer.h"
 #include "output/text_sink.h"
 
 namespace standwave {
 
-// Writes the periods as RFC 4180 text: a header row of the JSON periods'
-// member names, then one row per period in the same columns, every row ended
-// with CR LF, numbers with a decimal point. A failed write raises its error number.
-void writeCsv(TextSink& sink, const ExportInput& input);
+// The shortest text that reads back to `value`, with the decimal mark of `dialect`.
+std::string csvNumber(double value, CsvDialect dialect);
+
+// Writes the periods as CSV text of `dialect`: a header row of the JSON
+// periods' member names, then one row per period in the same columns, every
+// row ended with CR LF. A failed write raises its error number.
+void writeCsv(TextSink& sink, const ExportInput& input, CsvDialect dialect = CsvDialect::kRfc4180);
 
 }  // namespace standwave

@@ -11,8 +11,8 @@
 namespace standwave {
 namespace {
 
-std::string csvOf(const ExportInput& input) {
-  return textWrittenBy([&](TextSink& sink) { writeCsv(sink, input); });
+std::string csvOf(const ExportInput& input, CsvDialect dialect = CsvDialect::kRfc4180) {
+  return textWrittenBy([&](TextSink& sink) { writeCsv(sink, input, dialect); });
 }
 
 TEST(CsvWriter, OneRowPerPeriodUnderTheColumnNames) {
@@ -40,6 +40,11 @@ TEST(CsvWriter, OneRowPerPeriodUnderTheColumnNames) {
             "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt,maxMm,minMm\r\n"
             "1,1,2,3.0,1.0,0.5,1e-05,0.25,-2.0,0.0,0.5\r\n"
             "2,0,797,0.1,0.0,0.125,6.493993761022542,0.75,1e+21,-0.5,398.0\r\n");
+
+  EXPECT_EQ(csvOf(input, CsvDialect::kExcelSemicolon),
+            "number;maxAt;minAt;imax;imin;k;a;kAlt;aAlt;maxMm;minMm\r\n"
+            "1;1;2;3,0;1,0;0,5;1e-05;0,25;-2,0;0,0;0,5\r\n"
+            "2;0;797;0,1;0,0;0,125;6,493993761022542;0,75;1e+21;-0,5;398,0\r\n");
 
   table.periodCount = 0;
   EXPECT_EQ(csvOf(input), "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt,maxMm,minMm\r\n");

@@ -16,19 +16,15 @@ namespace standwave {
 
 namespace {
 
-// The shortest text that reads back to the same double, as the JSON has it.
-std::string shortest(double value) { return realText(value); }
-
-std::string optionalNumber(const std::optional<double>& value) { return value ? shortest(*value) : std::string(); }
-
-// A field quoted when it holds a quote, a comma or a line end, as RFC 4180 asks;
+// A field quoted when it holds a quote, the separator or a line end, as RFC 4180 asks;
 // text that is not valid UTF-8 is read by the one rule for it. Text that a
 // spreadsheet would take for a formula (a first character =, +, -, @, tab or
 // CR) is kept as text the way OWASP advises: quoted, after a single quote.
-std::string csvField(std::string_view bytes) {
+std::string csvField(std::string_view bytes, char separator) {
   std::string text = toValidUtf8(bytes);
   const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
-  if (!formula && text.find_first_of("\",\r\n") == std::string::npos) return text;
+  const char special[] = {'"', separator, '\r', '\n', '\0'};
+  if (!formula && text.find_first_of(special) == std::string::npos) return text;
   std::string quoted = formula ? "\"'" : "\"";
   for (const char c : text) {
     if (c == '"') quoted.push_back('"');
@@ -58,27 +54,43 @@ std::string tickLabel(double value) {
 
 }  // namespace
 
-void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows) {
-  put(sink,
-      "file,header,headerNumber,periods,meanK,meanA,standardError,interval95Low,interval95High,deviationPercent,"
-      "warnings,errorNumber,error");
+void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialect dialect) {
+  const char separator = csvSeparator(dialect);
+  const auto number = [dialect](double value) { return csvNumber(value, dialect); };
+  const auto optional = [&](const std::optional<double>& value) { return value ? number(*value) : std::string(); };
+  const auto field = [separator](std::string_view text) { return csvField(text, separator); };
   const bool guide = !rows.empty() && rows.front().guideGiven;
-  put(sink, guide ? ",guideWavelengthTheoryMm,wallAttenuationDbPerCm,attenuationOverWallLoss\r\n" : "\r\n");
+  std::vector<std::string> header = {"file",     "header",        "headerNumber",  "periods",        "meanK",
+                                     "meanA",    "standardError", "interval95Low", "interval95High", "deviationPercent",
+                                     "warnings", "errorNumber",   "error"};
+  if (guide)
+    header.insert(header.end(), {"guideWavelengthTheoryMm", "wallAttenuationDbPerCm", "attenuationOverWallLoss"});
+  std::vector<std::vector<std::string>> lines = {header};
   for (const SummaryRow& row : rows) {
-    std::string line = csvField(row.file) + ",";
+    std::vector<std::string> cells = {field(row.file)};
     if (row.completed) {
-      line += csvField(row.header) + "," + std::to_string(row.headerNumber) + "," + std::to_string(row.periods) + "," +
-              shortest(row.meanK) + "," + shortest(row.meanA) + "," + optionalNumber(row.standardError) + "," +
-              optionalNumber(row.intervalLow) + "," + optionalNumber(row.intervalHigh) + "," +
-              shortest(row.deviationPercent) + "," + csvField(joined(row.warnings)) + ",,";
+      cells.insert(cells.end(),
+                   {field(row.header), std::to_string(row.headerNumber), std::to_string(row.periods), number(row.meanK),
+                    number(row.meanA), optional(row.standardError), optional(row.intervalLow),
+                    optional(row.intervalHigh), number(row.deviationPercent), field(joined(row.warnings)), "", ""});
     } else {
-      line += ",,,,,,,,,," + std::to_string(row.errorNumber) + "," + csvField(row.errorText);
+      cells.resize(11);
+      cells.insert(cells.end(), {std::to_string(row.errorNumber), field(row.errorText)});
     }
     if (guide)
-      line += "," + optionalNumber(row.theoryWavelengthMm) + "," + optionalNumber(row.wallAttenuation) + "," +
-              optionalNumber(row.attenuationOverWallLoss);
-    put(sink, line + "\r\n");
+      cells.insert(cells.end(), {optional(row.theoryWavelengthMm), optional(row.wallAttenuation),
+                                 optional(row.attenuationOverWallLoss)});
+    lines.push_back(std::move(cells));
   }
+  std::string text;
+  for (const std::vector<std::string>& cells : lines) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) text.push_back(separator);
+      text.append(cells[i]);
+    }
+    text.append("\r\n");
+  }
+  put(sink, text);
 }
 
 void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows) {

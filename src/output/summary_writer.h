@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "output/csv_writer.h"
 #include "output/text_sink.h"
 
 namespace standwave {
@@ -40,11 +41,12 @@ struct SummaryRow {
   std::string errorText;
 };
 
-// RFC 4180: a header row, then one row per file, CR LF line ends; numbers in
-// the shortest text that reads back to the same double. With a guide, three
+// CSV of `dialect` (RFC 4180 unless told): a header row, then one row per
+// file, CR LF line ends; numbers in the shortest text that reads back to the
+// same double. With a guide, three
 // columns more at the end: guideWavelengthTheoryMm, wallAttenuationDbPerCm,
 // attenuationOverWallLoss.
-void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows);
+void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialect dialect = CsvDialect::kRfc4180);
 // One JSON document (RFC 8259): the program, its version and the rows.
 void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows);
 // An SVG 1.1 chart: each file's mean attenuation in the order given, a failed

@@ -34,12 +34,27 @@ std::string written(Write write, const std::vector<SummaryRow>& rows) {
   return textWrittenBy([&](TextSink& sink) { write(sink, rows); });
 }
 
+std::string csvWritten(const std::vector<SummaryRow>& rows, CsvDialect dialect = CsvDialect::kRfc4180) {
+  return textWrittenBy([&](TextSink& sink) { writeSummaryCsv(sink, rows, dialect); });
+}
+
 TEST(SummaryWriter, CsvQuotesWhatNeedsItAndGivesNumbersThatReadBack) {
-  EXPECT_EQ(written(writeSummaryCsv, sampleRows()),
+  EXPECT_EQ(csvWritten(sampleRows()),
             "file,header,headerNumber,periods,meanK,meanA,standardError,interval95Low,interval95High,"
             "deviationPercent,warnings,errorNumber,error\r\n"
             "\"a,b.txt\",\"Ghid \"\"WR-90\"\"\",7,3,0.1,0.30000000000000004,,,,0.0015,,,\r\n"
             "gone.txt,,,,,,,,,,,2,measurement file 'gone.txt' does not exist\r\n");
+}
+
+TEST(SummaryWriter, CsvForASpreadsheetWithADecimalCommaSeparatesBySemicolons) {
+  std::vector<SummaryRow> rows = sampleRows();
+  rows[0].file = "a;b,c.txt";
+  rows[0].standardError = 6.646157574453569e-05;
+  EXPECT_EQ(csvWritten(rows, CsvDialect::kExcelSemicolon),
+            "file;header;headerNumber;periods;meanK;meanA;standardError;interval95Low;interval95High;"
+            "deviationPercent;warnings;errorNumber;error\r\n"
+            "\"a;b,c.txt\";\"Ghid \"\"WR-90\"\"\";7;3;0,1;0,30000000000000004;6,646157574453569e-05;;;0,0015;;;\r\n"
+            "gone.txt;;;;;;;;;;;2;measurement file 'gone.txt' does not exist\r\n");
 }
 
 TEST(SummaryWriter, CsvKeepsTextThatASpreadsheetWouldComputeAsText) {
@@ -61,7 +76,7 @@ TEST(SummaryWriter, CsvKeepsTextThatASpreadsheetWouldComputeAsText) {
     std::vector<SummaryRow> rows = sampleRows();
     rows[0].file = c.header;
     rows[0].header = c.header;
-    const std::string csv = written(writeSummaryCsv, rows);
+    const std::string csv = csvWritten(rows);
     EXPECT_NE(csv.find(std::string("\r\n") + c.cell + "," + c.cell + ",7,3,0.1,"), std::string::npos) << csv;
   }
 }
