@@ -49,7 +49,7 @@ _standwave() {
         --decimal)
             COMPREPLY=($(compgen -W ". ," -- "$cur"))
             return 0 ;;
-        --column | --title)
+        --column | --title | --unit)
             return 0 ;;
         --out)
             compopt -o filenames
@@ -71,10 +71,10 @@ _standwave() {
     if ((convert)); then
         options="--delimiter --decimal --column --title --help --version"
     elif ((batch)); then
-        options="--distance --length --out --chart --json --csv --csv-dialect --smooth --detector --load-reflection --length-uncertainty
+        options="--distance --length --out --chart --json --csv --csv-dialect --unit --smooth --detector --load-reflection --length-uncertainty
                  --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version"
     else
-        options="--distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --smooth --detector
+        options="--distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --unit --smooth --detector
                  --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall
                  --wall-conductivity --help --version"
     fi

@@ -20,7 +20,7 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "batch convert --distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --smooth --detector --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version" standwave ""
+expect "batch convert --distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --unit --smooth --detector --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version" standwave ""
 expect "--smooth" standwave batch --sm
 expect "" standwave --smooth ""
 expect "WR-90" standwave --guide WR-9
@@ -50,5 +50,6 @@ expect "--delimiter --decimal" standwave convert --de
 expect "tab" standwave convert --delimiter t
 expect "wave.txt" standwave convert --decimal , w
 expect "" standwave convert --column ""
+expect "" standwave --unit m
 ((failures == 0)) && echo "completion: all cases pass"
 exit $((failures != 0))

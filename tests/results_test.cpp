@@ -155,8 +155,8 @@ TEST_F(Results, SuggestFaultsAsLoadingAndSaysWhenThereIsNoPeriod) {
 }
 
 TEST_F(Results, StepDrawsMillimetresAndTheGuideWavelengthAndLeavesTheFilesAsTheyAre) {
-  const ProgramResult result =
-      run("10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", {"--step", "2", "--chart", "chart.svg"});
+  const ProgramResult result = run("10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n",
+                                   {"--step", "2", "--chart", "chart.svg", "--unit", "mV", "--json", "run.json"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(readFile(dir.file("report.txt")), golden("waveguide.report"));
@@ -166,9 +166,12 @@ TEST_F(Results, StepDrawsMillimetresAndTheGuideWavelengthAndLeavesTheFilesAsThey
   EXPECT_NE(chart.find("position in mm"), std::string::npos);
   EXPECT_NE(chart.find(", step 2 mm;"), std::string::npos);
   // 59.7 samples a period, 2 mm a sample: minima 119 mm apart, a guide wavelength near 239 mm.
-  const std::size_t at = chart.find("guide wavelength, minima ");
+  const std::size_t at = chart.find("wavelength, minima ");
   ASSERT_NE(at, std::string::npos);
-  EXPECT_NEAR(std::strtod(chart.c_str() + at + 25, nullptr), 239.0, 3.0);
+  EXPECT_NEAR(std::strtod(chart.c_str() + at + 19, nullptr), 239.0, 3.0);
+  // The unit on the readings' axis and in the JSON file.
+  EXPECT_NE(chart.find(">reading (mV)</text>"), std::string::npos);
+  EXPECT_NE(readFile(dir.file("run.json")).find("\n  \"unit\": \"mV\",\n"), std::string::npos);
   const ProgramResult refused = run("10\n", {"--step", "-1"});
   EXPECT_EQ(refused.exitCode, 64);
   EXPECT_EQ(refused.output, "");

@@ -199,6 +199,13 @@ std::string storeFlag(CommandLine& line, std::string_view /*value*/) {
   return {};
 }
 
+std::string storeUnit(CommandLine& line, std::string_view value) {
+  if (value.empty()) return "needs a unit";
+  if (value.find_first_of("\r\n") != std::string_view::npos) return "holds a line end";
+  line.unit = value;
+  return {};
+}
+
 // The options of a single run.
 constexpr OptionRow kRunOptions[] = {
     {"--distance", "a number", storeDistance},
@@ -212,6 +219,7 @@ constexpr OptionRow kRunOptions[] = {
     {"--csv-dialect", "a CSV dialect", storeCsvDialect},
     {"--suggest", "a file name", storeName<&CommandLine::suggestName>},
     {"--step", "a length in mm", storeStep},
+    {"--unit", "a unit", storeUnit},
     {"--detector", "a detector law", storeDetector},
     {"--load-reflection", "a reflection magnitude", storeLoad},
     {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
@@ -276,6 +284,7 @@ constexpr OptionRow kBatchOptions[] = {
     {"--json", "", storeFlag<&CommandLine::batchJson>},
     {"--csv", "", storeFlag<&CommandLine::batchCsv>},
     {"--csv-dialect", "a CSV dialect", storeCsvDialect},
+    {"--unit", "a unit", storeUnit},
     {"--detector", "a detector law", storeDetector},
     {"--load-reflection", "a reflection magnitude", storeLoad},
     {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
@@ -433,8 +442,8 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     const bool model = line.detectorLaw != 1.0 || line.loadReflection != 0.0 || line.lengthUncertaintyCm != 0.0 ||
                        line.loadUncertainty != 0.0;
     if (anyAnswer || model || !line.chartName.empty() || !line.jsonName.empty() || !line.csvName.empty() ||
-        line.stepMm != 0.0 || line.smoothWindow != 0 || line.guide.size.widthMm != 0.0 || line.distanceAuto ||
-        seenCsvDialect)
+        line.stepMm != 0.0 || !line.unit.empty() || line.smoothWindow != 0 || line.guide.size.widthMm != 0.0 ||
+        line.distanceAuto || seenCsvDialect)
       refuse("option '--suggest' takes no other option of a run");
     else
       line.action = Action::kSuggest;
@@ -487,11 +496,12 @@ std::string usageText() {
   return std::string(
              "Usage: standwave [--distance N] [--length CM] [--input FILE] [--report FILE]\n"
              "                 [--plot FILE] [--chart FILE] [--json FILE]\n"
-             "                 [--csv FILE] [--csv-dialect D] [--step LENGTH] [--smooth N]\n"
-             "                 [MODEL OPTIONS] [GUIDE OPTIONS]\n"
+             "                 [--csv FILE] [--csv-dialect D] [--step LENGTH] [--unit TEXT]\n"
+             "                 [--smooth N] [MODEL OPTIONS] [GUIDE OPTIONS]\n"
              "       standwave --suggest FILE\n"
              "       standwave batch --distance N --length CM [--out DIR] [--chart] [--json]\n"
-             "                       [--csv] [--csv-dialect D] [--smooth N] [MODEL OPTIONS]\n"
+             "                       [--csv] [--csv-dialect D] [--unit TEXT] [--smooth N]\n"
+             "                       [MODEL OPTIONS]\n"
              "                       [GUIDE OPTIONS]\n"
              "                       FILE...\n"
              "       standwave convert [--delimiter C] [--decimal C] [--column N|NAME]\n"
@@ -531,6 +541,7 @@ std::string usageText() {
              "                   spreadsheet set to German or Romanian reads); a batch's too\n"
              "  --step LENGTH    the readings' spacing in mm: the chart's x axis also in mm,\n"
              "                   and the guide wavelength\n"
+             "  --unit TEXT      the readings' unit (mV), on the chart's axis and in the JSON\n"
              "  --smooth N       cut the periods from the readings smoothed by a parabola\n"
              "                   fitted over N readings around each (odd; 1 for none)\n"
              "  --suggest FILE   no dialogue: print the extremum distance suggested by the\n"

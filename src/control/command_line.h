@@ -56,6 +56,7 @@ struct CommandLine {
   std::vector<std::string> inputFiles;  // the batch: the measurement files, in the order given; convert: IN OUT
   TableOptions table;                   // convert: --delimiter, --decimal, --column
   std::optional<std::string> title;     // convert: --title TEXT
+  std::string unit;                     // the run and the batch: --unit TEXT, the readings' unit
 };
 
 // Reads the arguments after the program's name. Every argument must be

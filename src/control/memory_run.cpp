@@ -31,6 +31,7 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     RunOptions options{request.chartName, {}, request.stepMm, request.jsonName, request.csvName};
     options.smoothWindow = request.smoothWindow;
     options.guide = request.guide;
+    options.unit = request.unit;
     runDialogue(console, memoryFiles(files), state, options);
     result.warnings = state.findings;
     result.standardError = warningLines(state.findings);

@@ -23,6 +23,7 @@ struct MemoryRequest {
   std::string csvName{};        // where the CSV file goes (as with --csv); empty for none
   int smoothWindow = 0;         // the walk's window (as with --smooth); 0 for none
   GuideSettings guide{};        // as with --guide, --frequency, --wall, --wall-conductivity
+  std::string unit{};           // the readings' unit (as with --unit); empty for none
 };
 
 struct WrittenFile {

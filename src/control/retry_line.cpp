@@ -79,6 +79,7 @@ std::string retryLine(const RunState& state, const RunOptions& options, const Fa
   if (options.csvDialect == CsvDialect::kExcelSemicolon) add("--csv-dialect", "excel-semicolon");
   if (options.stepMm > 0.0) add("--step", realText(options.stepMm));
   if (options.smoothWindow > 0) add("--smooth", std::to_string(options.smoothWindow));
+  if (!options.unit.empty()) add("--unit", options.unit);
   if (!writable) return {};
   return "standwave: to run again with these answers: " + command + "\n";
 }

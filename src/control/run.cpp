@@ -254,7 +254,8 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
       .suggested = state.suggested,
       .theory = state.theory ? &*state.theory : nullptr,
       .windowSuggested = state.windowSuggested,
-      .fit = state.fit};
+      .fit = state.fit,
+      .unit = options.unit};
 }
 
 // The chart, the JSON and the CSV file, for the run that names any of them.
@@ -277,7 +278,8 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
           writeChart(chart, ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm,
                                        state.extremumDistance, state.findings, state.suggestion, options.stepMm,
                                        state.smoothWindowUsed > 1 ? &state.smoothed : nullptr, state.smoothWindowUsed,
-                                       state.suggested, state.windowSuggested, state.fit ? &*state.fit : nullptr});
+                                       state.suggested, state.windowSuggested, state.fit ? &*state.fit : nullptr,
+                                       options.unit});
         });
     written.push_back({chartFile, FileKind::kChart});
   }
@@ -344,6 +346,7 @@ void takeModelOptions(const CommandLine& line, RunOptions& options) {
   options.guide = line.guide;
   options.distanceAuto = line.distanceAuto;
   options.csvDialect = line.csvDialect;
+  options.unit = line.unit;
 }
 
 RunFiles fileSystemFiles() {

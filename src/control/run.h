@@ -112,10 +112,11 @@ struct RunOptions {
   // are those the readings suggest; the distance is then not asked.
   bool distanceAuto = false;
   CsvDialect csvDialect{};  // --csv-dialect: how the CSV file separates cells and writes decimals
+  std::string unit{};       // --unit: the readings' unit, on the chart's axis and in the JSON file
 };
 
 // The options of `line` that shape every run's analysis: the law, the load and their uncertainties,
-// the smoothing window and the guide.
+// the smoothing window and the guide; and the readings' unit.
 void takeModelOptions(const CommandLine& line, RunOptions& options);
 
 // The whole run, from the first prompt to the last file closed. Every fault

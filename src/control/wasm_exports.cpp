@@ -22,7 +22,7 @@ const standwave::WrittenFile* fileAt(const standwave::MemoryResult* result, int 
 }
 
 // What the console program does with `--step TEXT` and `--smooth TEXT` (each
-// left out when empty) and the guide's arguments (joined by NUL bytes) before
+// left out when empty) and the guide's arguments and --unit (joined by NUL bytes) before
 // its first prompt: takes them, or refuses the
 // command line with exit status 64 and its message on standard error. Returns
 // false when refused.
@@ -42,6 +42,7 @@ bool takeOptions(const std::string& step, const std::string& smooth, const std::
     request.stepMm = line.stepMm;
     request.smoothWindow = line.smoothWindow;
     request.guide = line.guide;
+    request.unit = line.unit;
     return true;
   }
   refused.exitCode = standwave::kUsageExitCode;

@@ -11,6 +11,7 @@
 
 #include "analysis/guide_wavelength.h"
 #include "analysis/uncertainty.h"
+#include "output/decimal_digits.h"
 #include "output/number_format.h"
 #include "output/xml_text.h"
 
@@ -21,9 +22,16 @@ namespace {
 // The plot area inside the canvas.
 constexpr double kLeft = 80.0;
 constexpr double kRight = 690.0;
-constexpr double kTop = 100.0;
+constexpr double kTop = 124.0;
 constexpr double kBottom = 525.0;
-constexpr double kPanelX = 715.0;
+constexpr double kPanelX = 712.0;
+// The panel's lines, in characters of its monospace font, fit the canvas.
+constexpr std::size_t kPanelColumns = 41;
+// The subtitle's lines, in characters of 13 units, and at most how many.
+constexpr std::size_t kSubtitleColumns = 116;
+constexpr std::size_t kSubtitleRows = 3;
+// A warning's line, in characters; longer ones go on under it.
+constexpr std::size_t kFindingColumns = 136;
 
 // A coordinate with two decimals, from integer arithmetic so every platform
 // prints the same digits. Held in place, not in a string: a chart has over a
@@ -92,6 +100,33 @@ std::string shortNumber(double value) {
   return scaledDecimal(std::llround(value * kPowers[static_cast<std::size_t>(5 - wholeDigits)]), wholeDigits - 5);
 }
 
+// `value` to `digits` significant digits in plain decimals, zeros kept (a
+// table's columns stay aligned), or in the report's exponent form with as
+// many digits where plain ones would be too many to read (below 1E-4 or from
+// 1E6 on). From the exact digits, so every platform prints the same.
+std::string significant(double value, int digits) {
+  const double magnitude = std::fabs(value);
+  if (magnitude == 0.0) return "0";
+  if (magnitude < 1e-4 || magnitude >= 1e6) {
+    std::string text = formatReal(value, digits + 6);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+  }
+  const RoundedDigits rounded = roundedDecimal(magnitude, digits);
+  const std::string_view shown(rounded.digits.data(), static_cast<std::size_t>(digits));
+  std::string text(value < 0 ? "-" : "");
+  if (rounded.exponent < 0) {
+    text.append("0.").append(static_cast<std::size_t>(-rounded.exponent - 1), '0').append(shown);
+  } else if (rounded.exponent + 1 >= digits) {
+    text.append(shown).append(static_cast<std::size_t>(rounded.exponent + 1 - digits), '0');
+  } else {
+    const int wholeDigits = rounded.exponent + 1;
+    const auto whole = static_cast<std::size_t>(wholeDigits);
+    text.append(shown.substr(0, whole)).append(".").append(shown.substr(whole));
+  }
+  return text;
+}
+
 // Ticks at m x 10^e apart, m one of 1, 2, 5: about `wanted` of them over the range.
 struct Ticks {
   double step = 1.0;
@@ -130,8 +165,12 @@ Ticks ticksFor(double low, double high, int wanted, bool wholeNumbers) {
   return ticks;
 }
 
+// A tick's value, with an exponent where plain digits would run long (1E+20).
 std::string tickLabel(const Ticks& ticks, long long number) {
-  return scaledDecimal(number * ticks.mantissa, ticks.exponent);
+  if (ticks.exponent < 6 && ticks.exponent > -5) return scaledDecimal(number * ticks.mantissa, ticks.exponent);
+  const long long scaled = number * ticks.mantissa;
+  if (scaled == 0) return "0";
+  return std::to_string(scaled) + "E" + (ticks.exponent < 0 ? "-" : "+") + std::to_string(std::abs(ticks.exponent));
 }
 
 std::string trimmed(std::string_view text) {
@@ -139,9 +178,6 @@ std::string trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
-
-// Six significant digits, in the report's form.
-std::string number(Real value) { return formatReal(value, 12); }
 
 // Places readings on the canvas.
 struct Scale {
@@ -191,7 +227,20 @@ struct Svg {
   }
 };
 
-void drawAxes(Svg& svg, const Scale& scale, Real stepMm) {
+// The readings' axis title: "reading", with the unit given in brackets (cut
+// to a length the axis holds).
+std::string readingTitle(std::string_view unit) {
+  if (unit.empty()) return "reading";
+  constexpr std::size_t kUnitLength = 24;
+  std::string shown(unit.substr(0, kUnitLength));
+  // A cut must not split a UTF-8 character.
+  while (shown.size() < unit.size() && !shown.empty() &&
+         (static_cast<unsigned char>(unit[shown.size()]) & 0xC0U) == 0x80U)
+    shown.pop_back();
+  return "reading (" + xmlText(shown) + (shown.size() < unit.size() ? "...)" : ")");
+}
+
+void drawAxes(Svg& svg, const Scale& scale, Real stepMm, std::string_view unit) {
   svg.emit("<g class=\"axes\" font-size=\"11\" fill=\"#333\">\n");
   const Ticks yTicks = ticksFor(scale.low, scale.high, 6, false);
   for (long long t = yTicks.first; t <= yTicks.last; ++t) {
@@ -226,7 +275,7 @@ void drawAxes(Svg& svg, const Scale& scale, Real stepMm) {
     svg.text((kLeft + kRight) / 2, kBottom + 38, "text-anchor=\"middle\" font-size=\"12\"", "sample number");
   }
   svg.emit("<text transform=\"translate(22 ", coordinate((kTop + kBottom) / 2),
-           ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">reading</text>\n");
+           ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">", readingTitle(unit), "</text>\n");
   svg.emit("</g>\n");
 }
 
@@ -277,12 +326,13 @@ void drawMarks(Svg& svg, const Scale& scale, const PeriodTable& table, const Sam
   svg.emit("</g>\n");
 }
 
-// The period numbers above the plot, each over its band, in up to three rows
-// so that no two overlap; where all rows are taken near a band, its number
-// moves right along the least crowded row.
+// The period numbers above the plot, each over its band, in the first of
+// three rows where it keeps clear of the numbers already there. Where no row
+// has room over its band the number is left out (the table beside the plot
+// still lists it): numbers never overlap, nor leave the plot's width.
 void drawPeriodNumbers(Svg& svg, const Scale& scale, const PeriodTable& table) {
   constexpr std::array<double, 3> kRows = {kTop - 6, kTop - 18, kTop - 30};
-  constexpr double kDigitWidth = 7.5;
+  constexpr double kDigitWidth = 7.5;        // a bold digit of 12 units, with room to spare
   std::array<double, kRows.size()> taken{};  // right edge of the last number in each row
   taken.fill(0.0);
   svg.emit("<g class=\"period-numbers\" font-size=\"12\" font-weight=\"bold\" fill=\"#333\" text-anchor=\"middle\">\n");
@@ -293,13 +343,10 @@ void drawPeriodNumbers(Svg& svg, const Scale& scale, const PeriodTable& table) {
     const int right = std::max(period.maxAt, period.minAt);
     const std::string label = formatInteger(i);
     const double halfWidth = kDigitWidth * static_cast<double>(label.size()) / 2 + 1.5;
-    double centre = (scale.x(left) + scale.x(right)) / 2;
+    const double centre = std::clamp((scale.x(left) + scale.x(right)) / 2, kLeft + halfWidth, kRight - halfWidth);
     std::size_t row = 0;
     while (row < kRows.size() && taken[row] > centre - halfWidth) ++row;
-    if (row == kRows.size()) {
-      row = static_cast<std::size_t>(std::min_element(taken.begin(), taken.end()) - taken.begin());
-      centre = taken[row] + halfWidth;
-    }
+    if (row == kRows.size()) continue;
     taken[row] = centre + halfWidth;
     svg.text(centre, kRows[row], "", label);
   }
@@ -311,11 +358,7 @@ void drawPeriodNumbers(Svg& svg, const Scale& scale, const PeriodTable& table) {
 constexpr std::string_view kKeepBlanks = "xml:space=\"preserve\"";
 
 // Two significant digits, for the widths of an interval.
-std::string width(Real value) {
-  std::string text = formatReal(value, 8);
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
+std::string width(Real value) { return significant(value, 2); }
 
 std::string withInterval(const MeanUncertainty& u) {
   return u.hasInterval ? std::string(" \xC2\xB1 ").append(width(u.halfWidth)) : std::string(" (no interval)");
@@ -323,9 +366,22 @@ std::string withInterval(const MeanUncertainty& u) {
 
 std::string wavelengthLine(std::string_view label, const WavelengthEstimate& estimate) {
   std::string line(label);
-  if (estimate.spacings == 0) return line.append("   none");
-  line.append(shortNumber(estimate.wavelength)).append(" mm");
-  if (estimate.spacings >= 2) line.append(" sd ").append(shortNumber(estimate.standardDeviation));
+  if (estimate.spacings == 0) return line.append("none");
+  line.append(significant(estimate.wavelength, 5)).append(" mm");
+  if (estimate.spacings >= 2) line.append(" sd ").append(significant(estimate.standardDeviation, 2));
+  return line;
+}
+
+// The line cut to the panel's width, counting characters, not bytes.
+std::string fitted(std::string line) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if ((static_cast<unsigned char>(line[i]) & 0xC0U) == 0x80U) continue;
+    if (++characters > kPanelColumns) {
+      line.erase(i);
+      break;
+    }
+  }
   return line;
 }
 
@@ -349,14 +405,15 @@ std::vector<std::string> fitLines(const PatternFit& fit, Real stepMm) {
   if (!fit.converged) return {"fit: no result (see the warning)"};
   std::vector<std::string> lines;
   const FitQuantity& a = fit.attenuation;
-  lines.push_back(std::string("fit a           ").append(number(a.value)).append(" dB/cm"));
-  lines.push_back(std::string("95 % expanded    \xC2\xB1 ").append(width(a.high - a.value)).append(" dB/cm"));
-  lines.push_back(std::string("fit |G|         ").append(number(fit.reflection.value)));
-  lines.push_back(std::string("fit VSWR        ").append(number(fit.vswr.value)));
+  lines.push_back(std::string("fit a           ").append(significant(a.value, 5)).append(" dB/cm"));
+  lines.push_back(std::string("95 % expanded   \xC2\xB1 ").append(width(a.high - a.value)).append(" dB/cm"));
+  lines.push_back(std::string("fit |G|         ").append(significant(fit.reflection.value, 5)));
+  lines.push_back(std::string("fit VSWR        ").append(significant(fit.vswr.value, 5)));
   lines.push_back(
-      stepMm > 0.0
-          ? std::string("fit wavelength   ").append(shortNumber(fit.guideWavelengthMm.value)).append(" mm")
-          : std::string("fit wavelength   ").append(shortNumber(fit.guideWavelengthSamples.value)).append(" samples"));
+      stepMm > 0.0 ? std::string("fit wavelength  ").append(significant(fit.guideWavelengthMm.value, 5)).append(" mm")
+                   : std::string("fit wavelength  ")
+                         .append(significant(fit.guideWavelengthSamples.value, 5))
+                         .append(" samples"));
   lines.push_back(std::string("u: fit ")
                       .append(width(fit.budget[0].contribution))
                       .append(" L ")
@@ -371,21 +428,22 @@ void drawPanel(Svg& svg, const ChartInput& input) {
   const SeriesSummary& summary = input.summary;
   std::vector<std::string> lines;
   const AttenuationUncertainty u = attenuationUncertainty(table);
-  lines.push_back(std::string("mean k          ").append(number(summary.meanK)));
-  lines.push_back(std::string("mean a          ").append(number(summary.meanA)).append(" dB/cm"));
-  lines.push_back(std::string("deviation of a   ").append(shortNumber(summary.devA * 100.0)).append(" %"));
+  lines.push_back(std::string("mean k          ").append(significant(summary.meanK, 5)));
+  lines.push_back(std::string("mean a          ").append(significant(summary.meanA, 5)).append(" dB/cm"));
+  lines.push_back(std::string("deviation of a  ").append(significant(summary.devA * 100.0, 2)).append(" %"));
   if (u.a.hasInterval) {
-    lines.push_back(std::string("std. error of a ").append(number(u.a.standardError)));
-    lines.push_back(std::string("95 % interval    \xC2\xB1 ").append(width(u.a.halfWidth)).append(" dB/cm"));
+    lines.push_back(std::string("std. error of a ").append(width(u.a.standardError)).append(" dB/cm"));
+    lines.push_back(std::string("95 % interval   \xC2\xB1 ").append(width(u.a.halfWidth)).append(" dB/cm"));
   } else {
-    lines.push_back("95 % interval    none: 1 period");
+    lines.push_back("95 % interval   none: 1 period");
   }
-  lines.push_back(std::string("mean alt. a     ").append(number(summary.meanAAlt)).append(withInterval(u.aAlt)));
-  lines.push_back(summary.altAbandoned ? "alternative k: abandoned, k used" : "alternative k: from neighbours");
+  lines.push_back(
+      std::string("mean alt. a     ").append(significant(summary.meanAAlt, 5)).append(withInterval(u.aAlt)));
+  lines.push_back(summary.altAbandoned ? "alternative k   abandoned, k used" : "alternative k   from neighbours");
   if (input.stepMm > 0.0) {
     const GuideWavelength wavelength = guideWavelength(table, input.stepMm);
-    lines.push_back(wavelengthLine("guide wavelength, minima ", wavelength.fromMinima));
-    lines.push_back(wavelengthLine("guide wavelength, maxima ", wavelength.fromMaxima));
+    lines.push_back(wavelengthLine("wavelength, minima ", wavelength.fromMinima));
+    lines.push_back(wavelengthLine("wavelength, maxima ", wavelength.fromMaxima));
   }
   const std::size_t fitFrom = lines.size();
   if (input.fit != nullptr) {
@@ -394,30 +452,40 @@ void drawPanel(Svg& svg, const ChartInput& input) {
   }
 
   svg.emit("<g class=\"table\" font-family=\"monospace\" font-size=\"11\" fill=\"#222\">\n");
-  double y = 113.0;
-  svg.text(kPanelX, y, "font-weight=\"bold\" xml:space=\"preserve\"", "period       k       a (dB/cm)");
+  double y = kTop + 13.0;
+  svg.text(kPanelX, y, "font-weight=\"bold\" xml:space=\"preserve\"", "period     k     a (dB/cm)");
   y += 16.0;
-  // Rows close up when many periods leave too little room for the summary.
+  // Rows close up when many periods leave too little room for the summary,
+  // down to the font's height; past that the last rows give way to one line
+  // that points to the report.
+  constexpr double kLeastRow = 11.0;
   const double room = kChartHeight - 12.0 - y - 10.0 - 14.0 * static_cast<double>(lines.size());
-  const double row = table.periodCount > 0 ? std::min(13.0, room / table.periodCount) : 13.0;
-  for (int i = 1; i <= table.periodCount; ++i) {
+  const double row = table.periodCount > 0 ? std::clamp(room / table.periodCount, kLeastRow, 13.0) : 13.0;
+  const int fits = std::max(1, static_cast<int>(room / kLeastRow));
+  const int shown = table.periodCount <= fits ? table.periodCount : fits - 1;
+  for (int i = 1; i <= shown; ++i) {
     std::string index = formatInteger(i);
     index.insert(0, 6 - std::min<std::size_t>(6, index.size()), ' ');
-    index.append(" ").append(number(slot(table, i).k)).append(" ").append(number(slot(table, i).a));
-    svg.text(kPanelX, y, kKeepBlanks, index);
+    index.append("  ").append(significant(slot(table, i).k, 5)).append("  ").append(significant(slot(table, i).a, 5));
+    svg.text(kPanelX, y, kKeepBlanks, fitted(index));
+    y += row;
+  }
+  if (shown < table.periodCount) {
+    svg.text(kPanelX, y, kKeepBlanks,
+             "  " + formatInteger(shown + 1) + " to " + formatInteger(table.periodCount) + ": in the report");
     y += row;
   }
   y += 10.0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // The fit's lines in the colour of its curve.
-    svg.text(kPanelX, y, i < fitFrom ? kKeepBlanks : "xml:space=\"preserve\" fill=\"#6b3fa0\"", lines[i]);
+    svg.text(kPanelX, y, i < fitFrom ? kKeepBlanks : "xml:space=\"preserve\" fill=\"#6b3fa0\"", fitted(lines[i]));
     y += 14.0;
   }
   svg.emit("</g>\n");
 }
 
 void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall, bool smoothed, bool fitted) {
-  const double y = 580.0;
+  const double y = 590.0;
   svg.emit("<g class=\"legend\" font-size=\"11\" fill=\"#333\">\n");
   svg.circle(kLeft, y - 4, "fill=\"#d62728\"");
   svg.text(kLeft + 8, y, "", "maximum");
@@ -445,12 +513,39 @@ void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall, bool smoothed, b
   svg.emit("</g>\n");
 }
 
-void drawFindings(Svg& svg, std::span<const Finding> findings) {
-  if (findings.empty()) return;
+// The warnings' lines: "warning: " and each finding's text, cut at blanks
+// into lines of at most kFindingColumns characters; a line that goes on under
+// another starts with blanks.
+std::vector<std::string> findingLines(std::span<const Finding> findings) {
+  std::vector<std::string> lines;
+  for (const Finding& finding : findings) {
+    std::string_view rest = finding.text;
+    std::string line = "warning: ";
+    while (!rest.empty()) {
+      std::size_t room = kFindingColumns - line.size();
+      std::size_t cut = rest.size();
+      if (cut > room) {
+        cut = rest.rfind(' ', room);
+        if (cut == std::string_view::npos || cut == 0) cut = room;  // a word longer than a line
+        while (cut > 0 && cut < rest.size() && (static_cast<unsigned char>(rest[cut]) & 0xC0U) == 0x80U) --cut;
+      }
+      line.append(rest.substr(0, cut));
+      lines.push_back(line);
+      rest.remove_prefix(cut);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+      line = "    ";
+    }
+    if (finding.text.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+void drawFindings(Svg& svg, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
   svg.emit("<g class=\"warnings\" font-size=\"11\" fill=\"#8a4b00\">\n");
   double y = kChartHeight + 6.0;
-  for (const Finding& finding : findings) {
-    svg.text(20, y, "", "warning: " + xmlText(finding.text));
+  for (const std::string& line : lines) {
+    svg.text(20, y, kKeepBlanks, xmlText(line));
     y += kFindingLine;
   }
   svg.emit("</g>\n");
@@ -476,45 +571,63 @@ void writeChart(TextSink& chart, const ChartInput& input) {
   const Scale scale = scaleFor(series);
   svg.emit("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   const std::string width = formatInteger(kChartWidth);
-  const std::string height = formatInteger(
-      kChartHeight + (input.findings.empty() ? 0 : 10 + kFindingLine * static_cast<int>(input.findings.size())));
+  const std::vector<std::string> warnings = findingLines(input.findings);
+  const std::string height =
+      formatInteger(kChartHeight + (warnings.empty() ? 0 : 10 + kFindingLine * static_cast<int>(warnings.size())));
   svg.emit("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"", width, "\" height=\"", height,
            "\" viewBox=\"0 0 ", width, " ", height, "\" font-family=\"sans-serif\">\n");
   svg.emit("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n");
   const std::string header =
       trimmed(std::string_view(input.measurement.headerLine.data(), input.measurement.headerLine.size()));
-  svg.text(20, 30, "font-size=\"18\" font-weight=\"bold\" fill=\"#111\"",
+  // A long header line in a smaller size, to keep inside the canvas.
+  svg.text(20, 30,
+           header.size() > 56 ? "font-size=\"14\" font-weight=\"bold\" fill=\"#111\""
+                              : "font-size=\"18\" font-weight=\"bold\" fill=\"#111\"",
            header.empty() ? "standwave" : xmlText(header));
-  std::string subtitle("guide length ");
-  subtitle.append(shortNumber(input.guideLengthCm))
-      .append(" cm, extremum distance ")
-      .append(formatInteger(input.extremumDistance))
-      .append(", ")
-      .append(formatInteger(series.n))
-      .append(" readings, ")
-      .append(formatInteger(input.table.periodCount))
-      .append(input.table.periodCount == 1 ? " period" : " periods");
-  if (input.table.rejectedCount > 0)
-    subtitle.append(", ").append(formatInteger(input.table.rejectedCount)).append(" rejected");
-  if (input.stepMm > 0.0) subtitle.append(", step ").append(shortNumber(input.stepMm)).append(" mm");
+  // The subtitle's facts, packed into lines that keep inside the canvas; a
+  // line that goes on ends with its separator, so the lines joined by blanks
+  // read as one text.
+  std::vector<std::string> facts = {
+      "guide length " + shortNumber(input.guideLengthCm) + " cm",
+      "extremum distance " + formatInteger(input.extremumDistance), formatInteger(series.n) + " readings",
+      formatInteger(input.table.periodCount) + (input.table.periodCount == 1 ? " period" : " periods")};
+  if (input.table.rejectedCount > 0) facts.push_back(formatInteger(input.table.rejectedCount) + " rejected");
+  if (input.stepMm > 0.0) facts.push_back("step " + shortNumber(input.stepMm) + " mm");
+  const char* const suggested = !input.suggested        ? ""
+                                : input.windowSuggested ? " (distance and window suggested)"
+                                                        : " (distance suggested)";
   if (input.smoothed != nullptr)
-    subtitle.append(", smoothed over ").append(formatInteger(input.smoothWindow)).append(" readings");
-  if (input.suggested)
-    subtitle.append(input.windowSuggested ? " (distance and window suggested)" : " (distance suggested)");
+    facts.push_back("smoothed over " + formatInteger(input.smoothWindow) + " readings" + suggested);
+  else
+    facts.back().append(suggested);
+  std::string suggestion;
   if (input.suggestion.found) {
-    subtitle.append("; suggested distance ")
+    suggestion.append("suggested distance ")
         .append(formatInteger(input.suggestion.distance))
         .append(" (period ")
         .append(shortNumber(std::round(input.suggestion.dominantPeriod * 10.0) / 10.0))
         .append(" samples)");
     if (input.suggestion.window > 1)
-      subtitle.append(" with smoothing over ").append(formatInteger(input.suggestion.window)).append(" readings");
+      suggestion.append(" with smoothing over ").append(formatInteger(input.suggestion.window)).append(" readings");
   } else {
-    subtitle.append("; no distance to suggest");
+    suggestion = "no distance to suggest";
   }
-  svg.text(20, 52, "font-size=\"13\" fill=\"#444\"", subtitle);
+  std::vector<std::string> subtitle{facts.front()};
+  for (std::size_t i = 1; i <= facts.size(); ++i) {
+    const std::string& fact = i < facts.size() ? facts[i] : suggestion;
+    const char* separator = i < facts.size() ? "," : ";";
+    if (subtitle.back().size() + 2 + fact.size() <= kSubtitleColumns) {
+      subtitle.back().append(separator).append(" ").append(fact);
+    } else {
+      subtitle.back().append(separator);
+      subtitle.push_back(fact);
+    }
+  }
+  subtitle.resize(std::min(subtitle.size(), kSubtitleRows));
+  for (std::size_t i = 0; i < subtitle.size(); ++i)
+    svg.text(20, 50 + 16 * static_cast<double>(i), "font-size=\"13\" fill=\"#444\"", subtitle[i]);
   drawPeriods(svg, scale, input.table);
-  drawAxes(svg, scale, input.stepMm);
+  drawAxes(svg, scale, input.stepMm, input.unit);
   if (input.smoothed == nullptr)
     drawReadings(svg, scale, series);
   else  // The readings in grey under what the walk went over.
@@ -527,7 +640,7 @@ void writeChart(TextSink& chart, const ChartInput& input) {
   drawPanel(svg, input);
   drawLegend(svg, input.table.rejectedCount, startsOnFall(walked), input.smoothed != nullptr,
              input.fit != nullptr && input.fit->converged);
-  drawFindings(svg, input.findings);
+  drawFindings(svg, warnings);
   svg.emit("</svg>\n");
 }
 

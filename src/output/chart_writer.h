@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
@@ -31,10 +32,11 @@ struct ChartInput {
   bool suggested = false;
   bool windowSuggested = false;
   const PatternFit* fit = nullptr;  // the fit of the whole pattern: its curve and results; null for none
+  std::string_view unit = {};       // the readings' unit, for their axis; empty for none
 };
 
-// Chart canvas size in SVG user units (pixels); each finding adds a line of
-// kFindingLine at the foot.
+// Chart canvas size in SVG user units (pixels); each line of the findings
+// (a finding takes one line per 136 characters or so) adds kFindingLine at the foot.
 inline constexpr int kChartWidth = 1000;
 inline constexpr int kChartHeight = 600;
 inline constexpr int kFindingLine = 18;

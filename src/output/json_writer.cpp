@@ -341,6 +341,7 @@ Json exportJson(const ExportInput& input) {
   if (input.suggested) document["answers"]["suggested"] = true;
   document["header"] = Json{{"line", headerText(measurement)}, {"number", measurement.headerNumber}};
   document["readings"] = std::move(readings);
+  if (!input.unit.empty()) document["unit"] = input.unit;
   if (input.smoothWindow > 0) {
     Json smoothing{
         {"window", input.smoothWindow}, {"windowUsed", input.smoothWindowUsed}, {"suggested", input.windowSuggested}};

@@ -53,6 +53,7 @@ struct ExportInput {
   const TheoryComparison* theory = nullptr;  // with a guide given: the member "theory"
   bool windowSuggested = false;
   std::optional<PatternFit> fit{};  // the fit of the whole pattern, written as "fit" when there is one
+  std::string unit{};               // --unit: the readings' unit, the member "unit"; empty for none
 };
 
 // The members of each period, in order: the number, the sample numbers of its

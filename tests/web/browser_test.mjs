@@ -468,7 +468,7 @@ async function keyboard(base) {
     if (!focus.outlined) unmarked.push(focus.id);
   }
   const wanted = ["distance", "distanceSlider", "length", "measurementName", "reportName", "plotName", "chartName",
-                  "jsonName", "csvName", "step", "smooth", "guide", "frequency", "wall", "file", "example", "run", "useSuggestion", "report.txt", "plot.txt",
+                  "jsonName", "csvName", "step", "unit", "smooth", "guide", "frequency", "wall", "file", "example", "run", "useSuggestion", "report.txt", "plot.txt",
                   "chart.svg", "results.json", "periods.csv"];
   check("keyboard: Tab order", wanted.every((id, i) => order[i] === id), order.join(" "));
   check("keyboard: focus visible", unmarked.length === 0, unmarked.join(" "));

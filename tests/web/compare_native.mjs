@@ -155,6 +155,8 @@ const cases = [
   ["guide alone, step 2", w("r.txt"), "waveguide.txt", example, "", "2", {json: "r.json", csv: "", guide: ["--guide", "wr137"]}],
   ["frequency below cutoff", w("r.txt"), "waveguide.txt", example, "", "",
    {json: "r.json", csv: "", guide: ["--guide", "WR-90", "--frequency", "6"]}],
+  ["unit on the chart and in the JSON file", w("r.txt"), "waveguide.txt", example, "chart.svg", "0.5",
+   {json: "r.json", csv: "", guide: ["--unit", "\u00b5V (rms)"]}],
   ["guide height above width", w("r.txt"), "waveguide.txt", example, "", "", {json: "", csv: "", guide: ["--guide", "10x20"]}],
   ["wall without a frequency", w("r.txt"), "waveguide.txt", example, "", "",
    {json: "", csv: "", guide: ["--guide", "WR-90", "--wall", "gold"]}],
@@ -193,9 +195,11 @@ for (let seed = 1; seed <= 40; ++seed) {
 // Whether `value` shows as `text` (such as 1.00131E-01 or 1.6E-04): within
 // half a unit of its last digit.
 function shownAs(value, text) {
+  // The exponent form, or plain decimals: a unit of the last digit shown.
   const found = /^(-?)(\d)\.(\d*)E([-+]\d+)$/.exec(text);
-  if (!found) return false;
-  const unit = 10 ** (Number(found[4]) - found[3].length);
+  const plain = /^-?\d+(?:\.(\d+))?$/.exec(text);
+  if (!found && !plain) return false;
+  const unit = found ? 10 ** (Number(found[4]) - found[3].length) : 10 ** -(plain[1] || "").length;
   return Math.abs(value - Number(text)) <= unit * 0.5 * (1 + 1e-9) || (Number(text) === 0 && Math.abs(value) < 3e-39);
 }
 
@@ -214,7 +218,7 @@ function pageProblems(native, wasm, chartName, exported) {
     const interval = table("95 % interval");
     const alternative = table("mean alt\\. a").split(" ");
     const agrees = shownAs(a.mean, table("mean a").split(" ")[0]) && shownAs(aAlt.mean, alternative[0]) &&
-        (a.hasInterval ? shownAs(a.standardError, table("std\\. error of a")) && interval.startsWith("± ") &&
+        (a.hasInterval ? shownAs(a.standardError, table("std\\. error of a").split(" ")[0]) && interval.startsWith("± ") &&
                              shownAs(a.halfWidth, interval.split(" ")[1])
                        : interval === `none: ${a.count} period`) &&
         (aAlt.hasInterval ? alternative[1] === "±" && shownAs(aAlt.halfWidth, alternative[2])
