@@ -56,10 +56,11 @@ TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
   EXPECT_TRUE(csv.starts_with("file,header,headerNumber,periods,meanK,meanA,"));
   EXPECT_NE(csv.find("\r\nwaveguide.txt,\"Ghid WR-90, sectiune cu fanta, 0.1 dB/cm, L = 20 cm\",480,7,"
                      "0.1790275370009886,0.10013137061581158,6.646157574453569e-05,0.09996874499848614,"
-                     "0.10029399623313702,0.16258336131248405,,,\r\n"),
+                     "0.10029399623313702,0.16258336131248405,0.10001826914082862,4.559383876724427e-05,"
+                     "0.09992867858022211,0.10010785970143513,0.17917681060472931,1.4365783348219858,,,\r\n"),
             std::string::npos)
       << csv;
-  EXPECT_NE(csv.find("\r\nmissing.txt,,,,,,,,,,,2,measurement file 'missing.txt' does not exist\r\n"),
+  EXPECT_NE(csv.find("\r\nmissing.txt,,,,,,,,,,,,,,,,,2,measurement file 'missing.txt' does not exist\r\n"),
             std::string::npos);
   const auto json = nlohmann::json::parse(readFile(dir.file("out/summary.json")));
   ASSERT_EQ(json["files"].size(), 3U);
@@ -104,13 +105,14 @@ TEST_F(Batch, TheGuideGivesEachFileItsTheoryAndTheSummaryItsColumns) {
   const std::string csv = readFile(dir.file("out/summary.csv"));
   EXPECT_TRUE(
       csv.starts_with("file,header,headerNumber,periods,meanK,meanA,standardError,interval95Low,"
-                      "interval95High,deviationPercent,warnings,errorNumber,error,guideWavelengthTheoryMm,"
+                      "interval95High,deviationPercent,fitA,fitStandardUncertainty,fitInterval95Low,fitInterval95High,"
+                      "fitReflection,fitVswr,warnings,errorNumber,error,guideWavelengthTheoryMm,"
                       "wallAttenuationDbPerCm,attenuationOverWallLoss\r\n"))
       << csv;
   EXPECT_NE(csv.find(",attenuation-above-walls,,,44.5108063993017,0.0011476184643553526,87.25144612591956\r\n"),
             std::string::npos)
       << csv;
-  EXPECT_NE(csv.find("\r\nmissing.txt,,,,,,,,,,,2,measurement file 'missing.txt' does not exist,,,\r\n"),
+  EXPECT_NE(csv.find("\r\nmissing.txt,,,,,,,,,,,,,,,,,2,measurement file 'missing.txt' does not exist,,,\r\n"),
             std::string::npos);
   const auto json = nlohmann::json::parse(readFile(dir.file("out/summary.json")));
   EXPECT_EQ(json["files"][0]["theory"]["wallAttenuationDbPerCm"], theory["wallAttenuationDbPerCm"]);
@@ -131,8 +133,9 @@ TEST_F(Batch, AFaultInAFilesRunEndsThatRunAndOneInTheSummaryTheBatch) {
             "standwave: cannot create the batch summary 'out/summary.svg': Is a directory\n");
   EXPECT_TRUE(readFile(dir.file("out/falling_start.report.txt")).starts_with("falling_start.report.txt"));
   EXPECT_NE(readFile(dir.file("out/waveguide.plot.txt")), "");
-  EXPECT_NE(readFile(dir.file("out/summary.csv")).find("\r\nfalling_start.txt,,,,,,,,,,,5,cannot create the plot file"),
-            std::string::npos);
+  EXPECT_NE(
+      readFile(dir.file("out/summary.csv")).find("\r\nfalling_start.txt,,,,,,,,,,,,,,,,,5,cannot create the plot file"),
+      std::string::npos);
   EXPECT_TRUE(fileExists(dir.file("out/summary.json")));
 }
 

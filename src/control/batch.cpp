@@ -319,6 +319,7 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
   // the next file.
   try {
     runDialogue(console, files, state, options);
+    ensureFit(state, options);  // the summaries show the fit
     row.completed = true;
     row.header = trimmedHeader(state.measurement);
     row.headerNumber = state.measurement.headerNumber;
@@ -331,6 +332,17 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
       row.standardError = uncertainty.standardError;
       row.intervalLow = state.summary.meanA - uncertainty.halfWidth;
       row.intervalHigh = state.summary.meanA + uncertainty.halfWidth;
+    }
+    if (state.fit->converged) {
+      const PatternFit& fit = *state.fit;
+      row.fitAttenuation = fit.attenuation.value;
+      row.fitStandardUncertainty = fit.attenuation.standardUncertainty;
+      row.fitIntervalLow = fit.attenuation.low;
+      row.fitIntervalHigh = fit.attenuation.high;
+      row.fitReflection = fit.reflection.value;
+      row.fitVswr = fit.vswr.value;
+    } else {
+      row.fitReason = state.fit->reason;
     }
     if (state.theory) {
       const TheoryComparison& theory = *state.theory;

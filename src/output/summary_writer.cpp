@@ -60,9 +60,25 @@ void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialec
   const auto optional = [&](const std::optional<double>& value) { return value ? number(*value) : std::string(); };
   const auto field = [separator](std::string_view text) { return csvField(text, separator); };
   const bool guide = !rows.empty() && rows.front().guideGiven;
-  std::vector<std::string> header = {"file",     "header",        "headerNumber",  "periods",        "meanK",
-                                     "meanA",    "standardError", "interval95Low", "interval95High", "deviationPercent",
-                                     "warnings", "errorNumber",   "error"};
+  std::vector<std::string> header = {"file",
+                                     "header",
+                                     "headerNumber",
+                                     "periods",
+                                     "meanK",
+                                     "meanA",
+                                     "standardError",
+                                     "interval95Low",
+                                     "interval95High",
+                                     "deviationPercent",
+                                     "fitA",
+                                     "fitStandardUncertainty",
+                                     "fitInterval95Low",
+                                     "fitInterval95High",
+                                     "fitReflection",
+                                     "fitVswr",
+                                     "warnings",
+                                     "errorNumber",
+                                     "error"};
   if (guide)
     header.insert(header.end(), {"guideWavelengthTheoryMm", "wallAttenuationDbPerCm", "attenuationOverWallLoss"});
   std::vector<std::vector<std::string>> lines = {header};
@@ -72,9 +88,11 @@ void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialec
       cells.insert(cells.end(),
                    {field(row.header), std::to_string(row.headerNumber), std::to_string(row.periods), number(row.meanK),
                     number(row.meanA), optional(row.standardError), optional(row.intervalLow),
-                    optional(row.intervalHigh), number(row.deviationPercent), field(joined(row.warnings)), "", ""});
+                    optional(row.intervalHigh), number(row.deviationPercent), optional(row.fitAttenuation),
+                    optional(row.fitStandardUncertainty), optional(row.fitIntervalLow), optional(row.fitIntervalHigh),
+                    optional(row.fitReflection), optional(row.fitVswr), field(joined(row.warnings)), "", ""});
     } else {
-      cells.resize(11);
+      cells.resize(17);
       cells.insert(cells.end(), {std::to_string(row.errorNumber), field(row.errorText)});
     }
     if (guide)
@@ -111,6 +129,16 @@ void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows) {
                                 ? ordered_json::array({*row.intervalLow, *row.intervalHigh})
                                 : ordered_json(nullptr);
       entry["deviationPercent"] = row.deviationPercent;
+      if (row.fitAttenuation) {
+        entry["fit"] = {{"converged", true},
+                        {"attenuation", *row.fitAttenuation},
+                        {"standardUncertainty", *row.fitStandardUncertainty},
+                        {"interval95", ordered_json::array({*row.fitIntervalLow, *row.fitIntervalHigh})},
+                        {"reflection", *row.fitReflection},
+                        {"vswr", *row.fitVswr}};
+      } else {
+        entry["fit"] = {{"converged", false}, {"reason", row.fitReason}};
+      }
       entry["warnings"] = row.warnings;
       if (row.guideGiven) {
         const auto number = [](const std::optional<double>& value) {

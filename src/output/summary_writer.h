@@ -29,6 +29,16 @@ struct SummaryRow {
   std::optional<double> intervalLow;  // the 95 % interval of the mean attenuation
   std::optional<double> intervalHigh;
   std::vector<std::string> warnings;
+  // The fit of the whole pattern: its attenuation with the combined standard
+  // uncertainty and the expanded interval, |G| and VSWR; empty when it gave no
+  // result (fitReason says why).
+  std::optional<double> fitAttenuation;
+  std::optional<double> fitStandardUncertainty;
+  std::optional<double> fitIntervalLow;
+  std::optional<double> fitIntervalHigh;
+  std::optional<double> fitReflection;
+  std::optional<double> fitVswr;
+  std::string fitReason;
   // With a guide given (the same in every row): its TE10 figures where the
   // settings give them (the wavelength with a frequency, the wall loss and
   // the measured attenuation over it with a wall too).
@@ -43,7 +53,9 @@ struct SummaryRow {
 
 // CSV of `dialect` (RFC 4180 unless told): a header row, then one row per
 // file, CR LF line ends; numbers in the shortest text that reads back to the
-// same double. With a guide, three
+// same double. After deviationPercent come the fit's columns: fitA,
+// fitStandardUncertainty, fitInterval95Low, fitInterval95High, fitReflection,
+// fitVswr. With a guide, three
 // columns more at the end: guideWavelengthTheoryMm, wallAttenuationDbPerCm,
 // attenuationOverWallLoss.
 void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialect dialect = CsvDialect::kRfc4180);

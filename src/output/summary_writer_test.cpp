@@ -41,20 +41,23 @@ std::string csvWritten(const std::vector<SummaryRow>& rows, CsvDialect dialect =
 TEST(SummaryWriter, CsvQuotesWhatNeedsItAndGivesNumbersThatReadBack) {
   EXPECT_EQ(csvWritten(sampleRows()),
             "file,header,headerNumber,periods,meanK,meanA,standardError,interval95Low,interval95High,"
-            "deviationPercent,warnings,errorNumber,error\r\n"
-            "\"a,b.txt\",\"Ghid \"\"WR-90\"\"\",7,3,0.1,0.30000000000000004,,,,0.0015,,,\r\n"
-            "gone.txt,,,,,,,,,,,2,measurement file 'gone.txt' does not exist\r\n");
+            "deviationPercent,fitA,fitStandardUncertainty,fitInterval95Low,fitInterval95High,fitReflection,fitVswr,"
+            "warnings,errorNumber,error\r\n"
+            "\"a,b.txt\",\"Ghid \"\"WR-90\"\"\",7,3,0.1,0.30000000000000004,,,,0.0015,,,,,,,,,\r\n"
+            "gone.txt,,,,,,,,,,,,,,,,,2,measurement file 'gone.txt' does not exist\r\n");
 }
 
 TEST(SummaryWriter, CsvForASpreadsheetWithADecimalCommaSeparatesBySemicolons) {
   std::vector<SummaryRow> rows = sampleRows();
   rows[0].file = "a;b,c.txt";
   rows[0].standardError = 6.646157574453569e-05;
-  EXPECT_EQ(csvWritten(rows, CsvDialect::kExcelSemicolon),
-            "file;header;headerNumber;periods;meanK;meanA;standardError;interval95Low;interval95High;"
-            "deviationPercent;warnings;errorNumber;error\r\n"
-            "\"a;b,c.txt\";\"Ghid \"\"WR-90\"\"\";7;3;0,1;0,30000000000000004;6,646157574453569e-05;;;0,0015;;;\r\n"
-            "gone.txt;;;;;;;;;;;2;measurement file 'gone.txt' does not exist\r\n");
+  EXPECT_EQ(
+      csvWritten(rows, CsvDialect::kExcelSemicolon),
+      "file;header;headerNumber;periods;meanK;meanA;standardError;interval95Low;interval95High;"
+      "deviationPercent;fitA;fitStandardUncertainty;fitInterval95Low;fitInterval95High;fitReflection;fitVswr;"
+      "warnings;errorNumber;error\r\n"
+      "\"a;b,c.txt\";\"Ghid \"\"WR-90\"\"\";7;3;0,1;0,30000000000000004;6,646157574453569e-05;;;0,0015;;;;;;;;;\r\n"
+      "gone.txt;;;;;;;;;;;;;;;;;2;measurement file 'gone.txt' does not exist\r\n");
 }
 
 TEST(SummaryWriter, CsvKeepsTextThatASpreadsheetWouldComputeAsText) {
