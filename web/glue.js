@@ -10,8 +10,10 @@
 // or left out for none), step and smooth (the texts of --step and --smooth,
 // empty or left out for none; a refused one gives exit status 64, as at the
 // console) and guide (the arguments of --guide, --frequency, --wall and
-// --wall-conductivity, an array of strings, empty or left out for none;
-// refused as at the console).
+// --wall-conductivity, and of --detector, --load-reflection,
+// --length-uncertainty and --load-uncertainty, an array of strings, empty or
+// left out for none; refused as at the console). The result's fit is null
+// when no output asked for it, {converged: false} when it gave none.
 function standwaveGlue(Module) {
   const encoder = new TextEncoder();
   const utf8 = new TextDecoder("utf-8");
@@ -59,6 +61,7 @@ function standwaveGlue(Module) {
       warnings: [],
       uncertainty: null,
       suggestion: null,
+      fit: null,
       moduleMs: 0,
     };
   }
@@ -73,6 +76,17 @@ function standwaveGlue(Module) {
     const figure = (i) => Module._sw_figure(handle, first + i);
     return {count: figure(0), mean: figure(1), standardDeviation: figure(2), standardError: figure(3),
             halfWidth: figure(4), hasInterval: figure(5) === 1};
+  }
+
+  // The fit of the whole pattern from the module's figures 16 to 24.
+  function fitAt(handle) {
+    const figure = (i) => Module._sw_figure(handle, i);
+    const converged = figure(16);
+    if (Number.isNaN(converged)) return null;
+    if (converged !== 1) return {converged: false};
+    return {converged: true, attenuation: figure(17), standardUncertainty: figure(18), low: figure(19),
+            high: figure(20), reflection: figure(21), vswr: figure(22), wavelengthSamples: figure(23),
+            wavelengthMm: figure(24)};
   }
 
   // "Runtime error NNN at SSSS:TTTT." ending the console's text, or null.
@@ -119,6 +133,7 @@ function standwaveGlue(Module) {
           suggestion: Module._sw_figure(handle, 12) === 1
               ? {distance: Module._sw_figure(handle, 13), dominantPeriod: Module._sw_figure(handle, 14),
                  window: Module._sw_figure(handle, 15)} : null,
+          fit: fitAt(handle),
           moduleMs,
         };
         for (let i = 0; Module._sw_warning(handle, i, 0) !== 0; ++i) {

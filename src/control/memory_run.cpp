@@ -32,11 +32,15 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     options.smoothWindow = request.smoothWindow;
     options.guide = request.guide;
     options.unit = request.unit;
+    options.rule = request.rule;
+    options.lengthUncertaintyCm = request.lengthUncertaintyCm;
+    options.loadUncertainty = request.loadUncertainty;
     runDialogue(console, memoryFiles(files), state, options);
     result.warnings = state.findings;
     result.standardError = warningLines(state.findings);
     result.uncertainty = attenuationUncertainty(state.table);
     result.suggestion = state.suggestion;
+    result.fit = state.fit;
   } catch (const Fault& fault) {
     endWith(fault);
   } catch (const std::bad_alloc&) {

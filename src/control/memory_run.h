@@ -3,12 +3,15 @@
 // written out, exactly as the console program would give them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/contrast.h"
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
 #include "analysis/guide_theory.h"
+#include "analysis/pattern_fit.h"
 #include "analysis/uncertainty.h"
 
 namespace standwave {
@@ -24,6 +27,10 @@ struct MemoryRequest {
   int smoothWindow = 0;         // the walk's window (as with --smooth); 0 for none
   GuideSettings guide{};        // as with --guide, --frequency, --wall, --wall-conductivity
   std::string unit{};           // the readings' unit (as with --unit); empty for none
+  // As with --detector, --load-reflection, --length-uncertainty and --load-uncertainty.
+  ContrastRule rule{};
+  double lengthUncertaintyCm = 0.0;
+  double loadUncertainty = 0.0;
 };
 
 struct WrittenFile {
@@ -45,6 +52,9 @@ struct MemoryResult {
   // As in the chart's subtitle; computed only with a chart, and after a run
   // that found no period (its explanation names the distance).
   DistanceSuggestion suggestion;
+  // The fit of the whole pattern, computed where an output shows it (the
+  // chart, the JSON or the CSV file); empty otherwise and after a fault.
+  std::optional<PatternFit> fit;
 };
 
 // Runs the dialogue on the request; never throws (a failed allocation gives 203).

@@ -43,6 +43,9 @@ bool takeOptions(const std::string& step, const std::string& smooth, const std::
     request.smoothWindow = line.smoothWindow;
     request.guide = line.guide;
     request.unit = line.unit;
+    request.rule = standwave::ContrastRule{line.detectorLaw, line.loadReflection};
+    request.lengthUncertaintyCm = line.lengthUncertaintyCm;
+    request.loadUncertainty = line.loadUncertainty;
     return true;
   }
   refused.exitCode = standwave::kUsageExitCode;
@@ -58,9 +61,10 @@ extern "C" {
 // The run of `answers` on the measurement file `name` with its bytes; the chart,
 // the JSON and the CSV file are written under `chart`, `json` and `csv` (each
 // empty for none), with `step` and `smooth` as the texts of --step and
-// --smooth (each empty for none) and `guide` the arguments of --guide,
-// --frequency, --wall and --wall-conductivity joined by NUL bytes (empty for
-// none).
+// --smooth (each empty for none) and `guide` further options and their
+// values joined by NUL bytes (empty for none): those of --guide, --frequency,
+// --wall, --wall-conductivity, --detector, --load-reflection,
+// --length-uncertainty and --load-uncertainty.
 // Returns the result, or null when even that record could not be allocated.
 standwave::MemoryResult* sw_run(const char* answers, int answersSize, const char* name, int nameSize, const char* data,
                                 int dataSize, const char* chart, int chartSize, const char* step, int stepSize,
@@ -129,6 +133,24 @@ double sw_figure(const standwave::MemoryResult* result, int index) {
   if (index == 13) return suggestion.distance;
   if (index == 14) return suggestion.dominantPeriod;
   if (index == 15) return suggestion.window;
+  // The fit: 16 whether it was computed and converged (NaN, 0 or 1), then its
+  // attenuation, combined standard uncertainty, expanded interval, |G|, VSWR,
+  // guide wavelength in samples and in mm.
+  if (index >= 16 && index <= 24) {
+    if (!result->fit) return std::nan("");
+    const standwave::PatternFit& fit = *result->fit;
+    if (index == 16) return fit.converged ? 1.0 : 0.0;
+    if (!fit.converged) return std::nan("");
+    const std::array<double, 8> figures{fit.attenuation.value,
+                                        fit.attenuation.standardUncertainty,
+                                        fit.attenuation.low,
+                                        fit.attenuation.high,
+                                        fit.reflection.value,
+                                        fit.vswr.value,
+                                        fit.guideWavelengthSamples.value,
+                                        fit.guideWavelengthMm.value};
+    return figures[static_cast<std::size_t>(index - 17)];
+  }
   return std::nan("");
 }
 

@@ -149,6 +149,7 @@ const shown = (page) => page.evaluate(() => ({
   bands: document.querySelectorAll("#chart svg g.periods rect").length,
   console: document.getElementById("console").textContent,
   summary: document.getElementById("summary").textContent,
+  fit: document.getElementById("fit").textContent,
   warnings: document.querySelectorAll("#warnings li").length,
   warningList: [...document.querySelectorAll("#warnings li")].map((item) => `${item.dataset.code}: ${item.textContent}`),
   warningsShown: document.getElementById("warnings").getClientRects().length > 0,
@@ -291,6 +292,30 @@ async function suite(base, label) {
         seen.warningList.some((text) => /87 times the 0.00115 dB\/cm that copper walls lose/.test(text)),
         seen.warningList.join(" | "));
   for (const id of ["guide", "frequency", "wall"]) await page.$eval(`#${id}`, (field) => { field.value = ""; });
+
+  // The fit beside the period method; the model's fields, a refused one marked.
+  await page.click("#run");
+  seen = await shown(page);
+  check(`${label} the fit's line`, seen.exitCode === "0" &&
+        seen.fit.startsWith("fit of the whole pattern: attenuation 0.10002 ± 0.00009 dB/cm (95 %, expanded)"), seen.fit);
+  const detectorMarked = await page.evaluate(() => {
+    const before = document.getElementById("console").textContent;
+    document.getElementById("detector").value = "cubic";
+    document.getElementById("run").click();
+    return {invalid: document.getElementById("detector").getAttribute("aria-invalid"),
+            message: document.getElementById("detectorError").textContent,
+            unchanged: document.getElementById("console").textContent === before};
+  });
+  check(`${label} detector 'cubic' marked`, detectorMarked.invalid === "true" && detectorMarked.unchanged &&
+        detectorMarked.message === "Option '--detector' needs linear, square or an exponent in (0, 4], not 'cubic'.",
+        JSON.stringify(detectorMarked));
+  await page.$eval("#detector", (field) => { field.value = "square"; });
+  await page.$eval("#loadReflection", (field) => { field.value = "0.5"; });
+  await page.click("#run");
+  seen = await shown(page);
+  check(`${label} square law and a load of 0.5: the fit follows them`, seen.exitCode === "0" &&
+        /^fit of the whole pattern: attenuation /.test(seen.fit) && !seen.fit.includes("0.10002"), seen.fit);
+  for (const id of ["detector", "loadReflection"]) await page.$eval(`#${id}`, (field) => { field.value = ""; });
   await page.close();
 
   // The example button, on a page opened without ?example.
@@ -312,11 +337,12 @@ async function suite(base, label) {
     "contrast-above-reflection: periods 1 and 2 have a contrast k of 0.284 or more, so an attenuation of 0 or less " +
         "(a = (4.34 / L)(ln 0.284 - ln k))",
     "few-periods: only 2 periods: the alternative contrasts need three, so they are equal to k",
-    "coarse-sampling: a period spans 2 samples on average, too few to catch its true maximum and minimum"];
+    "coarse-sampling: a period spans 2 samples on average, too few to catch its true maximum and minimum",
+    "fit-failed: the fit of the whole pattern gave no result: fewer than 10 readings"];
   check(`${label} warnings: listed with their codes`, seen.warningsShown &&
         seen.warningList.join("\n") === deepWarnings.join("\n"), seen.warningList.join(" | "));
   check(`${label} warnings: at the console as standard error's lines`,
-        seen.console.endsWith("\nstandwave: warning: " + deepWarnings[2].replace(/^[a-z-]+: /, "")),
+        seen.console.endsWith("\nstandwave: warning: " + deepWarnings[3].replace(/^[a-z-]+: /, "")),
         JSON.stringify(seen.console));
   check(`${label} warnings: the summary`, seen.summary.startsWith("2 periods · mean attenuation -0.1227 dB/cm ± "),
         seen.summary);
@@ -456,7 +482,7 @@ async function keyboard(base) {
   await ran(page);
   const order = [];
   const unmarked = [];
-  for (let i = 0; i < 24; ++i) {
+  for (let i = 0; i < 28; ++i) {
     await page.keyboard.press("Tab");
     const focus = await page.evaluate(() => {
       const element = document.activeElement;
@@ -468,7 +494,9 @@ async function keyboard(base) {
     if (!focus.outlined) unmarked.push(focus.id);
   }
   const wanted = ["distance", "distanceSlider", "length", "measurementName", "reportName", "plotName", "chartName",
-                  "jsonName", "csvName", "step", "unit", "smooth", "guide", "frequency", "wall", "file", "example", "run", "useSuggestion", "report.txt", "plot.txt",
+                  "jsonName", "csvName", "step", "unit", "smooth", "guide", "frequency", "wall", "detector",
+                  "loadReflection", "lengthUncertainty", "loadUncertainty", "file", "example", "run", "useSuggestion",
+                  "report.txt", "plot.txt",
                   "chart.svg", "results.json", "periods.csv"];
   check("keyboard: Tab order", wanted.every((id, i) => order[i] === id), order.join(" "));
   check("keyboard: focus visible", unmarked.length === 0, unmarked.join(" "));
