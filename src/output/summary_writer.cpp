@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/utf8_text.h"
+#include "output/axis_ticks.h"
 #include "output/json_writer.h"
 #include "output/xml_text.h"
 
@@ -164,74 +165,102 @@ void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows) {
 void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows) {
   constexpr double kWidth = 1000;
   constexpr double kHeight = 600;
-  constexpr double kLeft = 90;
+  constexpr double kLeft = 100;
   constexpr double kRight = 30;
-  constexpr double kTop = 50;
-  constexpr double kBottom = 160;  // room for the files' names
+  constexpr double kTop = 70;       // the title and the legend
+  constexpr double kFailBand = 24;  // below the plot: the failed files' crosses
+  constexpr double kBottom = 160;   // the band, the files' names and the axis title
+  bool anyValue = false;
   double low = 0.0;
   double high = 0.0;
   for (const SummaryRow& row : rows) {
     if (!row.completed) continue;
-    low = std::min({low, row.meanA, row.intervalLow.value_or(row.meanA)});
-    high = std::max({high, row.meanA, row.intervalHigh.value_or(row.meanA)});
+    const double rowLow = std::min(row.meanA, row.intervalLow.value_or(row.meanA));
+    const double rowHigh = std::max(row.meanA, row.intervalHigh.value_or(row.meanA));
+    low = anyValue ? std::min(low, rowLow) : rowLow;
+    high = anyValue ? std::max(high, rowHigh) : rowHigh;
+    anyValue = true;
   }
-  if (!(high > low)) high = low + 1.0;
-  high += (high - low) * 0.1;
+  // A margin of a twentieth each side, so that no point sits on the plot's edge.
+  const double margin = (high - low) * 0.05;
+  const AxisTicks ticks = ticksAround(low - margin, high + margin, 6);
+  const double axisLow = tickValue(ticks, ticks.first);
+  const double axisHigh = tickValue(ticks, ticks.last);
   const double plotWidth = kWidth - kLeft - kRight;
   const double plotHeight = kHeight - kTop - kBottom;
+  const double plotBottom = kTop + plotHeight;
   const double column = plotWidth / static_cast<double>(std::max<std::size_t>(rows.size(), 1));
+  const double mark = std::clamp(column * 0.35, 1.5, 4.0);  // a point's radius: points of 2,000 files stay apart
   const auto x = [&](std::size_t i) { return kLeft + column * (static_cast<double>(i) + 0.5); };
-  const auto y = [&](double value) { return kTop + plotHeight * (high - value) / (high - low); };
+  const auto y = [&](double value) { return kTop + plotHeight * (axisHigh - value) / (axisHigh - axisLow); };
+  const auto cross = [&](double cx, double cy, double r, const std::string& title) {
+    return "<path d=\"M" + fixed(cx - r) + " " + fixed(cy - r) + " L" + fixed(cx + r) + " " + fixed(cy + r) + " M" +
+           fixed(cx - r) + " " + fixed(cy + r) + " L" + fixed(cx + r) + " " + fixed(cy - r) +
+           "\" stroke=\"#d62728\" stroke-width=\"2\">" + title + "</path>\n";
+  };
+  const auto point = [&](double cx, double cy, double r, bool warned, const std::string& title) {
+    return "<circle cx=\"" + fixed(cx) + "\" cy=\"" + fixed(cy) + "\" r=\"" + fixed(r) +
+           (warned ? "\" fill=\"white\" stroke=\"#ff7f0e\" stroke-width=\"2\">" : "\" fill=\"#1f77b4\">") + title +
+           "</circle>\n";
+  };
 
   put(sink,
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"1000\" height=\"600\" "
       "viewBox=\"0 0 1000 600\" font-family=\"sans-serif\" font-size=\"12\">\n"
       "<rect width=\"1000\" height=\"600\" fill=\"white\"/>\n"
-      "<text x=\"500\" y=\"28\" text-anchor=\"middle\" font-size=\"16\">Mean attenuation per measurement "
+      "<text x=\"500\" y=\"26\" text-anchor=\"middle\" font-size=\"16\">Mean attenuation per measurement "
       "file</text>\n");
+  // The legend, one row under the title.
+  std::string legend;
+  legend +=
+      point(kLeft + 6, 50, 4, false, "") + "<text x=\"" + fixed(kLeft + 16) + "\" y=\"54\">mean attenuation</text>\n";
+  legend += point(kLeft + 156, 50, 4, true, "") + "<text x=\"" + fixed(kLeft + 166) +
+            "\" y=\"54\">with warnings (see summary.csv)</text>\n";
+  legend += "<line x1=\"" + fixed(kLeft + 376) + "\" y1=\"42\" x2=\"" + fixed(kLeft + 376) +
+            "\" y2=\"58\" stroke=\"#1f77b4\"/><text x=\"" + fixed(kLeft + 386) + "\" y=\"54\">95 % interval</text>\n";
+  legend += cross(kLeft + 496, 50, 4, "") + "<text x=\"" + fixed(kLeft + 506) + "\" y=\"54\">run failed</text>\n";
+  put(sink, legend);
   put(sink, "<text x=\"20\" y=\"" + fixed(kTop + plotHeight / 2) + "\" transform=\"rotate(-90 20 " +
-                fixed(kTop + plotHeight / 2) + ")\" text-anchor=\"middle\">mean attenuation (dB/cm)</text>\n");
-  // Five ticks of the value axis and the zero line.
-  for (int tick = 0; tick <= 4; ++tick) {
-    const double value = low + (high - low) * tick / 4.0;
-    put(sink, "<line x1=\"" + fixed(kLeft - 5) + "\" y1=\"" + fixed(y(value)) + "\" x2=\"" + fixed(kLeft + plotWidth) +
-                  "\" y2=\"" + fixed(y(value)) + "\" stroke=\"#dddddd\"/>\n");
-    put(sink, "<text x=\"" + fixed(kLeft - 8) + "\" y=\"" + fixed(y(value) + 4) + "\" text-anchor=\"end\">" +
-                  tickLabel(value) + "</text>\n");
+                fixed(kTop + plotHeight / 2) + ")\" text-anchor=\"middle\">mean attenuation a (dB/cm)</text>\n");
+  for (long long t = ticks.first; t <= ticks.last; ++t) {
+    const double at = y(tickValue(ticks, t));
+    put(sink, "<line x1=\"" + fixed(kLeft - 5) + "\" y1=\"" + fixed(at) + "\" x2=\"" + fixed(kLeft + plotWidth) +
+                  "\" y2=\"" + fixed(at) + "\" stroke=\"" + (t == 0 ? "#888888" : "#dddddd") + "\"/>\n");
+    put(sink, "<text x=\"" + fixed(kLeft - 8) + "\" y=\"" + fixed(at + 4) + "\" text-anchor=\"end\">" +
+                  tickText(ticks, t) + "</text>\n");
   }
-  put(sink, "<line x1=\"" + fixed(kLeft) + "\" y1=\"" + fixed(y(0.0)) + "\" x2=\"" + fixed(kLeft + plotWidth) +
-                "\" y2=\"" + fixed(y(0.0)) + "\" stroke=\"black\"/>\n");
+  put(sink, "<line x1=\"" + fixed(kLeft) + "\" y1=\"" + fixed(plotBottom) + "\" x2=\"" + fixed(kLeft + plotWidth) +
+                "\" y2=\"" + fixed(plotBottom) + "\" stroke=\"black\"/>\n");
   put(sink, "<line x1=\"" + fixed(kLeft) + "\" y1=\"" + fixed(kTop) + "\" x2=\"" + fixed(kLeft) + "\" y2=\"" +
-                fixed(kTop + plotHeight) + "\" stroke=\"black\"/>\n");
-  // The names only while they can be read: one every column of at least 12 px.
-  const std::size_t every = static_cast<std::size_t>(std::ceil(12.0 / column));
+                fixed(plotBottom) + "\" stroke=\"black\"/>\n");
+  // The names only while they can be read: one every 18 px, as they stand at 45 degrees.
+  const std::size_t every = static_cast<std::size_t>(std::ceil(18.0 / column));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const SummaryRow& row = rows[i];
     if (row.completed) {
       if (row.intervalLow && row.intervalHigh)
         put(sink, "<line x1=\"" + fixed(x(i)) + "\" y1=\"" + fixed(y(*row.intervalLow)) + "\" x2=\"" + fixed(x(i)) +
                       "\" y2=\"" + fixed(y(*row.intervalHigh)) + "\" stroke=\"#1f77b4\"/>\n");
-      put(sink, "<circle cx=\"" + fixed(x(i)) + "\" cy=\"" + fixed(y(row.meanA)) +
-                    "\" r=\"4\" fill=\"#1f77b4\"><title>" + xmlText(row.label) + ": " + tickLabel(row.meanA) +
-                    " dB/cm</title></circle>\n");
+      std::string title = "<title>" + xmlText(row.label) + ": " + tickLabel(row.meanA) + " dB/cm";
+      if (!row.warnings.empty()) title += " (" + xmlText(joined(row.warnings)) + ")";
+      put(sink, point(x(i), y(row.meanA), mark, !row.warnings.empty(), title + "</title>"));
     } else {
-      const double cx = x(i);
-      const double cy = kTop + plotHeight;
-      put(sink, "<path d=\"M" + fixed(cx - 4) + " " + fixed(cy - 4) + " L" + fixed(cx + 4) + " " + fixed(cy + 4) +
-                    " M" + fixed(cx - 4) + " " + fixed(cy + 4) + " L" + fixed(cx + 4) + " " + fixed(cy - 4) +
-                    "\" stroke=\"#d62728\" stroke-width=\"2\"><title>" + xmlText(row.label) + ": error " +
-                    std::to_string(row.errorNumber) + "</title></path>\n");
+      put(sink, cross(x(i), plotBottom + kFailBand / 2, std::max(mark, 2.5),
+                      "<title>" + xmlText(row.label) + ": error " + std::to_string(row.errorNumber) + "</title>"));
     }
     if (i % every == 0) {
-      const std::string at = fixed(x(i)) + " " + fixed(kTop + plotHeight + 14);
-      put(sink, "<text x=\"" + fixed(x(i)) + "\" y=\"" + fixed(kTop + plotHeight + 14) + "\" transform=\"rotate(-45 " +
-                    at + ")\" text-anchor=\"end\"" + (row.completed ? "" : " fill=\"#d62728\"") + ">" +
-                    xmlText(row.label) + "</text>\n");
+      const std::string at = fixed(x(i)) + " " + fixed(plotBottom + kFailBand + 12);
+      put(sink, "<text x=\"" + fixed(x(i)) + "\" y=\"" + fixed(plotBottom + kFailBand + 12) +
+                    "\" transform=\"rotate(-45 " + at + ")\" text-anchor=\"end\"" +
+                    (row.completed ? "" : " fill=\"#d62728\"") + ">" + xmlText(row.label) + "</text>\n");
     }
   }
-  put(sink, "<text x=\"" + fixed(kLeft + plotWidth) + "\" y=\"" + fixed(kHeight - 10) +
-                "\" text-anchor=\"end\" fill=\"#d62728\">x: the run of that file failed</text>\n");
+  const auto failed = std::count_if(rows.begin(), rows.end(), [](const SummaryRow& row) { return !row.completed; });
+  const std::string failedNote = failed == 0 ? "" : ", " + std::to_string(failed) + " failed";
+  put(sink, "<text x=\"" + fixed(kLeft + plotWidth / 2) + "\" y=\"" + fixed(kHeight - 12) +
+                "\" text-anchor=\"middle\">measurement file, in the order given (" + std::to_string(rows.size()) +
+                (rows.size() == 1 ? " file" : " files") + failedNote + ")</text>\n");
   put(sink, "</svg>\n");
 }
 

@@ -116,5 +116,26 @@ TEST(SummaryWriter, SvgMarksEachFileInOrderWithItsLabelEscaped) {
   EXPECT_EQ(svg.find("gone<"), std::string::npos);
 }
 
+TEST(SummaryWriter, SvgHasALegendNiceTicksAndMarksWarningsApartFromFailures) {
+  std::vector<SummaryRow> rows = sampleRows();
+  SummaryRow warned = rows[0];
+  warned.label = "w";
+  warned.meanA = 0.1878;
+  warned.warnings = {"few-periods"};
+  rows.push_back(warned);
+  rows[0].meanA = -0.0215;
+  const std::string svg = written(writeSummarySvg, rows);
+  for (const char* legend : {">mean attenuation</text>", ">with warnings (see summary.csv)</text>",
+                             ">95 % interval</text>", ">run failed</text>"})
+    EXPECT_NE(svg.find(legend), std::string::npos) << legend;
+  // The value axis from tick to tick, 0.05 apart, and no tick of four digits.
+  for (const char* tick : {">-0.05</text>", ">0</text>", ">0.05</text>", ">0.2</text>"})
+    EXPECT_NE(svg.find(tick), std::string::npos) << tick;
+  EXPECT_EQ(svg.find(">0.1878</text>"), std::string::npos);
+  EXPECT_NE(svg.find("fill=\"white\" stroke=\"#ff7f0e\" stroke-width=\"2\"><title>w: 0.1878 dB/cm (few-periods)"),
+            std::string::npos);
+  EXPECT_NE(svg.find("(3 files, 1 failed)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace standwave

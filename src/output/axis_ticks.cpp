@@ -1,0 +1,51 @@
+// Nice ticks for a value axis.
+#include "output/axis_ticks.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace standwave {
+
+AxisTicks ticksAround(double low, double high, int wanted) {
+  if (!(high > low)) {
+    const double half = low != 0.0 ? std::fabs(low) * 0.5 : 0.5;
+    low -= half;
+    high += half;
+  }
+  AxisTicks ticks;
+  const double rough = (high - low) / wanted;
+  int exponent = static_cast<int>(std::floor(std::log10(rough)));
+  double power = std::pow(10.0, exponent);
+  const double fraction = rough / power;
+  ticks.mantissa = fraction <= 1.0 ? 1 : fraction <= 2.0 ? 2 : fraction <= 5.0 ? 5 : 10;
+  if (ticks.mantissa == 10) {
+    ticks.mantissa = 1;
+    ++exponent;
+    power *= 10.0;
+  }
+  ticks.exponent = exponent;
+  ticks.step = static_cast<double>(ticks.mantissa) * power;
+  ticks.first = static_cast<long long>(std::floor(low / ticks.step + 1e-9));
+  ticks.last = static_cast<long long>(std::ceil(high / ticks.step - 1e-9));
+  if (ticks.last <= ticks.first) ticks.last = ticks.first + 1;
+  return ticks;
+}
+
+std::string tickText(const AxisTicks& ticks, long long number) {
+  const long long scaled = number * ticks.mantissa;
+  if (scaled == 0) return "0";
+  std::string digits = std::to_string(std::llabs(scaled));
+  if (ticks.exponent >= 0) {
+    digits.append(static_cast<std::size_t>(ticks.exponent), '0');
+  } else {
+    const auto places = static_cast<std::size_t>(-ticks.exponent);
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    digits.insert(digits.size() - places, 1, '.');
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+  }
+  if (scaled < 0) digits.insert(0, 1, '-');
+  return digits;
+}
+
+}  // namespace standwave
