@@ -14,9 +14,20 @@ AxisTicks ticksAround(double low, double high, int wanted) {
   }
   AxisTicks ticks;
   const double rough = (high - low) / wanted;
-  int exponent = static_cast<int>(std::floor(std::log10(rough)));
-  double power = std::pow(10.0, exponent);
-  const double fraction = rough / power;
+  // The power of ten by steps of basic arithmetic, which every build rounds
+  // alike (log10 and pow differ between C libraries in the last bit).
+  int exponent = 0;
+  double power = 1.0;
+  while (rough >= power * 10.0) {
+    power *= 10.0;
+    ++exponent;
+  }
+  while (rough < power) {
+    power /= 10.0;
+    --exponent;
+  }
+  // A step a rounding away from 1, 2 or 5 is that step.
+  const double fraction = rough / power * (1.0 - 1e-9);
   ticks.mantissa = fraction <= 1.0 ? 1 : fraction <= 2.0 ? 2 : fraction <= 5.0 ? 5 : 10;
   if (ticks.mantissa == 10) {
     ticks.mantissa = 1;

@@ -29,7 +29,7 @@ TEST(AxisTicks, AreOneTwoOrFiveTimesAPowerOfTenAndCoverTheRange) {
       {120.0, 480.0, "100 200 300 400 500"},
       {0.25, 0.25, "0.1 0.15 0.2 0.25 0.3 0.35 0.4"},
       {0.0, 0.0, "-0.6 -0.4 -0.2 0 0.2 0.4 0.6"},
-      {1.5e-5, 2.5e-5, "0.000015 0.00002 0.000025"},
+      {1.5e-5, 2.5e-5, "0.000014 0.000016 0.000018 0.00002 0.000022 0.000024 0.000026"},
   };
   for (const auto& c : cases) EXPECT_EQ(allTicks(c.low, c.high, 5), c.ticks) << c.low << " " << c.high;
 }
