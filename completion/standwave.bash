@@ -29,7 +29,10 @@ _standwave() {
             COMPREPLY=($(compgen -W "auto" -- "$cur"))
             return 0 ;;
         --length | --step | --smooth | --load-reflection | --length-uncertainty | --load-uncertainty | \
-            --frequency | --wall-conductivity)
+            --frequency | --wall-conductivity | --short-minimum | --impedance)
+            return 0 ;;
+        --axis-toward)
+            COMPREPLY=($(compgen -W "generator load" -- "$cur"))
             return 0 ;;
         --detector)
             COMPREPLY=($(compgen -W "linear square" -- "$cur"))
@@ -76,7 +79,7 @@ _standwave() {
     else
         options="--distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --unit --smooth --detector
                  --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall
-                 --wall-conductivity --help --version"
+                 --wall-conductivity --short-minimum --axis-toward --impedance --help --version"
     fi
     # An option may be given once: those already there are not offered again.
     local option offered=() given=" ${COMP_WORDS[*]:1:cword-1} "

@@ -5,14 +5,18 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <numbers>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.h"
@@ -254,6 +258,66 @@ TEST_F(Export, SmoothedReadingsAreWhatThePeriodsAreCutFrom) {
                               " -c 'import json, jsonschema, sys; jsonschema.validate(json.load(open(sys.argv[1])), " +
                               "json.load(open(sys.argv[2])), jsonschema.Draft202012Validator)' " + dir.file("n.json") +
                               " " + kSource + "/doc/standwave.schema.json"));
+}
+
+// A lossless line ending in a known load, recorded with a linear detector on
+// either axis direction, and the short's minimum inside the record: the JSON
+// file's impedance holds the load within its uncertainty, in the schema.
+TEST_F(Export, TheLoadsImpedanceComesBackFromTheShortsMinimum) {
+  const std::complex<double> load(1.5, 0.8);
+  const std::complex<double> gamma = (load - 1.0) / (load + 1.0);
+  const double wavelength = 44.511;
+  const double step = 0.5;
+  const double shortMinimum = 100.0;
+  for (const bool towardLoad : {false, true}) {
+    // The load's plane a whole number of half wavelengths beyond the record, on the load's side.
+    const double plane = shortMinimum + (towardLoad ? 5.0 : -5.0) * wavelength / 2.0;
+    std::mt19937 random(towardLoad ? 7U : 5U);
+    std::normal_distribution<double> noise(0.0, 0.01);
+    std::string text = "Ghid WR-90, sarcina 1.5+0.8j\r\n1\r\n";
+    for (int i = 0; i < 400; ++i) {
+      const double z = i * step;
+      const double l = towardLoad ? plane - z : z - plane;
+      const double reading =
+          std::abs(1.0 + gamma * std::exp(std::complex<double>(0.0, -4.0 * std::numbers::pi * l / wavelength)));
+      char line[32];
+      std::snprintf(line, sizeof line, "%.6f\r\n", reading * (1.0 + noise(random)));
+      text += line;
+    }
+    writeFile(dir.file("load.txt"), text);
+    std::vector<std::string> arguments{"--json", "load.json", "--step", "0.5",         "--short-minimum",
+                                       "100",    "--guide",   "WR-90",  "--frequency", "9.4"};
+    if (towardLoad) arguments.insert(arguments.end(), {"--axis-toward", "load"});
+    const ProgramResult result = run(arguments, "15\n10\nload.txt\nr.txt\np.txt\n");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const Json json = Json::parse(readFile(dir.file("load.json")));
+    const Json& z = json["fit"]["loadImpedance"];
+    for (const auto& [part, truth] : {std::pair{"real", load.real()}, std::pair{"imag", load.imag()}}) {
+      const double value = z[part]["value"].get<double>();
+      EXPECT_LT(std::abs(value - truth), 3.0 * z[part]["standardUncertainty"].get<double>())
+          << part << " " << value << (towardLoad ? " towards the load" : " towards the generator");
+    }
+    EXPECT_EQ(json["fit"]["axisToward"], towardLoad ? "load" : "generator");
+    EXPECT_NEAR(z["ohms"]["referenceOhm"].get<double>(), 525.78, 0.01);  // WR-90's TE10 wave impedance at 9.4 GHz
+    EXPECT_NEAR(json["fit"]["loadReflectionPhaseDeg"]["value"].get<double>(),
+                std::arg(gamma) * 180.0 / std::numbers::pi, 1.0);
+    if (commandSucceeds(kPython + " -c 'import jsonschema'")) {
+      EXPECT_TRUE(commandSucceeds(
+          kPython + " -c 'import json, jsonschema, sys; jsonschema.validate(json.load(open(sys.argv[1])), " +
+          "json.load(open(sys.argv[2])), jsonschema.Draft202012Validator)' " + dir.file("load.json") + " " + kSource +
+          "/doc/standwave.schema.json"));
+    }
+  }
+  // Readings without two periods give no guide wavelength: a warning, and no impedance.
+  writeFile(dir.file("short.txt"), "short\r\n1\r\n1\r\n3\r\n1\r\n2\r\n");
+  const ProgramResult flat =
+      run({"--json", "short.json", "--step", "0.5", "--short-minimum", "1"}, "1\n10\nshort.txt\nr.txt\np.txt\n");
+  ASSERT_EQ(flat.exitCode, 0) << flat.errors;
+  EXPECT_NE(flat.errors.find("standwave: warning: the load's impedance could not be read: it needs a guide wavelength, "
+                             "and the readings show none\n"),
+            std::string::npos)
+      << flat.errors;
+  EXPECT_FALSE(Json::parse(readFile(dir.file("short.json")))["fit"].contains("loadImpedance"));
 }
 
 TEST_F(Export, FaultsOfTheJsonAndCsvFilesComeAfterEveryOtherFile) {

@@ -183,6 +183,27 @@ std::string storeConductivity(CommandLine& line, std::string_view value) {
   return {};
 }
 
+std::string storeShortMinimum(CommandLine& line, std::string_view value) {
+  const std::optional<Real> position = parseRealText(value);
+  if (!position || *position < 0.0)
+    return "needs a position of 0 mm or more on the readings' axis, not '" + escapeForMessage(value) + "'";
+  line.shortGiven = true;
+  line.shortMinimumMm = *position;
+  return {};
+}
+
+std::string storeAxis(CommandLine& line, std::string_view value) {
+  if (value != "generator" && value != "load") return "needs generator or load, not '" + escapeForMessage(value) + "'";
+  line.axisTowardLoad = value == "load";
+  return {};
+}
+
+std::string storeImpedance(CommandLine& line, std::string_view value) {
+  line.impedanceOhm = positiveNumber(value);
+  if (line.impedanceOhm == 0.0) return "needs a positive impedance in ohms, not '" + escapeForMessage(value) + "'";
+  return {};
+}
+
 std::string storeHelp(CommandLine& line, std::string_view /*value*/) {
   line.action = Action::kHelp;
   return {};
@@ -229,6 +250,9 @@ constexpr OptionRow kRunOptions[] = {
     {"--frequency", "a frequency in GHz", storeFrequency},
     {"--wall", "a metal", storeWall},
     {"--wall-conductivity", "a conductivity in S/m", storeConductivity},
+    {"--short-minimum", "a position in mm", storeShortMinimum},
+    {"--axis-toward", "generator or load", storeAxis},
+    {"--impedance", "an impedance in ohms", storeImpedance},
     {"--help", "", storeHelp},
     {"-h", "", storeHelp},
     {"--version", "", storeVersion},
@@ -342,6 +366,18 @@ std::string guideRefusal(const GuideSettings& guide, const std::vector<bool>& se
   return {};
 }
 
+// What the impedance's options cannot be: a short's minimum without the
+// step that puts the readings on its mm axis, or an axis or impedance
+// without the short. Empty when they can.
+std::string impedanceRefusal(const CommandLine& line, const std::vector<bool>& seen, std::span<const OptionRow> table) {
+  if (line.shortGiven && line.stepMm == 0.0)
+    return "option '--short-minimum' needs '--step': the minimum is a position in mm";
+  for (const std::string_view name : {"--axis-toward", "--impedance"})
+    if (given(table, seen, name) && !line.shortGiven)
+      return "option '" + std::string(name) + "' needs '--short-minimum'";
+  return {};
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
@@ -426,6 +462,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
   if (refusal.empty() && seenCsvDialect && line.action == Action::kRun && line.suggestName.empty() &&
       line.csvName.empty())
     refuse("option '--csv-dialect' needs --csv");
+  if (refusal.empty()) refuse(impedanceRefusal(line, seen, table));
   if (refusal.empty() && line.action == Action::kBatch) {
     if (!(line.answers[static_cast<std::size_t>(Answer::kDistance)] || line.distanceAuto) ||
         !line.answers[static_cast<std::size_t>(Answer::kLength)])
@@ -443,7 +480,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
                        line.loadUncertainty != 0.0;
     if (anyAnswer || model || !line.chartName.empty() || !line.jsonName.empty() || !line.csvName.empty() ||
         line.stepMm != 0.0 || !line.unit.empty() || line.smoothWindow != 0 || line.guide.size.widthMm != 0.0 ||
-        line.distanceAuto || seenCsvDialect)
+        line.distanceAuto || seenCsvDialect || line.shortGiven)
       refuse("option '--suggest' takes no other option of a run");
     else
       line.action = Action::kSuggest;
@@ -498,6 +535,7 @@ std::string usageText() {
              "                 [--plot FILE] [--chart FILE] [--json FILE]\n"
              "                 [--csv FILE] [--csv-dialect D] [--step LENGTH] [--unit TEXT]\n"
              "                 [--smooth N] [MODEL OPTIONS] [GUIDE OPTIONS]\n"
+             "                 [--short-minimum MM [--axis-toward WHICH] [--impedance OHMS]]\n"
              "       standwave --suggest FILE\n"
              "       standwave batch --distance N --length CM [--out DIR] [--chart] [--json]\n"
              "                       [--csv] [--csv-dialect D] [--unit TEXT] [--smooth N]\n"
@@ -572,6 +610,15 @@ std::string usageText() {
              "                   attenuation (warning attenuation-above-walls); METAL is\n"
              "                   silver, copper, gold, aluminium or brass\n"
              "  --wall-conductivity S/M  the same for walls of that conductivity\n"
+             "\n"
+             "The load's impedance (a run):\n"
+             "  --short-minimum MM  with --step: where a minimum stood, on the readings' mm\n"
+             "                   axis, with a short circuit in place of the load; the JSON\n"
+             "                   file then gives the load's reflection and impedance (fit)\n"
+             "  --axis-toward WHICH  which way the positions grow: generator (the default)\n"
+             "                   or load\n"
+             "  --impedance OHMS the guide's wave impedance, for the load's in ohms (else\n"
+             "                   the TE10 one of --guide and --frequency)\n"
              "\n"
              "standwave batch runs each FILE with the same two answers (and --smooth) and\n"
              "writes, in DIR (default: the current folder), STEM.report.txt, STEM.plot.txt\n"

@@ -47,8 +47,13 @@ struct CommandLine {
   int smoothWindow = 0;              // the run and the batch: --smooth N, odd; 0 when not given
   // The run and the batch: --guide, --frequency, --wall or --wall-conductivity.
   GuideSettings guide{};
-  bool distanceAuto = false;            // the run and the batch: --distance auto (the answer is then not set)
-  CsvDialect csvDialect{};              // the run and the batch: --csv-dialect, of the CSV files
+  bool distanceAuto = false;  // the run and the batch: --distance auto (the answer is then not set)
+  CsvDialect csvDialect{};    // the run and the batch: --csv-dialect, of the CSV files
+  // The run: --short-minimum MM, --axis-toward generator|load, --impedance OHMS.
+  bool shortGiven = false;
+  double shortMinimumMm = 0.0;
+  bool axisTowardLoad = false;
+  double impedanceOhm = 0.0;            // 0 when not given
   bool batchChart = false;              // the batch: --chart
   bool batchJson = false;               // the batch: --json
   bool batchCsv = false;                // the batch: --csv

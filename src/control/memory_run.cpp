@@ -35,6 +35,8 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     options.rule = request.rule;
     options.lengthUncertaintyCm = request.lengthUncertaintyCm;
     options.loadUncertainty = request.loadUncertainty;
+    options.impedanceAsked = request.impedanceAsked;
+    options.impedance = request.impedance;
     runDialogue(console, memoryFiles(files), state, options);
     result.warnings = state.findings;
     result.standardError = warningLines(state.findings);

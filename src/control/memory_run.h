@@ -11,6 +11,7 @@
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
 #include "analysis/guide_theory.h"
+#include "analysis/load_impedance.h"
 #include "analysis/pattern_fit.h"
 #include "analysis/uncertainty.h"
 
@@ -31,6 +32,8 @@ struct MemoryRequest {
   ContrastRule rule{};
   double lengthUncertaintyCm = 0.0;
   double loadUncertainty = 0.0;
+  bool impedanceAsked = false;  // as with --short-minimum (with --axis-toward, --impedance)
+  ImpedanceSettings impedance{};
 };
 
 struct WrittenFile {

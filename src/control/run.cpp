@@ -211,6 +211,38 @@ void analyse(RunState& state, const RunOptions& options) {
   state.findings.insert(state.findings.end(), findings.begin(), findings.end());
 }
 
+// With --short-minimum: the load's impedance from the pattern's minima and the
+// short's, referred to the load through the walls' loss where the guide
+// gives it, in ohms of the impedance given or of the guide's TE10 wave
+// impedance. A pattern the readings do not give is a warning instead.
+[[gnu::cold, gnu::noinline]] void readImpedance(RunState& state, const RunOptions& options) {
+  // The pattern's period from the readings' autocorrelation, which a walk
+  // that skipped a cycle does not move; else from the periods' minima.
+  const Real period = dominantPeriodOf(state.measurement.series);
+  const MeasuredWavelength minima = measuredWavelength(guideWavelength(state.table, options.stepMm), options.stepMm);
+  const Real guess = period > 0.0 ? 2.0 * period * options.stepMm : minima.known ? minima.valueMm : 0.0;
+  if (guess > 0.0) state.pattern = patternMinimum(state.measurement.series, options.stepMm, guess, options.rule.law);
+  if (!state.pattern.known) {
+    state.findings.push_back(
+        {"impedance-not-read", guess > 0.0 ? "the load's impedance could not be read: the readings do not fit a "
+                                             "standing wave near the guide wavelength they show"
+                                           : "the load's impedance could not be read: it needs a guide wavelength, "
+                                             "and the readings show none"});
+    return;
+  }
+  ImpedanceSettings settings = options.impedance;
+  if (state.theory) {
+    if (settings.referenceOhm == 0.0 && state.theory->hasFrequency)
+      settings.referenceOhm = state.theory->waveImpedanceOhm;
+    if (state.theory->hasWall) {
+      settings.attenuationNpPerMm =
+          wallAttenuationNpPerM(options.guide.size, options.guide.frequencyGHz, options.guide.conductivity) / 1000.0;
+      settings.lengthMm = state.guideLengthCm * 10.0;
+    }
+  }
+  state.impedance = loadImpedance(state.pattern, settings);
+}
+
 // `value` with `decimals` (1 or 2) decimals, from integer arithmetic.
 std::string fixed(Real value, int decimals) {
   const long long scale = decimals == 1 ? 10 : 100;
@@ -255,7 +287,10 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
       .theory = state.theory ? &*state.theory : nullptr,
       .windowSuggested = state.windowSuggested,
       .fit = state.fit,
-      .unit = options.unit};
+      .unit = options.unit,
+      .pattern = state.impedance ? &state.pattern : nullptr,
+      .impedance = state.impedance ? &*state.impedance : nullptr,
+      .impedanceSettings = options.impedance};
 }
 
 // The chart, the JSON and the CSV file, for the run that names any of them.
@@ -304,6 +339,7 @@ void runPhases(Console& console, const RunFiles& files, RunState& state, const R
   state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
   analyse(state, options);
   if (options.guide.size.widthMm > 0.0) compareGuide(state, options);
+  if (options.impedanceAsked) readImpedance(state, options);
   askFileName(console, options, Answer::kReport, state, FileKind::kReport);
   state.reportName = state.nameField;
   state.reportFile =
@@ -347,6 +383,10 @@ void takeModelOptions(const CommandLine& line, RunOptions& options) {
   options.distanceAuto = line.distanceAuto;
   options.csvDialect = line.csvDialect;
   options.unit = line.unit;
+  options.impedanceAsked = line.shortGiven;
+  options.impedance = ImpedanceSettings{.shortMinimumMm = line.shortMinimumMm,
+                                        .axis = line.axisTowardLoad ? AxisToward::kLoad : AxisToward::kGenerator,
+                                        .referenceOhm = line.impedanceOhm};
 }
 
 RunFiles fileSystemFiles() {

@@ -12,6 +12,7 @@
 #include "analysis/contrast.h"
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
+#include "analysis/load_impedance.h"
 #include "analysis/pattern_fit.h"
 #include "analysis/period_table.h"
 #include "analysis/theory_comparison.h"
@@ -66,6 +67,10 @@ struct RunState {
   bool windowSuggested = false;            // and so was the window (no --smooth given)
   std::optional<TheoryComparison> theory;  // with a guide given: the measurement against its TE10 theory
   std::optional<PatternFit> fit;           // computed only for the outputs that show it (ensureFit)
+  // With --short-minimum: what the impedance was read from, and the impedance
+  // (none when the readings gave no pattern to read it from).
+  PatternMinimum pattern;
+  std::optional<LoadImpedance> impedance;
 };
 
 // The readings the walk went over: the smoothed ones when they were smoothed.
@@ -111,12 +116,14 @@ struct RunOptions {
   // --distance auto: the distance, and the window unless --smooth gives one,
   // are those the readings suggest; the distance is then not asked.
   bool distanceAuto = false;
-  CsvDialect csvDialect{};  // --csv-dialect: how the CSV file separates cells and writes decimals
-  std::string unit{};       // --unit: the readings' unit, on the chart's axis and in the JSON file
+  CsvDialect csvDialect{};        // --csv-dialect: how the CSV file separates cells and writes decimals
+  std::string unit{};             // --unit: the readings' unit, on the chart's axis and in the JSON file
+  bool impedanceAsked = false;    // --short-minimum: the load's impedance from the short's minimum
+  ImpedanceSettings impedance{};  // its position, the axis and the reference impedance (0: none given)
 };
 
 // The options of `line` that shape every run's analysis: the law, the load and their uncertainties,
-// the smoothing window and the guide; and the readings' unit.
+// the smoothing window, the guide and the impedance's; and the readings' unit.
 void takeModelOptions(const CommandLine& line, RunOptions& options);
 
 // The whole run, from the first prompt to the last file closed. Every fault

@@ -46,6 +46,11 @@ bool takeOptions(const std::string& step, const std::string& smooth, const std::
     request.rule = standwave::ContrastRule{line.detectorLaw, line.loadReflection};
     request.lengthUncertaintyCm = line.lengthUncertaintyCm;
     request.loadUncertainty = line.loadUncertainty;
+    request.impedanceAsked = line.shortGiven;
+    request.impedance = standwave::ImpedanceSettings{
+        .shortMinimumMm = line.shortMinimumMm,
+        .axis = line.axisTowardLoad ? standwave::AxisToward::kLoad : standwave::AxisToward::kGenerator,
+        .referenceOhm = line.impedanceOhm};
     return true;
   }
   refused.exitCode = standwave::kUsageExitCode;

@@ -166,6 +166,34 @@ Json fitJson(const PatternFit& fit, Real stepMm) {
               {"iterations", fit.iterations}};
 }
 
+Json uncertainJson(const UncertainValue& value) {
+  return Json{{"value", value.value},
+              {"standardUncertainty", value.standardUncertainty},
+              {"interval95", Json::array({value.low, value.high})}};
+}
+
+// The load's impedance and what it was read from, into the member "fit".
+void impedanceJson(Json& fit, const PatternMinimum& pattern, const LoadImpedance& z,
+                   const ImpedanceSettings& settings) {
+  const auto u = [&](std::size_t i) { return std::sqrt(std::max(pattern.covariance[i][i], 0.0)); };
+  fit["impedancePattern"] =
+      Json{{"reflection", Json{{"value", pattern.reflection}, {"standardUncertainty", u(0)}}},
+           {"guideWavelengthMm", Json{{"value", pattern.wavelengthMm}, {"standardUncertainty", u(1)}}},
+           {"minimumMm", Json{{"value", pattern.minimumMm}, {"standardUncertainty", u(2)}}},
+           {"degreesOfFreedom", pattern.degreesOfFreedom}};
+  fit["shortMinimumMm"] = settings.shortMinimumMm;
+  fit["axisToward"] = settings.axis == AxisToward::kLoad ? "load" : "generator";
+  fit["loadMinimumDistanceMm"] = uncertainJson(z.distanceMm);
+  fit["loadReflection"] = uncertainJson(z.reflection);
+  fit["loadReflectionPhaseDeg"] = uncertainJson(z.phaseDeg);
+  Json impedance{{"real", uncertainJson(z.real)}, {"imag", uncertainJson(z.imag)}};
+  impedance["ohms"] = z.inOhms ? Json{{"referenceOhm", z.referenceOhm},
+                                      {"real", uncertainJson(z.realOhm)},
+                                      {"imag", uncertainJson(z.imagOhm)}}
+                               : Json(nullptr);
+  fit["loadImpedance"] = std::move(impedance);
+}
+
 void appendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
 
 void appendValue(std::string& out, const Json& value, int depth) {
@@ -363,6 +391,8 @@ Json exportJson(const ExportInput& input) {
            {"alternative", std::move(alternative)}};
   if (input.fit) document["fit"] = fitJson(*input.fit, input.stepMm);
   if (input.theory != nullptr) document["theory"] = theoryJson(*input.theory);
+  if (input.impedance != nullptr)
+    impedanceJson(document["fit"], *input.pattern, *input.impedance, input.impedanceSettings);
   if (input.suggestion.found) {
     document["suggestion"] =
         Json{{"distance", input.suggestion.distance}, {"dominantPeriod", input.suggestion.dominantPeriod}};

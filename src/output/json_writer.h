@@ -11,6 +11,7 @@
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
 #include "analysis/guide_wavelength.h"
+#include "analysis/load_impedance.h"
 #include "analysis/pattern_fit.h"
 #include "analysis/period_table.h"
 #include "analysis/theory_comparison.h"
@@ -54,6 +55,10 @@ struct ExportInput {
   bool windowSuggested = false;
   std::optional<PatternFit> fit{};  // the fit of the whole pattern, written as "fit" when there is one
   std::string unit{};               // --unit: the readings' unit, the member "unit"; empty for none
+  // With --short-minimum and a pattern read: the load's impedance in "fit".
+  const PatternMinimum* pattern = nullptr;
+  const LoadImpedance* impedance = nullptr;
+  ImpedanceSettings impedanceSettings{};
 };
 
 // The members of each period, in order: the number, the sample numbers of its

@@ -482,7 +482,7 @@ async function keyboard(base) {
   await ran(page);
   const order = [];
   const unmarked = [];
-  for (let i = 0; i < 28; ++i) {
+  for (let i = 0; i < 31; ++i) {
     await page.keyboard.press("Tab");
     const focus = await page.evaluate(() => {
       const element = document.activeElement;
@@ -495,7 +495,8 @@ async function keyboard(base) {
   }
   const wanted = ["distance", "distanceSlider", "length", "measurementName", "reportName", "plotName", "chartName",
                   "jsonName", "csvName", "step", "unit", "smooth", "guide", "frequency", "wall", "detector",
-                  "loadReflection", "lengthUncertainty", "loadUncertainty", "file", "example", "run", "useSuggestion",
+                  "loadReflection", "lengthUncertainty", "loadUncertainty", "shortMinimum", "axisToward", "impedance",
+                  "file", "example", "run", "useSuggestion",
                   "report.txt", "plot.txt",
                   "chart.svg", "results.json", "periods.csv"];
   check("keyboard: Tab order", wanted.every((id, i) => order[i] === id), order.join(" "));
