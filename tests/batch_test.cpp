@@ -143,11 +143,19 @@ TEST_F(Batch, APersonAtATerminalSeesItsProgress) {
   SKIP_ON_WINDOWS("a pseudo-terminal under wine is no Windows console");
   const ProgramResult result = runProgram({.workDir = dir.path(),
                                            .arguments = {"batch", "--distance", "10", "--length", "20", "--out", "out",
-                                                         "waveguide.txt", "falling_start.txt"},
+                                                         "waveguide.txt", "missing.txt", "falling_start.txt"},
                                            .errorsToTerminal = true});
-  EXPECT_EQ(result.exitCode, 0);
-  // The terminal turns the line's LF into CR LF.
-  EXPECT_EQ(result.errors, "\rstandwave: batch 1 of 2 files\rstandwave: batch 2 of 2 files\r\n");
+  EXPECT_EQ(result.exitCode, 1);
+  // Each file's line over the one before, cleared at the end; the failure's
+  // own line clears the progress line first and stays.
+  EXPECT_EQ(result.errors,
+            "\rstandwave: batch 1 of 3 files, 0 failed, 0:00\x1B[K"
+            "\r\x1B[Kstandwave: missing.txt: Runtime error 002 at 0002:0010. measurement file 'missing.txt' does not "
+            "exist\r\n"
+            "\rstandwave: batch 2 of 3 files, 1 failed, 0:00\x1B[K"
+            "\rstandwave: batch 3 of 3 files, 1 failed, 0:00\x1B[K\r\x1B[K");
+  // Not at all when standard error is no terminal.
+  EXPECT_EQ(run({"batch", "--distance", "10", "--length", "20", "--out", "out", "waveguide.txt"}).errors, "");
 }
 
 TEST_F(Batch, RefusesBeforeWritingAnything) {

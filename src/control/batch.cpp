@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <new>
 #include <optional>
@@ -265,6 +266,19 @@ std::vector<PendingOutput> putInPlace(const std::vector<PendingOutput>& pending)
   return missing;
 }
 
+// The progress line a person at a terminal sees: files done of all, the
+// failures so far and the time since the batch began (m:ss, or h:mm:ss),
+// written over the line before and clearing what of it stands further right.
+std::string progressLine(std::size_t done, std::size_t total, std::size_t failed, std::chrono::seconds elapsed) {
+  const long long seconds = elapsed.count();
+  const auto twoDigits = [](long long value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+  std::string clock = seconds >= 3600 ? std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60)
+                                      : std::to_string(seconds / 60);
+  clock.append(":").append(twoDigits(seconds % 60));
+  return concat("\rstandwave: batch ", std::to_string(done), " of ", std::to_string(total), " files, ",
+                std::to_string(failed), " failed, ", clock, "\x1B[K");
+}
+
 // Records the fault that ended a file's run in its row and tells it on
 // standard error.
 void recordFailure(const Fault& fault, const std::string& input, FileHandle& open, bool showProgress, SummaryRow& row) {
@@ -444,18 +458,21 @@ int runBatch(const CommandLine& line) {
   std::vector<SummaryRow> rows;
   rows.reserve(line.inputFiles.size());
   bool anyFailed = false;
+  std::size_t failures = 0;
+  const auto started = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < line.inputFiles.size(); ++i) {
     SummaryRow row = runBatchFile(line, line.inputFiles[i], plan.stems[i], files, open, console);
     anyFailed = anyFailed || !row.completed;
+    if (!row.completed) ++failures;
     rows.push_back(std::move(row));
     if (showProgress)
-      writeBestEffort(standardError(), std::string("\rstandwave: batch ")
-                                           .append(std::to_string(i + 1))
-                                           .append(" of ")
-                                           .append(std::to_string(line.inputFiles.size()))
-                                           .append(" files"));
+      writeBestEffort(
+          standardError(),
+          progressLine(i + 1, line.inputFiles.size(), failures,
+                       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)));
   }
-  if (showProgress) writeBestEffort(standardError(), "\n");
+  // The line is cleared once the files are done: what stays is what was said of them.
+  if (showProgress) writeBestEffort(standardError(), "\r\x1B[K");
 
   // Every complete output is synced, then put in its place, then the folder
   // synced: at any moment each output's name holds its old file or its new
