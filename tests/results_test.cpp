@@ -25,7 +25,10 @@ std::string pattern(double centre, double swing, int count) {
   std::string text = "pattern\r\n1\r\n";
   for (int i = 0; i < count; ++i) {
     char line[40];
-    std::snprintf(line, sizeof line, "%.4f\r\n", centre + swing * std::cos(0.2 * i));
+    // A linear detector's pattern between centre - swing and centre + swing.
+    const double g = swing / centre;
+    std::snprintf(line, sizeof line, "%.4f\r\n",
+                  centre * std::hypot(1.0 + g * std::cos(0.2 * i), g * std::sin(0.2 * i)));
     text += line;
   }
   return text;

@@ -1,11 +1,15 @@
 // The findings of a run.
 #include "analysis/findings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "analysis/distance_suggestion.h"
+#include "analysis/recording_checks.h"
 
 namespace standwave {
 
@@ -114,10 +118,23 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
       {"length-not-positive", "the guide length is 0 or less, so every attenuation has its sign reversed"});
 }
 
-[[gnu::cold]] void describeSpread(Real deviation, std::vector<Finding>& findings) {
-  const long long percent = std::llround(std::fabs(deviation) * 100.0);
-  findings.push_back({"large-spread", "the periods' attenuations spread by " + std::to_string(percent) +
-                                          " % of their mean: check the extremum distance (standwave --suggest)"});
+// Whether the run cut with the distance and window the readings suggest, so
+// that pointing to --suggest would tell nothing new.
+[[gnu::cold]] bool suggestionInUse(const RunFacts& facts) {
+  const DistanceSuggestion suggestion = suggestCut(facts.series);
+  return suggestion.found && suggestion.distance == std::max(facts.extremumDistance, 1) &&
+         suggestion.window == facts.smoothWindowUsed;
+}
+
+[[gnu::cold]] void describeSpread(const RunFacts& facts, std::vector<Finding>& findings) {
+  const long long percent = std::llround(std::fabs(facts.summary.devA) * 100.0);
+  findings.push_back({"large-spread",
+                      "the periods' attenuations spread by " + std::to_string(percent) + " % of their mean" +
+                          (suggestionInUse(facts) ? ", with the suggested distance and window: the readings themselves "
+                                                    "vary too much for the period method (noise, drift or a contrast "
+                                                    "near the reflection's); a wider --smooth window steadies the "
+                                                    "extremes"
+                                                  : ": check the extremum distance (standwave --suggest)")});
 }
 
 [[gnu::cold]] void describeCoarse(int perPeriod, std::vector<Finding>& findings) {
@@ -125,11 +142,13 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
                                              " samples on average, too few to catch its true maximum and minimum"});
 }
 
-[[gnu::cold]] void describeUneven(int least, int most, std::vector<Finding>& findings) {
-  findings.push_back({"uneven-periods", "successive minima lie " + std::to_string(least) + " to " +
-                                            std::to_string(most) +
-                                            " samples apart, so the cut skipped or split cycles of the pattern: "
-                                            "check the extremum distance (standwave --suggest)"});
+[[gnu::cold]] void describeUneven(const RunFacts& facts, int least, int most, std::vector<Finding>& findings) {
+  findings.push_back(
+      {"uneven-periods", "successive minima lie " + std::to_string(least) + " to " + std::to_string(most) +
+                             " samples apart, so the cut skipped or split cycles of the pattern" +
+                             (suggestionInUse(facts) ? ", even with the suggested distance and window: try a wider "
+                                                       "--smooth window"
+                                                     : ": check the extremum distance (standwave --suggest)")});
 }
 
 [[gnu::cold]] void describeNonpositive(int count, int first, std::vector<Finding>& findings) {
@@ -185,7 +204,7 @@ void unevenPeriods(const RunFacts& facts, std::vector<Finding>& findings) {
     if (i == 2 || spacing > most) most = spacing;
   }
   // Noise moves a minimum by a sample or two; a cycle skipped or split moves it by half a period or more.
-  if (least > 0 && 2 * most > 3 * least) describeUneven(least, most, findings);
+  if (least > 0 && 2 * most > 3 * least) describeUneven(facts, least, most, findings);
 }
 
 void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
@@ -245,12 +264,12 @@ std::vector<Finding> reviewRun(const RunFacts& facts) {
   }
   alternative(facts, findings);
   if (!(facts.guideLengthCm > 0.0)) describeLength(findings);
-  if (facts.table.periodCount >= 2 && std::fabs(facts.summary.devA) > kLargeSpread)
-    describeSpread(facts.summary.devA, findings);
+  if (facts.table.periodCount >= 2 && std::fabs(facts.summary.devA) > kLargeSpread) describeSpread(facts, findings);
   coarseSampling(facts, findings);
   unevenPeriods(facts, findings);
   readingValues(facts, findings);
   if (facts.secondNumberLines > 0) describeSecondNumber(facts.secondNumberLines, facts.firstSecondNumber, findings);
+  reviewRecording({facts.series, facts.table, facts.rule.law, facts.smoothWindowUsed}, findings);
   return findings;
 }
 

@@ -29,6 +29,10 @@ struct RunFacts {
   ContrastRule rule{};        // the detector's law and the load the contrasts were formed by
   int secondNumberLines = 0;  // reading lines holding a second number, which is not read
   int firstSecondNumber = 0;  // the first reading of such a line
+  // The walk's own settings: the distance answered and the smoothing window
+  // used, against which the advice names the suggested ones.
+  int extremumDistance = 0;
+  int smoothWindowUsed = 1;
 };
 
 // A contrast at or above the load's reflection (0.284 unless the rule names
@@ -42,8 +46,12 @@ inline constexpr int kFewSamplesPerPeriod = 10;
 // The findings of a run, in a fixed order: contrast-above-reflection,
 // rejected-candidates, rejected-nonpositive-extremes, few-periods, alternative-abandoned,
 // length-not-positive, large-spread, coarse-sampling, uneven-periods,
-// nonpositive-readings, trailing-zero, second-number. Each appears at most once; a clean run gives none. Pure,
-// and linear in the number of readings.
+// nonpositive-readings, trailing-zero, second-number, then those of
+// reviewRecording (clipped, gain-drift, offset-drift, detector-law, noisy).
+// Each appears at most once; a clean run gives none. large-spread and
+// uneven-periods point to --suggest unless its distance and window are the
+// ones in use, and then say what to try instead. Pure, and linear in the
+// number of readings and the autocorrelation's lags.
 std::vector<Finding> reviewRun(const RunFacts& facts);
 
 // The findings of the fit of the whole pattern beside the period method:

@@ -34,10 +34,13 @@ Reviewed review(const std::vector<double>& readings, int distance, Real guideLen
 }
 
 // `cycles` cycles of 20 samples (the last one ends on the last reading and is no period) between 1 - depth and 1 +
-// depth, starting on a rise.
+// depth, starting on a rise: a linear detector's |1 - depth e^(j phi)|, its minima sharper than its maxima.
 std::vector<double> wave(int cycles, double depth) {
   std::vector<double> readings;
-  for (int i = 0; i <= 20 * cycles; ++i) readings.push_back(1.0 - depth * std::cos(2.0 * 3.14159265358979 * i / 20.0));
+  for (int i = 0; i <= 20 * cycles; ++i) {
+    const double phi = 2.0 * 3.14159265358979 * i / 20.0;
+    readings.push_back(std::hypot(1.0 - depth * std::cos(phi), depth * std::sin(phi)));
+  }
   return readings;
 }
 

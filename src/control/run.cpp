@@ -196,7 +196,8 @@ void analyse(RunState& state, const RunOptions& options) {
     throw;
   }
   state.findings = reviewRun({state.measurement.series, state.table, state.summary, state.guideLengthCm, rule,
-                              state.measurement.secondNumberLines, state.measurement.firstSecondNumber});
+                              state.measurement.secondNumberLines, state.measurement.firstSecondNumber,
+                              state.extremumDistance, state.smoothWindowUsed});
 }
 
 // With a guide given: the run against the guide's TE10 theory, and its warnings

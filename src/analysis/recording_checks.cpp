@@ -1,0 +1,335 @@
+// The checks of a recording's own faults.
+#include "analysis/recording_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <string>
+
+#include "analysis/distance_suggestion.h"
+#include "analysis/noise.h"
+
+namespace standwave {
+
+namespace {
+
+Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
+
+// `value` as a whole per cent, its sign kept.
+std::string percent(Real share) { return std::to_string(std::llround(share * 100.0)); }
+
+// A real in six significant digits, as a person reads it.
+std::string shortReal(Real value) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.6g", value);
+  return text.data();
+}
+
+// How many readings equal `extreme`, and the longest run of them in a row.
+struct Repeats {
+  int count = 0;
+  int longestRun = 0;
+};
+
+Repeats repeatsOf(const SampleSeries& series, Real extreme) {
+  Repeats repeats;
+  int run = 0;
+  for (int i = 1; i <= series.n; ++i) {
+    run = at(series, i) == extreme ? run + 1 : 0;
+    if (run > 0) ++repeats.count;
+    repeats.longestRun = std::max(repeats.longestRun, run);
+  }
+  return repeats;
+}
+
+[[gnu::cold]] void describeClipped(bool top, Real level, int count, std::vector<Finding>& findings) {
+  findings.push_back({"clipped", std::to_string(count) + " readings stand at the " + (top ? "highest" : "lowest") +
+                                     " value, " + shortReal(level) + (top ? " (flat tops)" : " (flat bottoms)") +
+                                     ": the detector saturated or the recording was cut at a " +
+                                     (top ? "ceiling, so the maxima" : "floor, so the minima") +
+                                     " are not the pattern's"});
+}
+
+// Whether more than half of the periods share one maximum (or minimum): a
+// pattern sampled alike in every cycle, which repeats its extremes exactly.
+bool mostlyEqual(const PeriodTable& table, bool maxima) {
+  const int count = table.periodCount;
+  if (count < 3) return false;
+  const auto value = [&](int i) { return maxima ? slot(table, i).imax : slot(table, i).imin; };
+  for (int i = 1; i <= count; ++i) {
+    int same = 0;
+    // Equal to the last digits a computed pattern rounds to.
+    for (int j = 1; j <= count; ++j) same += std::fabs(value(j) - value(i)) <= 1e-9 * std::fabs(value(i)) ? 1 : 0;
+    if (2 * same > count) return true;
+  }
+  return false;
+}
+
+void clipped(const SampleSeries& series, const PeriodTable& table, std::vector<Finding>& findings) {
+  if (series.n < 6) return;
+  const auto first = series.x.begin() + 1;
+  const auto [lowest, highest] = std::minmax_element(first, first + series.n);
+  if (*lowest == *highest) return;
+  const Repeats top = repeatsOf(series, *highest);
+  const Repeats bottom = repeatsOf(series, *lowest);
+  // A ceiling levels the maxima and leaves the minima as they come; a pattern
+  // sampled alike in every cycle repeats both.
+  const auto flat = [&](const Repeats& end, bool atTop) {
+    return end.count >= 3 &&
+           (end.longestRun >= 3 || (end.longestRun >= 2 && table.periodCount >= 3 && !mostlyEqual(table, !atTop)));
+  };
+  if (flat(top, true)) {
+    describeClipped(true, *highest, top.count, findings);
+  } else if (flat(bottom, false)) {
+    describeClipped(false, *lowest, bottom.count, findings);
+  }
+}
+
+// The integral of the readings' linear interpolant from sample 1 to t (1..n).
+struct Interpolant {
+  const SampleSeries& series;
+  std::array<Real, kMaxSamples + 1> prefix{};  // the integral from 1 to each sample
+  explicit Interpolant(const SampleSeries& s) : series(s) {
+    for (int i = 2; i <= series.n; ++i)
+      prefix[static_cast<std::size_t>(i)] =
+          prefix[static_cast<std::size_t>(i) - 1] + 0.5 * (at(series, i - 1) + at(series, i));
+  }
+  Real upTo(Real t) const {
+    int i = static_cast<int>(std::floor(t));
+    i = std::clamp(i, 1, series.n - 1);
+    const Real f = t - static_cast<Real>(i);
+    const Real left = at(series, i);
+    return prefix[static_cast<std::size_t>(i)] + f * left + 0.5 * f * f * (at(series, i + 1) - left);
+  }
+};
+
+// The least-squares slope of `values` against `positions` (count of them),
+// its standard error, and the mean of the values.
+struct Trend {
+  Real slope = 0.0;
+  Real standardError = 0.0;
+  Real mean = 0.0;
+};
+
+Trend trendOf(const std::array<Real, kMaxSamples>& positions, const std::array<Real, kMaxSamples>& values, int count) {
+  Trend trend;
+  Real meanPosition = 0.0;
+  for (int b = 0; b < count; ++b) {
+    meanPosition += positions[static_cast<std::size_t>(b)];
+    trend.mean += values[static_cast<std::size_t>(b)];
+  }
+  meanPosition /= static_cast<Real>(count);
+  trend.mean /= static_cast<Real>(count);
+  Real spread = 0.0;
+  Real moment = 0.0;
+  for (int b = 0; b < count; ++b) {
+    const Real d = positions[static_cast<std::size_t>(b)] - meanPosition;
+    spread += d * d;
+    moment += d * (values[static_cast<std::size_t>(b)] - trend.mean);
+  }
+  trend.slope = moment / spread;
+  Real residuals = 0.0;
+  for (int b = 0; b < count; ++b) {
+    const Real fitted = trend.mean + trend.slope * (positions[static_cast<std::size_t>(b)] - meanPosition);
+    const Real r = values[static_cast<std::size_t>(b)] - fitted;
+    residuals += r * r;
+  }
+  trend.standardError = std::sqrt(residuals / static_cast<Real>(count - 2) / spread);
+  return trend;
+}
+
+[[gnu::cold]] void describeDrift(bool gain, Real levelChange, Real rippleChange, std::vector<Finding>& findings) {
+  if (gain) {
+    findings.push_back({"gain-drift", "the readings' level changes by " + percent(levelChange) +
+                                          " % along the record and their ripple with it (by " + percent(rippleChange) +
+                                          " %): the detector's gain drifted, so early and late periods differ"});
+  } else {
+    findings.push_back({"offset-drift", "the readings' mean level changes by " + percent(levelChange) +
+                                            " % along the record while their ripple does not (" +
+                                            percent(rippleChange) +
+                                            " %): the detector's zero drifted, which biases every contrast"});
+  }
+}
+
+void drifts(const SampleSeries& series, Real period, Real noise, std::vector<Finding>& findings) {
+  const int cycles = static_cast<int>(std::floor(static_cast<Real>(series.n - 1) / period));
+  if (cycles < 4) return;
+  const Interpolant interpolant(series);
+  std::array<Real, kMaxSamples> centres{};
+  std::array<Real, kMaxSamples> levels{};
+  std::array<Real, kMaxSamples> ripples{};
+  for (int b = 0; b < cycles; ++b) {
+    const Real start = 1.0 + static_cast<Real>(b) * period;
+    const Real end = start + period;
+    const Real level = (interpolant.upTo(end) - interpolant.upTo(start)) / period;
+    Real squares = 0.0;
+    int count = 0;
+    for (int i = static_cast<int>(std::ceil(start)); static_cast<Real>(i) < end && i <= series.n; ++i) {
+      const Real d = at(series, i) - level;
+      squares += d * d;
+      ++count;
+    }
+    const Real spread = squares / static_cast<Real>(count) - noise * noise;
+    centres[static_cast<std::size_t>(b)] = start + 0.5 * period;
+    levels[static_cast<std::size_t>(b)] = level;
+    ripples[static_cast<std::size_t>(b)] = spread > 0.0 ? std::sqrt(spread) : 0.0;
+  }
+  const Trend level = trendOf(centres, levels, cycles);
+  if (!(level.mean != 0.0)) return;
+  const Real span = static_cast<Real>(cycles) * period;
+  const Real levelChange = level.slope * span / std::fabs(level.mean);
+  const bool significant = std::fabs(level.slope) > kDriftSignificance * level.standardError;
+  if (std::fabs(levelChange) <= kDriftShare || !significant) return;
+  const Trend ripple = trendOf(centres, ripples, cycles);
+  const Real rippleChange = ripple.mean > 0.0 ? ripple.slope * span / ripple.mean : 0.0;
+  describeDrift(rippleChange / levelChange >= kGainShare, levelChange, rippleChange, findings);
+}
+
+// The skewness of |1 + g e^(j theta)|^law over a cycle (the shape a detector of
+// that law gives a reflection g), from 64 points of the cycle.
+Real shapeSkewness(Real g, Real law) {
+  constexpr int kPoints = 64;
+  std::array<Real, kPoints> values{};
+  Real mean = 0.0;
+  for (int p = 0; p < kPoints; ++p) {
+    const Real theta = 2.0 * std::numbers::pi * static_cast<Real>(p) / kPoints;
+    const Real field = std::sqrt(1.0 + g * g + 2.0 * g * std::cos(theta));
+    values[static_cast<std::size_t>(p)] = law == 1.0 ? field : std::pow(field, law);
+    mean += values[static_cast<std::size_t>(p)];
+  }
+  mean /= kPoints;
+  Real m2 = 0.0;
+  Real m3 = 0.0;
+  for (const Real v : values) {
+    const Real d = v - mean;
+    m2 += d * d;
+    m3 += d * d * d;
+  }
+  m2 /= kPoints;
+  m3 /= kPoints;
+  return m2 > 0.0 ? m3 / std::pow(m2, 1.5) : 0.0;
+}
+
+// The reflection a detector of `law` gives for a contrast of its readings.
+Real reflectionFor(Real contrast, Real law) {
+  const Real high = std::pow(1.0 + contrast, 1.0 / law);
+  const Real low = std::pow(1.0 - contrast, 1.0 / law);
+  return (high - low) / (high + low);
+}
+
+[[gnu::cold]] void describeLaw(Real other, std::vector<Finding>& findings) {
+  findings.push_back(
+      {"detector-law", other == 2.0 ? "the pattern's shape fits a square-law detector better than the linear one the "
+                                      "run assumes (its minima are no sharper than its maxima): try --detector square"
+                                    : "the pattern's shape fits a linear detector better than the law the run assumes "
+                                      "(its minima are sharper than its maxima): try --detector linear"});
+}
+
+void detectorLaw(const RecordingFacts& facts, Real period, Real noise, std::vector<Finding>& findings) {
+  const PeriodTable& table = facts.table;
+  if (table.periodCount < 2) return;
+  // The contrast of the readings themselves, whatever the law made of it.
+  Real contrast = 0.0;
+  for (int i = 1; i <= table.periodCount; ++i) {
+    const PeriodRecord& p = slot(table, i);
+    contrast += (p.imax - p.imin) / (p.imax + p.imin);
+  }
+  contrast /= static_cast<Real>(table.periodCount);
+  if (!(contrast > 0.0 && contrast < 1.0)) return;
+  // Whole cycles only: a part cycle would weigh one side of the shape.
+  const SampleSeries& series = facts.series;
+  // A reading of 0 or less is no detector's: its own warning says so, and it
+  // would weigh on the shape as no pattern does.
+  if (std::any_of(series.x.begin() + 1, series.x.begin() + 1 + series.n, [](Real x) { return x <= 0.0; })) return;
+  const int cycles = static_cast<int>(std::floor(static_cast<Real>(series.n - 1) / period));
+  const int n = std::min(series.n, 1 + static_cast<int>(std::lround(static_cast<Real>(cycles) * period)));
+  if (cycles < 2 || n < 8) return;
+  const Real count = static_cast<Real>(n);
+  const Real middle = (count + 1.0) / 2.0;
+  Real mean = 0.0;
+  for (int i = 1; i <= n; ++i) mean += at(series, i);
+  mean /= count;
+  Real moment = 0.0;
+  Real spread = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    const Real offset = static_cast<Real>(i) - middle;
+    moment += offset * (at(series, i) - mean);
+    spread += offset * offset;
+  }
+  const Real slope = moment / spread;
+  Real m2 = 0.0;
+  Real m3 = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    const Real d = at(series, i) - mean - slope * (static_cast<Real>(i) - middle);
+    m2 += d * d;
+    m3 += d * d * d;
+  }
+  m2 /= count;
+  m3 /= count;
+  const Real signal = m2 - noise * noise;
+  if (!(signal > 0.0)) return;
+  const Real skewness = m3 / std::pow(m2, 1.5);
+  // What noise of deviation `noise` lets the third moment wander by: 3 S^2 e,
+  // 3 S e^2 and e^3 for a sine S of variance s2 (S^2 about its mean varies
+  // by s2^2 / 2), the readings' mean taken out.
+  const Real s2 = signal;
+  const Real n2 = noise * noise;
+  const Real spreadOfM3 = std::sqrt((4.5 * n2 * s2 * s2 + 18.0 * n2 * n2 * s2 + 15.0 * n2 * n2 * n2) / count);
+  // Without noise what remains is the model's own error: a period estimated to
+  // a per cent, the cycles cut short by as much.
+  const Real standardError = std::max(spreadOfM3 / std::pow(m2, 1.5), kLeastSkewnessError);
+  const Real dilution = std::pow(signal / m2, 1.5);
+  const Real law = facts.law;
+  const Real other = law == 1.0 ? 2.0 : 1.0;
+  const Real expected = shapeSkewness(reflectionFor(contrast, law), law) * dilution;
+  const Real expectedOther = shapeSkewness(reflectionFor(contrast, other), other) * dilution;
+  if (std::fabs(expected - expectedOther) <= kLawSeparation * standardError) return;
+  if (std::fabs(skewness - expectedOther) < std::fabs(skewness - expected)) describeLaw(other, findings);
+}
+
+[[gnu::cold]] void describeNoisy(Real share, int window, std::vector<Finding>& findings) {
+  findings.push_back({"noisy", "the readings' noise is about " + percent(share) +
+                                   " % of the pattern's ripple, so the walk's extremes are the noise's, not the "
+                                   "pattern's: try --smooth " +
+                                   std::to_string(window) + " (or --distance auto)"});
+}
+
+}  // namespace
+
+void reviewRecording(const RecordingFacts& facts, std::vector<Finding>& findings) {
+  const SampleSeries& series = facts.series;
+  clipped(series, facts.table, findings);
+  const Real period = dominantPeriodOf(series);
+  if (period == 0.0) return;
+  const Real noise = noiseOf(series);
+  drifts(series, period, noise, findings);
+  detectorLaw(facts, period, noise, findings);
+  if (period < kLeastSmoothedPeriod) return;
+  // The ripple as the suggestion estimates it: from the spread about the line.
+  Real mean = 0.0;
+  for (int i = 1; i <= series.n; ++i) mean += at(series, i);
+  mean /= static_cast<Real>(series.n);
+  const Real middle = (static_cast<Real>(series.n) + 1.0) / 2.0;
+  Real moment = 0.0;
+  Real spread = 0.0;
+  for (int i = 1; i <= series.n; ++i) {
+    const Real offset = static_cast<Real>(i) - middle;
+    moment += offset * (at(series, i) - mean);
+    spread += offset * offset;
+  }
+  const Real slope = moment / spread;
+  Real energy = 0.0;
+  for (int i = 1; i <= series.n; ++i) {
+    const Real d = at(series, i) - mean - slope * (static_cast<Real>(i) - middle);
+    energy += d * d;
+  }
+  const Real signal = energy / static_cast<Real>(series.n) - noise * noise;
+  const Real ripple = signal > 0.0 ? std::sqrt(2.0 * signal) : 0.0;
+  const int window = smoothingWindowFor(period);
+  if (ripple > 0.0 && noise > kNoisyShare * ripple && 2 * facts.windowUsed < window)
+    describeNoisy(noise / ripple, window, findings);
+}
+
+}  // namespace standwave

@@ -1,0 +1,67 @@
+// The checks for what spoils a recording itself: a saturated detector, a
+// drifting gain or zero, the wrong detector law, and noise the walk cannot
+// cut through.
+#pragma once
+
+#include <vector>
+
+#include "analysis/findings.h"
+#include "analysis/period_table.h"
+#include "common/measurement.h"
+
+namespace standwave {
+
+// What the checks look at: the readings as recorded, the periods cut, the
+// detector law the run assumed and the smoothing window the walk went over.
+struct RecordingFacts {
+  const SampleSeries& series;
+  const PeriodTable& table;
+  Real law = 1.0;
+  int windowUsed = 1;
+};
+
+// A level or ripple that changes by more than this share of its mean along the
+// record, and by more than kDriftSignificance standard errors, has drifted.
+inline constexpr Real kDriftShare = 0.05;
+inline constexpr Real kDriftSignificance = 4.0;
+// A gain drift moves the ripple with the level: above this ratio of their
+// relative changes the drift is the gain's, below it the zero's.
+inline constexpr Real kGainShare = 0.5;
+// The shapes of the two laws must differ by this many standard errors of the
+// readings' skewness before one is said to fit better.
+inline constexpr Real kLawSeparation = 5.0;
+// The least standard error taken for the skewness, for what the shape's model
+// itself misses (the period's estimate, the cycles it cuts).
+inline constexpr Real kLeastSkewnessError = 0.01;
+// Noise above this share of the ripple puts the walk's extremes in the noise.
+inline constexpr Real kNoisyShare = 0.05;
+
+// Appends, in this order and each at most once:
+// - clipped: 3 or more readings equal to the highest (lowest) one, in a run
+//   of 3 or more in a row, or in runs of 2 while, over 3 periods or more, no
+//   more than half of the periods share one minimum (maximum): flat tops
+//   (bottoms) where the detector saturated or the record was cut;
+// - gain-drift, offset-drift: the mean level over whole cycles of the pattern
+//   (the dominant period's, each cycle's mean from the readings' linear
+//   interpolant, so that the ripple cancels) changes along the record by more
+//   than kDriftShare of its mean and kDriftSignificance standard errors of
+//   its fitted slope; gain-drift when the ripple's amplitude (each cycle's
+//   spread less the noise) changes with it by at least kGainShare of its
+//   relative change, offset-drift when it does not;
+// - detector-law: the readings' skewness over whole cycles (after their fitted
+//   line is removed) lies nearer the shape the other law (square for a linear
+//   run, linear for any other) gives for the periods' contrast than the shape
+//   of the run's law, and the two shapes differ by kLawSeparation standard
+//   errors of the skewness, given the noise (a linear detector's minima are
+//   sharper than its maxima; a square-law detector's pattern is a sine); not
+//   with readings of 0 or less, which no law gives;
+// - noisy: with the readings unsmoothed (or smoothed over less than half the
+//   suggested window), noise above kNoisyShare of the ripple (noiseOf, and
+//   the ripple as suggestCut estimates it), naming the window to try.
+// Needs a dominant period (and 4 whole cycles for the drifts, 2 periods for
+// the law) except for clipped. Linear in the readings and the lags of the
+// autocorrelation up to 1.25 periods; the texts are built only when a
+// finding arises.
+void reviewRecording(const RecordingFacts& facts, std::vector<Finding>& findings);
+
+}  // namespace standwave

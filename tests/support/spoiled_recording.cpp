@@ -1,0 +1,81 @@
+// Good and spoiled recordings from the physics (see spoiled_recording.h).
+#include "support/spoiled_recording.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+namespace standwave {
+namespace {
+
+// Uniform in [low, high), by splitmix64.
+double uniform(std::uint64_t& state, double low, double high) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  return low + (high - low) * (static_cast<double>(z >> 11) * 0x1p-53);
+}
+
+}  // namespace
+
+std::string_view codeFor(Spoil spoil) {
+  switch (spoil) {
+    case Spoil::kClipped:
+      return "clipped";
+    case Spoil::kGainDrift:
+      return "gain-drift";
+    case Spoil::kOffsetDrift:
+      return "offset-drift";
+    case Spoil::kSquareLaw:
+      return "detector-law";
+    case Spoil::kNone:
+      break;
+  }
+  return "";
+}
+
+LabRecording labRecording(std::uint64_t& state, Spoil spoil, double noise) {
+  LabRecording lab;
+  RecordingSpec& spec = lab.spec;
+  spec.loadReflection = 0.284;
+  spec.guideDbPerCm = uniform(state, 0.1, 0.2);
+  spec.guideLengthCm = uniform(state, 15.0, 30.0);
+  spec.guideWavelength = 44.511 / uniform(state, 0.25, 1.0);
+  spec.phase = uniform(state, 0.0, 2.0 * std::numbers::pi);
+  // A run takes 30 periods at most: the readings hold no more than 29 cycles.
+  const int most = std::min(797, static_cast<int>(29.0 * spec.guideWavelength / 2.0));
+  spec.count = static_cast<int>(uniform(state, 400.0, static_cast<double>(most) + 1.0));
+  spec.noise = noise;
+  spec.seed = static_cast<std::uint64_t>(uniform(state, 1.0, 1e15));
+  if (spoil == Spoil::kSquareLaw) spec.law = 2.0;
+  SampleSeries& series = lab.series;
+  series = record(spec);
+  const int n = series.n;
+  const auto along = [n](int i) { return static_cast<double>(i - 1) / static_cast<double>(n - 1); };
+  if (spoil == Spoil::kClipped) {
+    RecordingSpec clean = spec;
+    clean.noise = 0.0;
+    const SampleSeries ideal = record(clean);
+    double mean = 0.0;
+    for (int i = 1; i <= n; ++i) mean += ideal.x[static_cast<std::size_t>(i)];
+    mean /= n;
+    const double highest = *std::max_element(ideal.x.begin() + 1, ideal.x.begin() + 1 + n);
+    const double ceiling = mean + uniform(state, 0.5, 0.9) * (highest - mean);
+    for (int i = 1; i <= n; ++i)
+      series.x[static_cast<std::size_t>(i)] = std::min(series.x[static_cast<std::size_t>(i)], ceiling);
+  } else if (spoil == Spoil::kGainDrift) {
+    const double drift = uniform(state, 0.0, 1.0) < 0.5 ? -0.3 : 0.3;
+    for (int i = 1; i <= n; ++i) series.x[static_cast<std::size_t>(i)] *= 1.0 + drift * along(i);
+  } else if (spoil == Spoil::kOffsetDrift) {
+    double mean = 0.0;
+    for (int i = 1; i <= n; ++i) mean += series.x[static_cast<std::size_t>(i)];
+    mean /= n;
+    const double drift = (uniform(state, 0.0, 1.0) < 0.5 ? -1.0 : 1.0) * uniform(state, 0.1, 0.2) * mean;
+    for (int i = 1; i <= n; ++i) series.x[static_cast<std::size_t>(i)] += drift * along(i);
+  }
+  return lab;
+}
+
+}  // namespace standwave
