@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <numbers>
 #include <string>
 
@@ -23,7 +24,7 @@ std::string percent(Real share) { return std::to_string(std::llround(share * 100
 // A real in six significant digits, as a person reads it.
 std::string shortReal(Real value) {
   std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%.6g", value);
+  static_cast<void>(std::snprintf(text.data(), text.size(), "%.6g", value));
   return text.data();
 }
 
@@ -113,7 +114,11 @@ struct Trend {
   Real mean = 0.0;
 };
 
-Trend trendOf(const std::array<Real, kMaxSamples>& positions, const std::array<Real, kMaxSamples>& values, int count) {
+// One value per whole cycle of 4 samples or more.
+inline constexpr Real kLeastDriftPeriod = 4.0;
+using Cycles = std::array<Real, kMaxSamples / 4 + 1>;
+
+Trend trendOf(const Cycles& positions, const Cycles& values, int count) {
   Trend trend;
   Real meanPosition = 0.0;
   for (int b = 0; b < count; ++b) {
@@ -154,12 +159,13 @@ Trend trendOf(const std::array<Real, kMaxSamples>& positions, const std::array<R
 }
 
 void drifts(const SampleSeries& series, Real period, Real noise, std::vector<Finding>& findings) {
+  if (period < kLeastDriftPeriod) return;
   const int cycles = static_cast<int>(std::floor(static_cast<Real>(series.n - 1) / period));
   if (cycles < 4) return;
   const Interpolant interpolant(series);
-  std::array<Real, kMaxSamples> centres{};
-  std::array<Real, kMaxSamples> levels{};
-  std::array<Real, kMaxSamples> ripples{};
+  Cycles centres{};
+  Cycles levels{};
+  Cycles ripples{};
   for (int b = 0; b < cycles; ++b) {
     const Real start = 1.0 + static_cast<Real>(b) * period;
     const Real end = start + period;
@@ -187,17 +193,29 @@ void drifts(const SampleSeries& series, Real period, Real noise, std::vector<Fin
   describeDrift(rippleChange / levelChange >= kGainShare, levelChange, rippleChange, findings);
 }
 
+// x^1.5 without the C library's pow, which a run otherwise never loads.
+Real threeHalves(Real x) { return x * std::sqrt(x); }
+
 // The skewness of |1 + g e^(j theta)|^law over a cycle (the shape a detector of
-// that law gives a reflection g), from 64 points of the cycle.
+// that law gives a reflection g), from 64 points of the cycle. The cosines
+// come from turning by 1/64 of a turn, so that the same bits come on every
+// build and no trigonometry is loaded.
 Real shapeSkewness(Real g, Real law) {
   constexpr int kPoints = 64;
+  constexpr Real kTurnCos = 0.99518472667219688624;  // cos(2 pi / 64)
+  constexpr Real kTurnSin = 0.09801714032956060199;  // sin(2 pi / 64)
   std::array<Real, kPoints> values{};
   Real mean = 0.0;
+  Real c = 1.0;
+  Real s = 0.0;
   for (int p = 0; p < kPoints; ++p) {
-    const Real theta = 2.0 * std::numbers::pi * static_cast<Real>(p) / kPoints;
-    const Real field = std::sqrt(1.0 + g * g + 2.0 * g * std::cos(theta));
-    values[static_cast<std::size_t>(p)] = law == 1.0 ? field : std::pow(field, law);
+    const Real squared = 1.0 + g * g + 2.0 * g * c;
+    const Real field = std::sqrt(squared);
+    values[static_cast<std::size_t>(p)] = law == 1.0 ? field : law == 2.0 ? squared : std::pow(field, law);
     mean += values[static_cast<std::size_t>(p)];
+    const Real turned = c * kTurnCos - s * kTurnSin;
+    s = s * kTurnCos + c * kTurnSin;
+    c = turned;
   }
   mean /= kPoints;
   Real m2 = 0.0;
@@ -209,13 +227,14 @@ Real shapeSkewness(Real g, Real law) {
   }
   m2 /= kPoints;
   m3 /= kPoints;
-  return m2 > 0.0 ? m3 / std::pow(m2, 1.5) : 0.0;
+  return m2 > 0.0 ? m3 / threeHalves(m2) : 0.0;
 }
 
 // The reflection a detector of `law` gives for a contrast of its readings.
 Real reflectionFor(Real contrast, Real law) {
-  const Real high = std::pow(1.0 + contrast, 1.0 / law);
-  const Real low = std::pow(1.0 - contrast, 1.0 / law);
+  const auto root = [law](Real x) { return law == 1.0 ? x : law == 2.0 ? std::sqrt(x) : std::pow(x, 1.0 / law); };
+  const Real high = root(1.0 + contrast);
+  const Real low = root(1.0 - contrast);
   return (high - low) / (high + low);
 }
 
@@ -270,7 +289,7 @@ void detectorLaw(const RecordingFacts& facts, Real period, Real noise, std::vect
   m3 /= count;
   const Real signal = m2 - noise * noise;
   if (!(signal > 0.0)) return;
-  const Real skewness = m3 / std::pow(m2, 1.5);
+  const Real skewness = m3 / threeHalves(m2);
   // What noise of deviation `noise` lets the third moment wander by: 3 S^2 e,
   // 3 S e^2 and e^3 for a sine S of variance s2 (S^2 about its mean varies
   // by s2^2 / 2), the readings' mean taken out.
@@ -279,8 +298,8 @@ void detectorLaw(const RecordingFacts& facts, Real period, Real noise, std::vect
   const Real spreadOfM3 = std::sqrt((4.5 * n2 * s2 * s2 + 18.0 * n2 * n2 * s2 + 15.0 * n2 * n2 * n2) / count);
   // Without noise what remains is the model's own error: a period estimated to
   // a per cent, the cycles cut short by as much.
-  const Real standardError = std::max(spreadOfM3 / std::pow(m2, 1.5), kLeastSkewnessError);
-  const Real dilution = std::pow(signal / m2, 1.5);
+  const Real standardError = std::max(spreadOfM3 / threeHalves(m2), kLeastSkewnessError);
+  const Real dilution = threeHalves(signal / m2);
   const Real law = facts.law;
   const Real other = law == 1.0 ? 2.0 : 1.0;
   const Real expected = shapeSkewness(reflectionFor(contrast, law), law) * dilution;
