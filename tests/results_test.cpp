@@ -132,11 +132,13 @@ TEST_F(Results, SuggestKnowsTheNoiseOfTheReadings) {
   EXPECT_EQ(refused.errors,
             "standwave: the readings suggest no distance for --distance auto: their noise drowns the pattern's "
             "ripple, so no extremum distance and smoothing window cut one period per cycle; give them with "
-            "--distance N and --smooth N\n");
+            "--distance N and --smooth N, or read the fit of the whole pattern (with --json, --chart or --csv), which "
+            "uses every reading\n");
   EXPECT_FALSE(fileExists(dir.file("r.txt")));
   EXPECT_EQ(drowned.output,
             "the noise (about 185.3 % of the pattern's ripple) drowns the ripple: no extremum distance and smoothing "
-            "window cut one period per cycle\n");
+            "window cut one period per cycle; the fit of the whole pattern (with --json, --chart or --csv) uses every "
+            "reading\n");
 }
 
 TEST_F(Results, SuggestFaultsAsLoadingAndSaysWhenThereIsNoPeriod) {

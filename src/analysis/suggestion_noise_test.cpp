@@ -15,16 +15,6 @@
 namespace standwave {
 namespace {
 
-// Uniform in [low, high), from the recording model's Gaussian stream's state.
-double uniform(std::uint64_t& state, double low, double high) {
-  state += 0x9E3779B97F4A7C15ULL;
-  std::uint64_t z = state;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  z ^= z >> 31;
-  return low + (high - low) * (static_cast<double>(z >> 11) * 0x1p-53);
-}
-
 // A recording as a lab makes one: 400 to 797 readings 0.25 to 1 mm apart on
 // WR-90 at 9.4 GHz (a guide wavelength of 44.511 mm, so 22 to 89 samples per
 // half wavelength), a load of 0.1 to 0.9, any phase.

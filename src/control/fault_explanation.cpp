@@ -470,11 +470,13 @@ void describeAnalysis(Writer& w, const Fault& fault) {
       describeTooManyPeriods(w, fault);
       return;
     case ErrorCode::kNoSuggestion:
-      w.text(fault.noiseDrowns ? "the readings suggest no distance for --distance auto: their noise drowns the "
-                                 "pattern's ripple, so no extremum distance and smoothing window cut one period per "
-                                 "cycle; give them with --distance N and --smooth N"
-                               : "the readings suggest no distance for --distance auto: they show no period; give "
-                                 "one with --distance N");
+      w.text(fault.noiseDrowns
+                 ? "the readings suggest no distance for --distance auto: their noise drowns the "
+                   "pattern's ripple, so no extremum distance and smoothing window cut one period per "
+                   "cycle; give them with --distance N and --smooth N, or read the fit of the whole pattern "
+                   "(with --json, --chart or --csv), which uses every reading"
+                 : "the readings suggest no distance for --distance auto: they show no period; give "
+                   "one with --distance N");
       return;
     case ErrorCode::kRealOverflow:
       w.text("a result of the analysis lies beyond the real range (about 1.7E+38)");

@@ -457,7 +457,9 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
                                   ? " (about " + fixed(100.0 * suggestion.noise / suggestion.ripple, 1) +
                                         " % of the pattern's ripple) drowns the ripple"
                                   : " drowns the pattern's ripple";
-    return "the noise" + share + ": no extremum distance and smoothing window cut one period per cycle\n";
+    return "the noise" + share +
+           ": no extremum distance and smoothing window cut one period per cycle; the fit of the whole pattern "
+           "(with --json, --chart or --csv) uses every reading\n";
   }
   if (!suggestion.found) return "no period found in the readings: no extremum distance to suggest\n";
   return formatInteger(suggestion.distance) + " " + fixed(suggestion.dominantPeriod, 1) + " " +

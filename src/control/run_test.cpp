@@ -163,7 +163,8 @@ TEST(RunTexts, SuccessLineWarningsAndSuggestion) {
   drowned.ripple = 2.0;
   EXPECT_EQ(suggestionLine(drowned),
             "the noise (about 150.0 % of the pattern's ripple) drowns the ripple: no extremum distance and "
-            "smoothing window cut one period per cycle\n");
+            "smoothing window cut one period per cycle; the fit of the whole pattern (with --json, --chart or --csv) "
+            "uses every reading\n");
 }
 
 }  // namespace

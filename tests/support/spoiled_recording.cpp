@@ -7,18 +7,6 @@
 #include <numbers>
 
 namespace standwave {
-namespace {
-
-// Uniform in [low, high), by splitmix64.
-double uniform(std::uint64_t& state, double low, double high) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  z ^= z >> 31;
-  return low + (high - low) * (static_cast<double>(z >> 11) * 0x1p-53);
-}
-
-}  // namespace
 
 std::string_view codeFor(Spoil spoil) {
   switch (spoil) {
