@@ -33,6 +33,23 @@ class Batch : public ::testing::Test {
   TempDir dir;
 };
 
+// Opens the pipe at `path` for writing once the batch opens it for reading.
+// A batch that ended without reading it (a crash, an early refusal) would
+// leave a plain open waiting for ever: after 60 s this gives up, lets any
+// late reader see the pipe's end, and returns -1.
+int openPipeForTheBatch(const std::string& path) {
+  for (int tries = 0; tries < 6000; ++tries) {
+    const int pipe = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (pipe >= 0) {
+      ::fcntl(pipe, F_SETFL, ::fcntl(pipe, F_GETFL) & ~O_NONBLOCK);
+      return pipe;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::close(::open(path.c_str(), O_RDWR | O_NONBLOCK));
+  return -1;
+}
+
 TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
   // An output there before, longer than the new one: rewritten, then cut at its end.
   writeFile(dir.file("out/waveguide.plot.txt"), std::string(100000, 'x'));
@@ -263,8 +280,9 @@ TEST_F(Batch, ALinkPlantedDuringTheBatchCannotMakeAnOutputReplaceAFileAlreadyRea
     result = run({"batch", "--distance", "10", "--length", "20", "--out", "out", "waveguide.txt", "later.txt"});
   });
   // The batch reads the pipe once the first file's run is done.
-  const int pipe = ::open(dir.file("later.txt").c_str(), O_WRONLY);
-  ASSERT_GE(pipe, 0);
+  const int pipe = openPipeForTheBatch(dir.file("later.txt"));
+  if (pipe < 0) batch.join();
+  ASSERT_GE(pipe, 0) << result.errors;
   ASSERT_EQ(::symlink("../waveguide.txt", dir.file("out/later.report.txt").c_str()), 0);
   const std::string readings = readFile(dir.file("falling_start.txt"));
   ASSERT_EQ(::write(pipe, readings.data(), readings.size()), static_cast<ssize_t>(readings.size()));
@@ -311,8 +329,9 @@ TEST_F(Batch, AnOutputMovedAwayDuringTheBatchIsToldAndTheSummaryWritten) {
   std::thread batch([&] {
     result = run({"batch", "--distance", "10", "--length", "20", "--out", "out", "waveguide.txt", "later.txt"});
   });
-  const int pipe = ::open(dir.file("later.txt").c_str(), O_WRONLY);
-  ASSERT_GE(pipe, 0);
+  const int pipe = openPipeForTheBatch(dir.file("later.txt"));
+  if (pipe < 0) batch.join();
+  ASSERT_GE(pipe, 0) << result.errors;
   ASSERT_EQ(::rename(dir.file("out/waveguide.plot.txt.standwave-new").c_str(), dir.file("moved.plot.txt").c_str()), 0);
   const std::string readings = readFile(dir.file("falling_start.txt"));
   ASSERT_EQ(::write(pipe, readings.data(), readings.size()), static_cast<ssize_t>(readings.size()));

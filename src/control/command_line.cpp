@@ -352,8 +352,9 @@ std::string guideRefusal(const GuideSettings& guide, const std::vector<bool>& se
   if ((wall || conductivity) && (guide.size.widthMm == 0.0 || !frequency))
     return std::string("option '") + (wall ? "--wall" : "--wall-conductivity") + "' needs '--guide' and '--frequency'";
   const char* const outOfRange = "options of the guide give figures beyond the range of a real";
+  if (guide.size.widthMm == 0.0) return {};
   const double cutoff = cutoffFrequencyGHz(guide.size);
-  if (guide.size.widthMm != 0.0 && !(cutoff < 1e300)) return outOfRange;
+  if (!(cutoff < 1e300)) return outOfRange;
   if (!frequency) return {};
   if (guide.frequencyGHz <= cutoff)
     return "option '--frequency' is at or below the guide's TE10 cutoff of " + threeDecimals(cutoff) +
