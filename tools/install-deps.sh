@@ -1,14 +1,22 @@
 #!/bin/sh
 # Installs with apt-get the Debian packages that one purpose needs and that are
-# missing; does nothing when all are there.
-#   tools/install-deps.sh run      the program alone: CMake, Ninja, g++, libedit (its
+# missing; does nothing when all are there. The purpose is a workflow preset's
+# name (cmake --workflow --preset NAME), or run or ci:
+#   tools/install-deps.sh run|default  the program alone: CMake, Ninja, g++, libedit (its
 #                                  static archives and theirs), nlohmann-json, Eigen, Boost.Math
 #   tools/install-deps.sh test     and GoogleTest, the number-form library, the
 #                                  benchmark library, and the tools of the device tests
+#   tools/install-deps.sh sanitize the test set and clang with its sanitizer runtime
+#   tools/install-deps.sh coverage the test set and gcovr
+#   tools/install-deps.sh package  the program's set, dpkg-dev and file (the .deb's
+#                                  Depends) and lintian (to check the .deb)
 #   tools/install-deps.sh web      the web page and its tests alone: emscripten, Node.js
 #                                  and npm, Chromium, Python 3 (a local web server), and
 #                                  the program's own set (the module is compared with it)
-#   tools/install-deps.sh windows  the Windows program and its tests under wine
+#   tools/install-deps.sh windows|windows-package  the Windows program (mingw-w64)
+#   tools/install-deps.sh windows-test  and wine, with the test set (its tests need the
+#                                  test build first)
+#   tools/install-deps.sh fuzz     clang, its sanitizer runtime and libxml2 for the fuzz build
 #   tools/install-deps.sh ci       all of the above and the checks .ci/run adds
 set -eu
 
@@ -24,22 +32,41 @@ web="$run emscripten nodejs chromium python3"
 # Debian's npm, unless the Node.js installed brings its own (and then conflicts with it).
 command -v npm >/dev/null 2>&1 || web="$web npm"
 # googletest: the sources, built with the cross compiler; objdump checks the imports.
-windows="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest
+windows="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
   nlohmann-json3-dev libeigen3-dev libboost-math-dev"
+# The Windows tests run the program under wine, after the test build.
+windows_test="$test $windows wine wine64"
+sanitize="$test clang libclang-rt-14-dev"
+coverage="$test gcovr"
+# dpkg-dev (dpkg-shlibdeps) and file for the .deb's Depends, lintian to check it.
+package="$run dpkg-dev file lintian"
+fuzz="$run clang libclang-rt-14-dev libxml2-dev"
 # clang and its runtime for the sanitizer and fuzz builds; the static checks;
 # dpkg-dev and file for the .deb's Depends, lintian to check it; groff and librsvg2-bin for the manual and the charts.
 # libxml2-utils (xmllint) checks the rendered charts; gcovr prints the coverage.
-ci="$test $web $windows git clang libclang-rt-14-dev clang-tidy clang-format cppcheck groff librsvg2-bin
-  libxml2-utils gcovr dpkg-dev file lintian"
+ci="$windows_test $web $sanitize $coverage $package $fuzz git clang-tidy clang-format cppcheck groff librsvg2-bin
+  libxml2-utils"
 
 case "${1:-run}" in
-  run) wanted=$run ;;
+  run | default) wanted=$run ;;
   test) wanted=$test ;;
+  sanitize) wanted=$sanitize ;;
+  coverage) wanted=$coverage ;;
+  package) wanted=$package ;;
   web) wanted=$web ;;
-  windows) wanted=$windows ;;
+  windows | windows-package) wanted=$windows ;;
+  windows-test) wanted=$windows_test ;;
+  fuzz) wanted=$fuzz ;;
   ci) wanted=$ci ;;
-  *) echo "usage: $0 run|test|web|windows|ci" >&2; exit 64 ;;
+  *)
+    echo "usage: $0 PRESET: run default test sanitize coverage package web windows windows-test" \
+      "windows-package fuzz ci" >&2
+    exit 64
+    ;;
 esac
+# A package named in several sets is installed once.
+# shellcheck disable=SC2086 # the sets are lists of words
+wanted=$(printf '%s\n' $wanted | sort -u | tr '\n' ' ')
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "install-deps: not a Debian system; make sure these are installed: $wanted" >&2
