@@ -4,7 +4,7 @@
 set(web_exports _sw_run _sw_free _sw_exit_code _sw_period_count _sw_console _sw_console_size _sw_explanation
                 _sw_explanation_size _sw_standard_error
                 _sw_standard_error_size _sw_file_count _sw_file_name _sw_file_name_size _sw_file_data _sw_file_size
-                _sw_figure _sw_warning
+                _sw_figure _sw_warning _sw_fault_chart _sw_fault_chart_size
                 _malloc _free)
 list(JOIN web_exports "," web_export_list)
 # Exceptions carry every fault, so they must be caught, not abort the module.

@@ -57,6 +57,7 @@ function standwaveGlue(Module) {
       explanation: encoder.encode("standwave: out of memory\n"),
       standardError: encoder.encode("standwave: out of memory\n"),
       files: [],
+      faultChart: new Uint8Array(0),
       fault: {code: 203, location: "0001:0040"},
       warnings: [],
       uncertainty: null,
@@ -126,6 +127,8 @@ function standwaveGlue(Module) {
           standardError: bytesAt(Module._sw_standard_error(handle), Module._sw_standard_error_size(handle)),
           files: [],
           fault: faultOf(consoleBytes),
+          // After a fault with a chart asked for: the readings alone, the fault's reading marked.
+          faultChart: bytesAt(Module._sw_fault_chart(handle), Module._sw_fault_chart_size(handle)),
           // What standard error gets as "standwave: warning: TEXT" lines, each with its code.
           warnings: [],
           uncertainty: {a: uncertaintyAt(handle, 0), aAlt: uncertaintyAt(handle, 6)},

@@ -8,6 +8,7 @@
 #include "control/fault_explanation.h"
 #include "control/memory_files.h"
 #include "control/run.h"
+#include "output/chart_writer.h"
 
 namespace standwave {
 
@@ -16,7 +17,10 @@ MemoryResult runInMemory(const MemoryRequest& request) {
   MemoryFiles files;
   files.contents[request.measurementName] = request.measurement;
   RunState state;
+  int faultAt = 0;  // the reading a fault of the measurement file was found at
   const auto endWith = [&](const Fault& fault) {
+    if (fault.where == site::kReading) faultAt = fault.readingNumber;
+    if (fault.where == site::kTooManyReadings) faultAt = kMaxSamples + 1;
     result.exitCode = static_cast<int>(fault.code);
     result.console.append(terminationMessage(fault).view());
     result.explanation = std::string(explainFault(fault).view());
@@ -47,6 +51,23 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     endWith(fault);
   } catch (const std::bad_alloc&) {
     endWith(Fault(ErrorCode::kHeapOverflow, site::kMemory));
+  }
+  if (result.exitCode != 0 && !request.chartName.empty() && state.measurement.series.n > 0) {
+    // What the readings were, for the page to show beside the fault.
+    const PeriodTable none;
+    const SeriesSummary nothing;
+    ChartInput input{state.measurement, none, nothing, state.guideLengthCm, state.extremumDistance};
+    input.stepMm = request.stepMm;
+    input.unit = request.unit;
+    input.readingsOnly = true;
+    input.faultAt = faultAt;
+    try {
+      TextSink sink = sinkToMemory(result.faultChart);
+      writeChart(sink, input);
+      flush(sink);
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the fault is told without its picture
+      result.faultChart.clear();
+    }
   }
   for (const std::string& name : files.created) result.files.push_back({name, files.contents.at(name)});
   result.periodCount = state.table.periodCount;

@@ -47,6 +47,10 @@ struct MemoryResult {
   std::string explanation;    // the line standard error gets at a fault, else empty
   std::string standardError;  // all that standard error gets: the warning lines of a complete run, or the explanation
   std::vector<WrittenFile> files;  // the output files created, in the order written: report, plot, chart, JSON, CSV
+  // After a fault with a chart asked for and readings read: the chart of the
+  // readings alone, the reading where the fault was found marked; no file of
+  // the run (the program writes no chart then). Empty otherwise.
+  std::string faultChart;
   int periodCount = 0;
   // After a complete run, what standard error gets as "standwave: warning:"
   // lines, each with its code; empty after a fault.

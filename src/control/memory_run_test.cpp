@@ -22,6 +22,35 @@ const std::string kPrompts =
     "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:nome del file da caricare:"
     "nome del file di uscita:nome del file per la grafica:";
 
+// After a fault the page still shows the readings: drawn alone, the place of a
+// reading that could not be read marked; no file of the run is added.
+TEST(MemoryRun, AFaultDrawsTheReadingsAlone) {
+  const struct {
+    std::string answers;
+    std::string file;
+    int exitCode;
+    const char* mark;  // the marked reading's label as its text element ends; empty for none
+  } cases[] = {
+      {"10\n20\nm.txt\nr.txt\np.txt\n", "m\r\n4\r\n1\r\n3\r\n855,24\r\n2\r\n", 106, ">reading 3: not read</text>"},
+      {"40\n20\nm.txt\nr.txt\np.txt\n", sourceFile("examples/waveguide.txt"), 200, ""},
+      {"10\n20\nm.txt\nm.txt\np.txt\n", sourceFile("examples/waveguide.txt"), 5, ""},
+  };
+  for (const auto& c : cases) {
+    const MemoryResult result = runInMemory({c.answers, "m.txt", c.file, "chart.svg"});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_TRUE(result.files.empty());
+    EXPECT_NE(result.faultChart.find("<polyline class=\"readings\""), std::string::npos) << c.exitCode;
+    EXPECT_EQ(result.faultChart.find("class=\"periods\""), std::string::npos);
+    if (*c.mark != 0)
+      EXPECT_NE(result.faultChart.find(c.mark), std::string::npos) << result.faultChart;
+    else
+      EXPECT_EQ(result.faultChart.find("fault-mark"), std::string::npos);
+  }
+  // No readings read, or no chart asked for: no picture.
+  EXPECT_EQ(runInMemory({"10\n20\nm.txt\n", "m.txt", "m\r\nU\r\n1\r\n", "chart.svg"}).faultChart, "");
+  EXPECT_EQ(runInMemory({"40\n20\nm.txt\n", "m.txt", sourceFile("examples/waveguide.txt"), ""}).faultChart, "");
+}
+
 TEST(MemoryRun, TheExampleGivesTheGoldenFilesInTheOrderWritten) {
   const MemoryResult result = runInMemory({"10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", "waveguide.txt",
                                            sourceFile("examples/waveguide.txt"), "chart.svg"});

@@ -159,6 +159,10 @@ double sw_figure(const standwave::MemoryResult* result, int index) {
   return std::nan("");
 }
 
+// The chart of the readings alone after a fault (see MemoryResult); empty for none.
+const char* sw_fault_chart(const standwave::MemoryResult* result) { return result->faultChart.data(); }
+int sw_fault_chart_size(const standwave::MemoryResult* result) { return static_cast<int>(result->faultChart.size()); }
+
 // The code (part 0) or the text (part 1) of the run's warning `index`, ended by
 // a NUL; null beyond the last.
 const char* sw_warning(const standwave::MemoryResult* result, int index, int part) {

@@ -551,6 +551,17 @@ void drawFindings(Svg& svg, const std::vector<std::string>& lines) {
   svg.emit("</g>\n");
 }
 
+// The place of a fault among the readings: a dashed red line and the reading's number.
+void drawFaultMark(Svg& svg, const Scale& scale, int faultAt) {
+  if (faultAt <= 0 || scale.n == 0) return;
+  const double x = faultAt <= scale.n ? scale.x(faultAt) : kRight;
+  svg.emit("<g class=\"fault-mark\" font-size=\"12\" font-weight=\"bold\" fill=\"#c00\">\n");
+  svg.line(x, kTop, x, kBottom, "stroke=\"#c00\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
+  svg.text(std::clamp(x, kLeft + 60, kRight - 60), kTop - 8, "text-anchor=\"middle\"",
+           "reading " + formatInteger(faultAt) + (faultAt > scale.n ? ": not read" : ""));
+  svg.emit("</g>\n");
+}
+
 // Whether the extraction took the series as starting on a fall.
 bool startsOnFall(const SampleSeries& series) {
   int cursor = 1;
@@ -591,6 +602,7 @@ void writeChart(TextSink& chart, const ChartInput& input) {
       "guide length " + shortNumber(input.guideLengthCm) + " cm",
       "extremum distance " + formatInteger(input.extremumDistance), formatInteger(series.n) + " readings",
       formatInteger(input.table.periodCount) + (input.table.periodCount == 1 ? " period" : " periods")};
+  if (input.readingsOnly) facts.pop_back();  // no period was kept
   if (input.table.rejectedCount > 0) facts.push_back(formatInteger(input.table.rejectedCount) + " rejected");
   if (input.stepMm > 0.0) facts.push_back("step " + shortNumber(input.stepMm) + " mm");
   const char* const suggested = !input.suggested        ? ""
@@ -612,6 +624,7 @@ void writeChart(TextSink& chart, const ChartInput& input) {
   } else {
     suggestion = "no distance to suggest";
   }
+  if (input.readingsOnly) suggestion = "the run ended before its periods";
   std::vector<std::string> subtitle{facts.front()};
   for (std::size_t i = 1; i <= facts.size(); ++i) {
     const std::string& fact = i < facts.size() ? facts[i] : suggestion;
@@ -626,7 +639,7 @@ void writeChart(TextSink& chart, const ChartInput& input) {
   subtitle.resize(std::min(subtitle.size(), kSubtitleRows));
   for (std::size_t i = 0; i < subtitle.size(); ++i)
     svg.text(20, 50 + 16 * static_cast<double>(i), "font-size=\"13\" fill=\"#444\"", subtitle[i]);
-  drawPeriods(svg, scale, input.table);
+  if (!input.readingsOnly) drawPeriods(svg, scale, input.table);
   drawAxes(svg, scale, input.stepMm, input.unit);
   if (input.smoothed == nullptr)
     drawReadings(svg, scale, series);
@@ -635,6 +648,11 @@ void writeChart(TextSink& chart, const ChartInput& input) {
   if (input.smoothed != nullptr)
     drawReadings(svg, scale, walked, "class=\"smoothed\" fill=\"none\" stroke=\"#e8730c\" stroke-width=\"1.6\"");
   if (input.fit != nullptr && input.fit->converged) drawFit(svg, scale, *input.fit);
+  if (input.readingsOnly) {
+    drawFaultMark(svg, scale, input.faultAt);
+    svg.emit("</svg>\n");
+    return;
+  }
   drawMarks(svg, scale, input.table, walked);
   drawPeriodNumbers(svg, scale, input.table);
   drawPanel(svg, input);

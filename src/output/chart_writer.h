@@ -33,6 +33,11 @@ struct ChartInput {
   bool windowSuggested = false;
   const PatternFit* fit = nullptr;  // the fit of the whole pattern: its curve and results; null for none
   std::string_view unit = {};       // the readings' unit, for their axis; empty for none
+  // After a fault: the readings alone (no periods, marks, table or legend),
+  // with the reading where the fault was found marked (0 for none; one past
+  // the last reading drawn for a reading that could not be read).
+  bool readingsOnly = false;
+  int faultAt = 0;
 };
 
 // Chart canvas size in SVG user units (pixels); each line of the findings

@@ -192,7 +192,8 @@ async function suite(base, label) {
         same(await download(page, "periods.csv"), nativeOf("periods.csv")), exampleFiles ? "" : "(no native program)");
   let seen = await shown(page);
   check(`${label} example: the downloads in the order written`,
-        seen.downloads.join() === "report.txt,plot.txt,chart.svg,results.json,periods.csv", seen.downloads.join());
+        seen.downloads.join() === "report.txt,plot.txt,chart.svg,results.json,periods.csv,chart.png",
+        seen.downloads.join());
   check(`${label} example: report shown`, seen.report === golden("waveguide.report").toString("latin1"));
   check(`${label} example: plot shown`, seen.plot === golden("waveguide.plot").toString("latin1"));
   check(`${label} example: 7 periods`, seen.periods === "7", seen.periods);
@@ -223,7 +224,7 @@ async function suite(base, label) {
   check(`${label} slider: the warning of uneven periods`,
         seen.warningsShown && seen.warningList.join("\n") === "uneven-periods: successive minima lie 120 to 239 " +
         "samples apart, so the cut skipped or split cycles of the pattern: check the extremum distance " +
-        "(standwave --suggest)", seen.warningList.join(" | "));
+        "(the suggested distance, below)", seen.warningList.join(" | "));
 
   // The suggested distance, offered with a button that runs with it; after a
   // run that found no period too.
@@ -238,6 +239,12 @@ async function suite(base, label) {
   check(`${label} no period: the suggestion still offered`,
         seen.exitCode === "200" && seen.suggestionButton === "Use 15" && seen.warnings === 0,
         `${seen.exitCode} ${seen.suggestionButton}`);
+  check(`${label} no period: said in plain words, the advice naming the page's button`,
+        seen.summary === "No period was found in the readings (error 200 at 0003:0023)" &&
+        seen.advice === 'What to try: Press "Use 15" below: the extremum distance the readings suggest.',
+        `${seen.summary} / ${seen.advice}`);
+  check(`${label} no period: the readings still drawn`, seen.bands === 0 &&
+        await page.$eval("#chart", (chart) => chart.querySelector("polyline.readings") !== null));
   await page.click("#useSuggestion");
   seen = await shown(page);
   check(`${label} suggestion used: the field set and the run done`,
@@ -369,6 +376,13 @@ async function suite(base, label) {
   await ran(page);
   check(`${label} upload: report`, same(await download(page, "report.txt"), golden("falling_start.report")));
   check(`${label} upload: chart`, same(await download(page, "chart.svg"), golden("falling_start.svg")));
+  const legend = await page.$eval("#chartLegend", (list) => list.textContent);
+  check(`${label} upload: the legend follows the chart's on a falling start`,
+        legend.includes("periods, minimum to maximum") && !legend.includes("maximum to minimum"), legend);
+  const png = await download(page, "chart.png");
+  check(`${label} upload: the chart as PNG, drawn from the SVG`, png !== null && png.length > 10000 &&
+        png.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])) &&
+        png.readUInt32BE(16) === 2000, png ? `${png.length} bytes, ${png.readUInt32BE(16)} wide` : "none");
   await page.$eval("#reportName", (field) => { field.value = "./falling_start.txt"; });
   await page.click("#run");
   seen = await shown(page);
@@ -381,8 +395,25 @@ async function suite(base, label) {
                               "standwave: the report './falling_start.txt' would replace the measurement file"),
         JSON.stringify(seen.console));
   check(`${label} fault: nothing to download`, seen.downloads.length === 0, seen.downloads.join());
+  check(`${label} fault: the readings still drawn, without periods`, seen.bands === 0 &&
+        await page.$eval("#chart", (chart) => chart.querySelector("polyline.readings") !== null));
   check(`${label} fault: no "exit code" in words`, !/exit code/i.test(seen.text));
   if (label === "file") await page.screenshot({path: path.join(pageDir, "screenshot-fault.png"), fullPage: true});
+  // A reading with a decimal comma: the readings before it drawn, its place marked.
+  const comma = path.join(scratch, "comma.txt");
+  fs.writeFileSync(comma, "comma\r\n4\r\n1\r\n3\r\n855,24\r\n2\r\n");
+  await (await page.$("#file")).uploadFile(comma);
+  await page.waitForFunction(() => document.getElementById("measurementName").value === "comma.txt");
+  await page.$eval("#reportName", (field) => { field.value = "report.txt"; });
+  await page.click("#run");
+  seen = await shown(page);
+  const mark = await page.$eval("#chart", (chart) => (chart.querySelector("g.fault-mark text") || {}).textContent);
+  check(`${label} fault in the file: the reading that failed marked on the readings`,
+        seen.summary === "Error 106: malformed number (at 0002:0021)" && mark === "reading 3: not read", mark);
+  if (label === "file")
+    await page.screenshot({path: path.join(pageDir, "screenshot-fault-reading.png"), fullPage: true});
+  await (await page.$("#file")).uploadFile(path.join(source, "examples/falling_start.txt"));
+  await page.waitForFunction(() => document.getElementById("measurementName").value === "falling_start.txt");
   // A JSON file named as the report: error 5 once the chart is written, and
   // only the files written before it offered.
   await page.$eval("#reportName", (field) => { field.value = "report.txt"; });
@@ -392,7 +423,7 @@ async function suite(base, label) {
   check(`${label} JSON named as the report: error 5, the files before it offered`,
         seen.summary === "Error 5: access denied (at 0001:0060)" &&
         seen.explanation === "the JSON file './report.txt' would replace the report" &&
-        seen.downloads.join() === "report.txt,plot.txt,chart.svg", `${seen.summary} / ${seen.downloads.join()}`);
+        seen.downloads.join() === "report.txt,plot.txt,chart.svg,chart.png", `${seen.summary} / ${seen.downloads.join()}`);
   await page.$eval("#jsonName", (field) => { field.value = "results.json"; });
 
   // Fields that cannot be answered as typed are marked, and nothing runs.
@@ -463,6 +494,8 @@ async function layouts(base) {
         chartWidth: Math.round(svg.getBoundingClientRect().width),
         reportScrolls: getComputedStyle(reportPanel).overflowY === "auto" &&
                        reportPanel.scrollHeight > reportPanel.clientHeight,
+        fileFirst: document.getElementById("drop").getBoundingClientRect().bottom <=
+                   document.getElementById("distance").getBoundingClientRect().top,
       };
     });
     check(`${width} px: no sideways scrolling`, layout.sideways <= 0, JSON.stringify(layout));
@@ -470,6 +503,7 @@ async function layouts(base) {
           JSON.stringify(layout));
     check(`${width} px: the chart's table within the page`, layout.tableFits, JSON.stringify(layout));
     check(`${width} px: the report scrolls in its panel`, layout.reportScrolls, JSON.stringify(layout));
+    check(`${width} px: the file chooser before the answers`, layout.fileFirst, JSON.stringify(layout));
     await page.screenshot({path: path.join(pageDir, `screenshot-${width}.png`), fullPage: true});
     await page.close();
   }
@@ -482,7 +516,7 @@ async function keyboard(base) {
   await ran(page);
   const order = [];
   const unmarked = [];
-  for (let i = 0; i < 31; ++i) {
+  for (let i = 0; i < 32; ++i) {
     await page.keyboard.press("Tab");
     const focus = await page.evaluate(() => {
       const element = document.activeElement;
@@ -493,12 +527,11 @@ async function keyboard(base) {
     order.push(focus.id);
     if (!focus.outlined) unmarked.push(focus.id);
   }
-  const wanted = ["distance", "distanceSlider", "length", "measurementName", "reportName", "plotName", "chartName",
-                  "jsonName", "csvName", "step", "unit", "smooth", "guide", "frequency", "wall", "detector",
+  const wanted = ["file", "example", "distance", "distanceSlider", "length", "measurementName", "reportName", "plotName",
+                  "chartName", "jsonName", "csvName", "step", "unit", "smooth", "guide", "frequency", "wall", "detector",
                   "loadReflection", "lengthUncertainty", "loadUncertainty", "shortMinimum", "axisToward", "impedance",
-                  "file", "example", "run", "useSuggestion",
-                  "report.txt", "plot.txt",
-                  "chart.svg", "results.json", "periods.csv"];
+                  "run", "useSuggestion", "report.txt", "plot.txt", "chart.svg", "results.json", "periods.csv",
+                  "chart.png"];
   check("keyboard: Tab order", wanted.every((id, i) => order[i] === id), order.join(" "));
   check("keyboard: focus visible", unmarked.length === 0, unmarked.join(" "));
   await page.focus("#distanceSlider");
