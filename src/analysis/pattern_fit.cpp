@@ -170,6 +170,12 @@ PatternFit failed(PatternFit fit, const char* reason) {
 
 }  // namespace
 
+// GCC at -Os inlines Boost's quantile far enough to see a path on which the
+// result it never returns is unset, and warns of it here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 Real studentQuantile975(Real degreesOfFreedom) {
   if (!(degreesOfFreedom > 0.0) || std::isinf(degreesOfFreedom)) return 1.959963985;
   using Policy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
@@ -179,6 +185,9 @@ Real studentQuantile975(Real degreesOfFreedom) {
   // builds; nine decimals are far more than an interval needs.
   return std::nearbyint(t * 1e9) / 1e9;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 Real fittedReading(const PatternFit& fit, Real z) {
   const auto& [c, p, q, beta, slot] = fit.parameters;
