@@ -10,6 +10,9 @@
 #include <string>
 
 #include "analysis/distance_suggestion.h"
+#include "analysis/period_extraction.h"
+#include "analysis/recording_checks.h"
+#include "analysis/smoothing.h"
 #include "control/memory_files.h"
 #include "control/memory_run.h"
 #include "control/run.h"
@@ -90,6 +93,55 @@ void SuggestDistance(benchmark::State& state) {
   }
 }
 BENCHMARK(SuggestDistance)->Arg(26)->Arg(80)->Unit(benchmark::kMicrosecond);
+
+// 797 readings of a 40-sample period with noise of about 3 % of their mean.
+SampleSeries noisySeries() {
+  SampleSeries series;
+  series.n = 797;
+  for (int i = 1; i <= series.n; ++i)
+    series.x[static_cast<std::size_t>(i)] =
+        100 - 20 * std::cos(2 * 3.14159265358979 * i / 40.0) + 5.0 * std::sin(i * 12.9898 + std::sin(i * 78.233));
+  return series;
+}
+
+// --smooth: the filter over 797 readings, windows of 9 and 27.
+void SmoothReadings(benchmark::State& state) {
+  const SampleSeries series = noisySeries();
+  SampleSeries smoothed;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(smoothReadings(series, static_cast<int>(state.range(0)), smoothed));
+    benchmark::DoNotOptimize(smoothed.x[400]);
+  }
+}
+BENCHMARK(SmoothReadings)->Arg(9)->Arg(27)->Unit(benchmark::kMicrosecond);
+
+// The checks every run makes of the recording itself (clipped, drifts, law,
+// noise), on the largest valid input; bench/compare.sh times the whole run.
+void RecordingChecks(benchmark::State& state) {
+  SampleSeries series;
+  series.n = 797;
+  for (int i = 1; i <= series.n; ++i)
+    series.x[static_cast<std::size_t>(i)] = 100 - 30 * std::cos(2 * 3.14159265358979 * i / 26);
+  PeriodTable table;
+  extractPeriods(series, 5, 20.0, table, {});
+  for (auto _ : state) {
+    std::vector<Finding> findings;
+    reviewRecording({series, table, 1.0, 1}, findings);
+    benchmark::DoNotOptimize(findings.size());
+  }
+}
+BENCHMARK(RecordingChecks)->Unit(benchmark::kMicrosecond);
+
+// --suggest and --distance auto on noisy readings: the windows tried.
+void SuggestCut(benchmark::State& state) {
+  const SampleSeries series = noisySeries();
+  for (auto _ : state) {
+    const DistanceSuggestion suggestion = suggestCut(series);
+    if (!suggestion.found) state.SkipWithError("no distance suggested");
+    benchmark::DoNotOptimize(suggestion.window);
+  }
+}
+BENCHMARK(SuggestCut)->Unit(benchmark::kMicrosecond);
 
 // The browser test sets the module's chart time against this one's.
 void ExampleInMemory(benchmark::State& state) {
