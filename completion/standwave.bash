@@ -58,7 +58,7 @@ _standwave() {
             compopt -o filenames
             COMPREPLY=($(compgen -d -- "$cur"))
             return 0 ;;
-        --input | --report | --plot | --suggest)
+        --input | --report | --plot | --suggest | --smith)
             compopt -o filenames
             COMPREPLY=($(compgen -f -- "$cur"))
             return 0 ;;
@@ -79,7 +79,7 @@ _standwave() {
     else
         options="--distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --unit --smooth --detector
                  --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall
-                 --wall-conductivity --short-minimum --axis-toward --impedance --help --version"
+                 --wall-conductivity --short-minimum --axis-toward --impedance --smith --help --version"
     fi
     # An option may be given once: those already there are not offered again.
     local option offered=() given=" ${COMP_WORDS[*]:1:cword-1} "

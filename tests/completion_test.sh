@@ -20,7 +20,8 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "batch convert --distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --unit --smooth --detector --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall --wall-conductivity --short-minimum --axis-toward --impedance --help --version" standwave ""
+expect "batch convert --distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --unit --smooth --detector --load-reflection --length-uncertainty --load-uncertainty --guide --frequency --wall --wall-conductivity --short-minimum --axis-toward --impedance --smith --help --version" standwave ""
+expect "wave.txt" standwave --smith w
 expect "load" standwave --step 1 --short-minimum 9 --axis-toward l
 expect "--smooth" standwave batch --sm
 expect "" standwave --smooth ""

@@ -308,6 +308,36 @@ TEST_F(Export, TheLoadsImpedanceComesBackFromTheShortsMinimum) {
           "/doc/standwave.schema.json"));
     }
   }
+  // The Smith chart comes last, guarded like every output, and faults at its own sites.
+  const std::vector<std::string> smith{"--step", "0.5", "--short-minimum", "100", "--json", "s.json", "--csv", "s.csv"};
+  const struct {
+    std::string name;
+    int code;
+    const char* message;
+    const char* explanation;
+  } faults[] = {
+      {"s.csv", 5, "Runtime error 005 at 0001:0090.\r\n", "the Smith chart 's.csv' would replace the CSV file"},
+      {"s.json", 5, "Runtime error 005 at 0001:0090.\r\n", "the Smith chart 's.json' would replace the JSON file"},
+      {"/dev/full", 101, "Runtime error 101 at 0001:0091.\r\n",
+       "cannot write the Smith chart '/dev/full': No space left on device"},
+  };
+  for (const auto& fault : faults) {
+    if (testingWindowsBuild() && fault.name == "/dev/full") continue;
+    std::vector<std::string> arguments = smith;
+    arguments.insert(arguments.end(), {"--smith", fault.name});
+    const ProgramResult result = run(arguments, "15\n10\nload.txt\nr.txt\np.txt\n");
+    EXPECT_EQ(result.exitCode, fault.code) << fault.name;
+    EXPECT_TRUE(result.output.ends_with(fault.message)) << result.output;
+    EXPECT_NE(result.errors.find(fault.explanation), std::string::npos) << result.errors;
+  }
+  std::vector<std::string> arguments = smith;
+  arguments.insert(arguments.end(), {"--smith", "smith.svg"});
+  ASSERT_EQ(run(arguments, "15\n10\nload.txt\nr.txt\np.txt\n").exitCode, 0);
+  const std::string svg = readFile(dir.file("smith.svg"));
+  EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg.substr(0, 80);
+  EXPECT_NE(svg.find("class=\"load\""), std::string::npos);
+  EXPECT_TRUE(svg.ends_with("</svg>\n"));
+
   // Readings without two periods give no guide wavelength: a warning, and no impedance.
   writeFile(dir.file("short.txt"), "short\r\n1\r\n1\r\n3\r\n1\r\n2\r\n");
   const ProgramResult flat =

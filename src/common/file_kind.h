@@ -23,6 +23,7 @@ enum class FileKind : int {
   kBatchOutput = 11,
   kTable = 12,      // the table standwave convert reads
   kConverted = 13,  // the measurement file it writes
+  kSmith = 14,      // the Smith chart, named on the command line
 };
 
 }  // namespace standwave

@@ -28,6 +28,9 @@ inline constexpr Location kJsonClose{subsystem::kControl, 0x0062};
 inline constexpr Location kCsvCreate{subsystem::kControl, 0x0070};
 inline constexpr Location kCsvWrite{subsystem::kControl, 0x0071};
 inline constexpr Location kCsvClose{subsystem::kControl, 0x0072};
+inline constexpr Location kSmithCreate{subsystem::kControl, 0x0090};
+inline constexpr Location kSmithWrite{subsystem::kControl, 0x0091};
+inline constexpr Location kSmithClose{subsystem::kControl, 0x0092};
 // The batch: its summary files, and the sync of every file it wrote.
 inline constexpr Location kSummaryCreate{subsystem::kControl, 0x0080};
 inline constexpr Location kSummaryWrite{subsystem::kControl, 0x0081};
@@ -50,6 +53,7 @@ inline constexpr OutputSites kPlotSites{kPlotCreate, kPlotWrite, kPlotClose};
 inline constexpr OutputSites kChartSites{kChartCreate, kChartWrite, kChartClose};
 inline constexpr OutputSites kJsonSites{kJsonCreate, kJsonWrite, kJsonClose};
 inline constexpr OutputSites kCsvSites{kCsvCreate, kCsvWrite, kCsvClose};
+inline constexpr OutputSites kSmithSites{kSmithCreate, kSmithWrite, kSmithClose};
 inline constexpr OutputSites kSummarySites{kSummaryCreate, kSummaryWrite, kSummaryClose};
 inline constexpr OutputSites kConvertedSites{kConvertedCreate, kConvertedWrite, kConvertedClose};
 

@@ -237,6 +237,7 @@ constexpr OptionRow kRunOptions[] = {
     {"--chart", "a file name", storeName<&CommandLine::chartName>},
     {"--json", "a file name", storeName<&CommandLine::jsonName>},
     {"--csv", "a file name", storeName<&CommandLine::csvName>},
+    {"--smith", "a file name", storeName<&CommandLine::smithName>},
     {"--csv-dialect", "a CSV dialect", storeCsvDialect},
     {"--suggest", "a file name", storeName<&CommandLine::suggestName>},
     {"--step", "a length in mm", storeStep},
@@ -369,11 +370,11 @@ std::string guideRefusal(const GuideSettings& guide, const std::vector<bool>& se
 
 // What the impedance's options cannot be: a short's minimum without the
 // step that puts the readings on its mm axis, or an axis or impedance
-// without the short. Empty when they can.
+// or the Smith chart without the short. Empty when they can.
 std::string impedanceRefusal(const CommandLine& line, const std::vector<bool>& seen, std::span<const OptionRow> table) {
   if (line.shortGiven && line.stepMm == 0.0)
     return "option '--short-minimum' needs '--step': the minimum is a position in mm";
-  for (const std::string_view name : {"--axis-toward", "--impedance"})
+  for (const std::string_view name : {"--axis-toward", "--impedance", "--smith"})
     if (given(table, seen, name) && !line.shortGiven)
       return "option '" + std::string(name) + "' needs '--short-minimum'";
   return {};
@@ -536,7 +537,8 @@ std::string usageText() {
              "                 [--plot FILE] [--chart FILE] [--json FILE]\n"
              "                 [--csv FILE] [--csv-dialect D] [--step LENGTH] [--unit TEXT]\n"
              "                 [--smooth N] [MODEL OPTIONS] [GUIDE OPTIONS]\n"
-             "                 [--short-minimum MM [--axis-toward WHICH] [--impedance OHMS]]\n"
+             "                 [--short-minimum MM [--axis-toward WHICH] [--impedance OHMS]\n"
+             "                 [--smith FILE]]\n"
              "       standwave --suggest FILE\n"
              "       standwave batch --distance N --length CM [--out DIR] [--chart] [--json]\n"
              "                       [--csv] [--csv-dialect D] [--unit TEXT] [--smooth N]\n"
@@ -620,6 +622,7 @@ std::string usageText() {
              "                   or load\n"
              "  --impedance OHMS the guide's wave impedance, for the load's in ohms (else\n"
              "                   the TE10 one of --guide and --frequency)\n"
+             "  --smith FILE     last, draw the load on a Smith chart (SVG) in FILE\n"
              "\n"
              "standwave batch runs each FILE with the same two answers (and --smooth) and\n"
              "writes, in DIR (default: the current folder), STEM.report.txt, STEM.plot.txt\n"

@@ -36,6 +36,7 @@ struct CommandLine {
   std::string chartName;    // the run: --chart FILE
   std::string jsonName;     // the run: --json FILE
   std::string csvName;      // the run: --csv FILE
+  std::string smithName;    // the run: --smith FILE
   std::string suggestName;  // the run: --suggest FILE
   double stepMm = 0.0;      // the run: --step LENGTH, mm between readings; 0 when not given
   // The run and the batch: --detector LAW (1 linear, 2 square, or N), the

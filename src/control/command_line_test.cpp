@@ -152,6 +152,8 @@ TEST(CommandLine, RefusesAnyArgumentItDoesNotUnderstandWhateverStandsBesideIt) {
        Action::kRefuse,
        "option '--axis-toward' needs generator or load, not 'up'"},
       {{"--step", "0.5", "--impedance", "500"}, Action::kRefuse, "option '--impedance' needs '--short-minimum'"},
+      {{"--smith", "s.svg"}, Action::kRefuse, "option '--smith' needs '--short-minimum'"},
+      {{"--step", "1", "--short-minimum", "1", "--smith="}, Action::kRefuse, "option '--smith' needs a file name"},
       {{"--step", "0.5", "--short-minimum", "1", "--impedance", "0"},
        Action::kRefuse,
        "option '--impedance' needs a positive impedance in ohms, not '0'"},

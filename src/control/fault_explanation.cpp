@@ -205,6 +205,8 @@ constexpr const char* kindName(FileKind kind) {
       return "the table";
     case FileKind::kConverted:
       return "the measurement file written";
+    case FileKind::kSmith:
+      return "the Smith chart";
     case FileKind::kNone:
       break;
   }
@@ -222,6 +224,7 @@ constexpr OutputFile kOutputFiles[] = {
     {kindName(FileKind::kChart), site::kChartSites},
     {kindName(FileKind::kJson), site::kJsonSites},
     {kindName(FileKind::kCsv), site::kCsvSites},
+    {kindName(FileKind::kSmith), site::kSmithSites},
     {kindName(FileKind::kConverted), site::kConvertedSites},
     {"the batch summary", site::kSummarySites},
     // The batch's files are synced together once each is closed: only the close (the

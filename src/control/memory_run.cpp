@@ -41,6 +41,7 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     options.loadUncertainty = request.loadUncertainty;
     options.impedanceAsked = request.impedanceAsked;
     options.impedance = request.impedance;
+    options.smithName = request.smithName;
     runDialogue(console, memoryFiles(files), state, options);
     result.warnings = state.findings;
     result.standardError = warningLines(state.findings);

@@ -34,6 +34,7 @@ struct MemoryRequest {
   double loadUncertainty = 0.0;
   bool impedanceAsked = false;  // as with --short-minimum (with --axis-toward, --impedance)
   ImpedanceSettings impedance{};
+  std::string smithName{};  // where the Smith chart goes (as with --smith); empty for none
 };
 
 struct WrittenFile {
@@ -46,7 +47,8 @@ struct MemoryResult {
   std::string console;        // standard output: the prompts, then any termination message
   std::string explanation;    // the line standard error gets at a fault, else empty
   std::string standardError;  // all that standard error gets: the warning lines of a complete run, or the explanation
-  std::vector<WrittenFile> files;  // the output files created, in the order written: report, plot, chart, JSON, CSV
+  std::vector<WrittenFile> files;  // the output files created, in the order written: report, plot, chart, JSON, CSV,
+                                   // Smith chart
   // After a fault with a chart asked for and readings read: the chart of the
   // readings alone, the reading where the fault was found marked; no file of
   // the run (the program writes no chart then). Empty otherwise.

@@ -40,6 +40,7 @@ constexpr std::string_view filePrompt(FileKind kind) {
     case FileKind::kBatchOutput:
     case FileKind::kTable:
     case FileKind::kConverted:
+    case FileKind::kSmith:
       break;
   }
   return {};

@@ -24,6 +24,7 @@
 #include "output/number_format.h"
 #include "output/plot_writer.h"
 #include "output/report_writer.h"
+#include "output/smith_writer.h"
 #include "platform/platform.h"
 
 namespace standwave {
@@ -319,7 +320,7 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
         });
     written.push_back({chartFile, FileKind::kChart});
   }
-  if (!exporting) return;
+  if (!exporting && options.smithName.empty()) return;
   const ExportInput exported = exportInput(state, options);
   if (!options.jsonName.empty()) {
     const FileIdentity jsonFile = writeOutput(files, options.jsonName, site::kJsonSites, guardedNow(),
@@ -327,8 +328,17 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
     written.push_back({jsonFile, FileKind::kJson});
   }
   if (!options.csvName.empty()) {
-    writeOutput(files, options.csvName, site::kCsvSites, guardedNow(),
-                [&](TextSink& csv) { writeCsv(csv, exported, options.csvDialect); });
+    const FileIdentity csvFile = writeOutput(files, options.csvName, site::kCsvSites, guardedNow(),
+                                             [&](TextSink& csv) { writeCsv(csv, exported, options.csvDialect); });
+    written.push_back({csvFile, FileKind::kCsv});
+  }
+  if (!options.smithName.empty()) {
+    writeOutput(files, options.smithName, site::kSmithSites, guardedNow(), [&](TextSink& smith) {
+      writeSmithChart(smith, SmithInput{.measurement = state.measurement,
+                                        .impedance = state.impedance ? &*state.impedance : nullptr,
+                                        .pattern = state.impedance ? &state.pattern : nullptr,
+                                        .settings = options.impedance});
+    });
   }
 }
 
@@ -353,7 +363,7 @@ void runPhases(Console& console, const RunFiles& files, RunState& state, const R
   state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, guardedFiles(files, state),
                                [&](TextSink& plot) { writePlotFile(plot, state.table); });
 
-  if (!options.chartName.empty() || !options.jsonName.empty() || !options.csvName.empty())
+  if (!options.chartName.empty() || !options.jsonName.empty() || !options.csvName.empty() || !options.smithName.empty())
     writeNamedOutputs(files, state, options);
 }
 
@@ -388,6 +398,7 @@ void takeModelOptions(const CommandLine& line, RunOptions& options) {
   options.impedance = ImpedanceSettings{.shortMinimumMm = line.shortMinimumMm,
                                         .axis = line.axisTowardLoad ? AxisToward::kLoad : AxisToward::kGenerator,
                                         .referenceOhm = line.impedanceOhm};
+  options.smithName = line.smithName;
 }
 
 RunFiles fileSystemFiles() {
@@ -427,7 +438,7 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
                                    : " (one period: no interval)";
   // Names are shown escaped: a name may hold a terminal's control sequences.
   std::vector<std::string> written{shownName(state.reportName), shownName(state.plotName)};
-  for (const std::string* name : {&options.chartName, &options.jsonName, &options.csvName})
+  for (const std::string* name : {&options.chartName, &options.jsonName, &options.csvName, &options.smithName})
     if (!name->empty()) written.push_back(shownName(*name));
   std::string files;
   for (std::size_t i = 0; i < written.size(); ++i)

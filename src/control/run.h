@@ -120,6 +120,7 @@ struct RunOptions {
   std::string unit{};             // --unit: the readings' unit, on the chart's axis and in the JSON file
   bool impedanceAsked = false;    // --short-minimum: the load's impedance from the short's minimum
   ImpedanceSettings impedance{};  // its position, the axis and the reference impedance (0: none given)
+  std::string smithName{};        // --smith: when not empty, the Smith chart is written there last
 };
 
 // The options of `line` that shape every run's analysis: the law, the load and their uncertainties,

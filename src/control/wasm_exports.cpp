@@ -51,6 +51,7 @@ bool takeOptions(const std::string& step, const std::string& smooth, const std::
         .shortMinimumMm = line.shortMinimumMm,
         .axis = line.axisTowardLoad ? standwave::AxisToward::kLoad : standwave::AxisToward::kGenerator,
         .referenceOhm = line.impedanceOhm};
+    request.smithName = line.smithName;
     return true;
   }
   refused.exitCode = standwave::kUsageExitCode;

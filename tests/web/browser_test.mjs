@@ -298,7 +298,21 @@ async function suite(base, label) {
   check(`${label} guide, frequency and walls: the walls' warning`, seen.exitCode === "0" &&
         seen.warningList.some((text) => /87 times the 0.00115 dB\/cm that copper walls lose/.test(text)),
         seen.warningList.join(" | "));
-  for (const id of ["guide", "frequency", "wall"]) await page.$eval(`#${id}`, (field) => { field.value = ""; });
+  // The short's minimum: the load's impedance, and the Smith chart shown below the chart.
+  await page.$eval("#step", (field) => { field.value = "0.5"; });
+  await page.$eval("#shortMinimum", (field) => { field.value = "30"; });
+  await page.click("#run");
+  seen = await shown(page);
+  const smith = await page.evaluate(() => ({
+    hidden: document.getElementById("smithSection").hidden,
+    load: document.querySelectorAll("#smith svg circle.load").length,
+    width: Math.round(document.querySelector("#smith svg")?.getBoundingClientRect().width || 0),
+  }));
+  check(`${label} short's minimum: the Smith chart shown`, seen.exitCode === "0" && !smith.hidden && smith.load === 1 &&
+        smith.width > 300, JSON.stringify(smith));
+  if (label === "file") await (await page.$("#smithSection")).screenshot({path: path.join(pageDir, "screenshot-smith.png")});
+  for (const id of ["guide", "frequency", "wall", "step", "shortMinimum"])
+    await page.$eval(`#${id}`, (field) => { field.value = ""; });
 
   // The fit beside the period method; the model's fields, a refused one marked.
   await page.click("#run");
@@ -516,7 +530,7 @@ async function keyboard(base) {
   await ran(page);
   const order = [];
   const unmarked = [];
-  for (let i = 0; i < 32; ++i) {
+  for (let i = 0; i < 33; ++i) {
     await page.keyboard.press("Tab");
     const focus = await page.evaluate(() => {
       const element = document.activeElement;
@@ -529,7 +543,7 @@ async function keyboard(base) {
   }
   const wanted = ["file", "example", "distance", "distanceSlider", "length", "measurementName", "reportName", "plotName",
                   "chartName", "jsonName", "csvName", "step", "unit", "smooth", "guide", "frequency", "wall", "detector",
-                  "loadReflection", "lengthUncertainty", "loadUncertainty", "shortMinimum", "axisToward", "impedance",
+                  "loadReflection", "lengthUncertainty", "loadUncertainty", "shortMinimum", "axisToward", "impedance", "smithName",
                   "run", "useSuggestion", "report.txt", "plot.txt", "chart.svg", "results.json", "periods.csv",
                   "chart.png"];
   check("keyboard: Tab order", wanted.every((id, i) => order[i] === id), order.join(" "));
