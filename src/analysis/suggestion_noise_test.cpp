@@ -2,9 +2,11 @@
 // its distance and window cut one period per cycle, per detector law and noise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
 
 #include "analysis/distance_suggestion.h"
@@ -57,13 +59,17 @@ TEST(SuggestionInNoise, CutsRightInAtLeast95PercentOfRecordingsPerLawAndNoise) {
   constexpr int kRuns = 200;
   const double laws[] = {1.0, 2.0};
   const double noises[] = {0.0, 0.01, 0.02, 0.03};
-  std::printf("law     noise  right with the suggestion  (with the distance alone, unsmoothed)  smoothed\n");
+  std::printf(
+      "law     noise  right with the suggestion  (the distance alone, unsmoothed; the best of 5, 10, 15, 20)  "
+      "smoothed\n");
   for (const double law : laws) {
     for (const double noise : noises) {
       std::uint64_t state = 0x26C0FFEEULL + static_cast<std::uint64_t>(law * 1000.0 + noise * 1e5);
       int right = 0;
       int rightUnsmoothed = 0;
       int smoothedRuns = 0;
+      const int fixedDistances[] = {5, 10, 15, 20};
+      int rightFixed[std::size(fixedDistances)] = {};
       for (int run = 0; run < kRuns; ++run) {
         const RecordingSpec spec = labRecording(state, law, noise);
         const SampleSeries series = record(spec);
@@ -71,15 +77,18 @@ TEST(SuggestionInNoise, CutsRightInAtLeast95PercentOfRecordingsPerLawAndNoise) {
         const DistanceSuggestion suggestion = suggestCut(series);
         const DistanceSuggestion plain = suggestExtremumDistance(series);
         if (plain.found && cutsRight(series, plain.distance, half)) ++rightUnsmoothed;
+        for (std::size_t d = 0; d < std::size(fixedDistances); ++d)
+          if (cutsRight(series, fixedDistances[d], half)) ++rightFixed[d];
         if (!suggestion.found) continue;
         SampleSeries walked;
         smoothReadings(series, suggestion.window, walked);
         if (suggestion.window > 1) ++smoothedRuns;
         if (cutsRight(walked, suggestion.distance, half)) ++right;
       }
-      std::printf("%-7s %4.0f %%  %5.1f %%                    (%5.1f %%)                              %3d of %d\n",
+      const int bestFixed = *std::max_element(std::begin(rightFixed), std::end(rightFixed));
+      std::printf("%-7s %4.0f %%  %5.1f %%                    (%5.1f %%; %5.1f %%)%37s%3d of %d\n",
                   law == 1.0 ? "linear" : "square", noise * 100.0, 100.0 * right / kRuns,
-                  100.0 * rightUnsmoothed / kRuns, smoothedRuns, kRuns);
+                  100.0 * rightUnsmoothed / kRuns, 100.0 * bestFixed / kRuns, "", smoothedRuns, kRuns);
       EXPECT_GE(right, kRuns * 95 / 100) << "law " << law << ", noise " << noise;
     }
   }
