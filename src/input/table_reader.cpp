@@ -353,6 +353,15 @@ int chooseColumn(const std::vector<Record>& records, const TableOptions& options
   return 0;
 }
 
+// A column's name: its cell on the row above the readings, unless that is
+// none or a number (the count line of a measurement file, say).
+std::string headerCell(const std::vector<Record>& records, std::vector<Record>::const_iterator data, std::size_t index,
+                       char decimal) {
+  if (data == records.begin() || index >= std::prev(data)->cells.size()) return {};
+  const std::string& cell = std::prev(data)->cells[index];
+  return numberText(cell, decimal) ? std::string() : cell;
+}
+
 ConvertedTable readTable(std::string_view bytes, const TableOptions& options) {
   ConvertedTable table;
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
@@ -404,8 +413,7 @@ ConvertedTable readTable(std::string_view bytes, const TableOptions& options) {
     table.refusal = "column " + std::to_string(column) + " holds no number: no readings were found";
     return table;
   }
-  if (data != records.begin() && index < std::prev(data)->cells.size())
-    table.columnName = std::prev(data)->cells[index];
+  table.columnName = headerCell(records, data, index, decimal);
   std::vector<const Record*> rows;
   for (auto record = data; record != records.end(); ++record) {
     const std::string where = lineText(record->line) + ", column " + std::to_string(column);
@@ -436,8 +444,7 @@ ConvertedTable readTable(std::string_view bytes, const TableOptions& options) {
   if (other != numeric.end() && *other < column && advancesSteadily(rows, *other, decimal)) {
     table.positionColumn = *other;
     const auto positionIndex = static_cast<std::size_t>(*other - 1);
-    if (data != records.begin() && positionIndex < std::prev(data)->cells.size())
-      table.positionName = std::prev(data)->cells[positionIndex];
+    table.positionName = headerCell(records, data, positionIndex, decimal);
     takePositions(rows, table, decimal);
   }
   return table;

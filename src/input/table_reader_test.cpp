@@ -70,6 +70,15 @@ TEST(TableReader, FindsTheLayoutOfCommonExports) {
       {"a column by number", "x;U;I\n0;1;2\n1;3;4\n", {.column = "1"}, ';', '.', 1, "x", {"0", "1"}, ""},
       {"commas said to be decimals", "855,24\n856,1\n", {.decimal = ','}, ' ', ',', 1, "", {"855.24", "856.1"}, ""},
       {"commas said to be columns", "1,5\n2,6\n", {.delimiter = ','}, ',', '.', 2, "", {"5", "6"}, "1"},
+      {"a measurement file with a second column",
+       "x mV\r\n2\r\n0.0 855\r\n0.5 856\r\n",
+       {},
+       ' ',
+       '.',
+       2,
+       "",
+       {"855", "856"},
+       "0.5"},
       {"a multi-line quoted header", "\"U\nin mV\"\n1\n2\n", {}, ' ', '.', 1, "U\nin mV", {"1", "2"}, ""},
   };
   for (const auto& c : cases) {
@@ -82,6 +91,15 @@ TEST(TableReader, FindsTheLayoutOfCommonExports) {
     EXPECT_EQ(table.readings, c.readings) << c.name;
     EXPECT_EQ(table.stepText, c.step) << c.name;
   }
+}
+
+// A column's name is its header cell, never a number above the readings.
+TEST(TableReader, NamesThePositionsByTheirHeader) {
+  EXPECT_EQ(convertTable("x;U\n0;1\n1;2\n", {}).positionName, "x");
+  const ConvertedTable counted = convertTable("x mV\r\n2\r\n0.0 855\r\n0.5 856\r\n", {});
+  EXPECT_EQ(counted.positionColumn, 1);
+  EXPECT_EQ(counted.positionName, "");
+  EXPECT_EQ(counted.columnName, "");
 }
 
 TEST(TableReader, RefusesWhatItCannotReadRightNamingTheRow) {
