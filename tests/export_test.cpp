@@ -186,21 +186,21 @@ TEST_F(Export, EveryOptionalPartStaysWithinTheSchema) {
                                    "5\n20\ndeep.txt\nr.txt\np.txt\n");
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const Json json = Json::parse(readFile(dir.file("deep.json")));
-  // 25 samples of 0.2 mm between minima: a guide wavelength of 10 mm, far from the 44.5 mm of theory.
+  // 25 samples of 0.2 mm between minima: a guide wavelength of 10 mm, far from the 44.5 mm of theory,
+  // as the fit of the whole pattern measures it.
   const Json& theory = json["theory"];
   EXPECT_EQ(theory["guide"]["name"], "WR-90");
   EXPECT_NEAR(theory["guideWavelengthMm"].get<double>(), 44.511, 0.0005);
-  EXPECT_EQ(theory["measuredGuideWavelengthMm"]["value"], 10.0);
-  EXPECT_EQ(theory["measuredGuideWavelengthMm"]["source"], "minima");
-  EXPECT_NEAR(theory["wavelengthDifference"]["mm"].get<double>(), 10.0 - 44.511, 0.0005);
-  EXPECT_EQ(theory["attenuationOverWallLoss"], nullptr);  // the mean attenuation is below 0
-  EXPECT_NE(result.errors.find("standwave: warning: the measured guide wavelength 10.000 mm differs from the TE10 "
-                               "44.511 mm by -78 %"),
-            std::string::npos)
+  EXPECT_NEAR(theory["measuredGuideWavelengthMm"]["value"].get<double>(), 10.0, 0.01);
+  EXPECT_EQ(theory["measuredGuideWavelengthMm"]["source"], "fit");
+  EXPECT_EQ(theory["measuredGuideWavelengthMm"]["value"], json["fit"]["guideWavelength"]["mm"]["value"]);
+  EXPECT_NEAR(theory["wavelengthDifference"]["mm"].get<double>(), 10.0 - 44.511, 0.01);
+  EXPECT_NE(result.errors.find("standwave: warning: the measured guide wavelength 9.99"), std::string::npos)
       << result.errors;
-  // A pure cosine is no linear detector's pattern: the fit parts from the periods.
-  EXPECT_EQ(json["warnings"][json["warnings"].size() - 2]["code"], "wavelength-mismatch");
-  EXPECT_EQ(json["warnings"].back()["code"], "methods-disagree");
+  EXPECT_NE(result.errors.find("mm differs from the TE10 44.511 mm by -78 %"), std::string::npos) << result.errors;
+  // A pure cosine is no linear detector's pattern: the fit parts from the periods; the theory's warning follows.
+  EXPECT_EQ(json["warnings"][json["warnings"].size() - 2]["code"], "methods-disagree");
+  EXPECT_EQ(json["warnings"].back()["code"], "wavelength-mismatch");
   EXPECT_TRUE(json["fit"]["converged"].get<bool>());
   EXPECT_EQ(json["warnings"][0]["code"], "contrast-above-reflection");
   EXPECT_LT(json["series"]["direct"]["meanA"].get<double>(), 0.0);

@@ -188,10 +188,31 @@ PatternMinimum patternMinimum(const SampleSeries& series, Real stepMm, Real wave
       result.covariance[i][j] = variance * sum;
     }
   result.known = g > 0.0 && g < 1.0;
+  result.source = "sinusoid";
   result.reflection = g;
   result.wavelengthMm = 4.0 * kPi / k;
   result.minimumMm = middle + u0;
   result.degreesOfFreedom = dof;
+  return result;
+}
+
+PatternMinimum patternFromFit(const PatternFit& fit, Real stepMm, Real shortMinimumMm) {
+  PatternMinimum result;
+  if (!fit.converged || fit.minima.empty() || !(stepMm > 0.0)) return result;
+  const FitQuantity* nearest = &fit.minima.front();
+  for (const FitQuantity& minimum : fit.minima)
+    if (std::fabs(minimum.value * stepMm - shortMinimumMm) < std::fabs(nearest->value * stepMm - shortMinimumMm))
+      nearest = &minimum;
+  const Real uMinimum = nearest->standardUncertainty * stepMm;
+  result.known = fit.reflection.value > 0.0 && fit.reflection.value < 1.0;
+  result.reflection = fit.reflection.value;
+  result.wavelengthMm = fit.guideWavelengthMm.value;
+  result.minimumMm = nearest->value * stepMm;
+  result.covariance[0][0] = fit.reflection.standardUncertainty * fit.reflection.standardUncertainty;
+  result.covariance[1][1] = fit.guideWavelengthMm.standardUncertainty * fit.guideWavelengthMm.standardUncertainty;
+  result.covariance[2][2] = uMinimum * uMinimum;
+  result.degreesOfFreedom = static_cast<Real>(fit.degreesOfFreedom);
+  result.source = "fit";
   return result;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
+#include "analysis/pattern_fit.h"
 #include "common/measurement.h"
 #include "common/real.h"
 
@@ -20,7 +22,16 @@ struct PatternMinimum {
   // Of (reflection, wavelengthMm, minimumMm), in that order.
   std::array<std::array<Real, 3>, 3> covariance{};
   Real degreesOfFreedom = 0.0;  // for the 95 % intervals; 0 for infinitely many
+  std::string_view source{};    // "fit" (the fit of the whole pattern) or "sinusoid" (patternMinimum)
 };
+
+// The record from the fit of the whole pattern (converged): |G| at the first
+// reading, lambda_g in mm and the fitted minimum nearest `shortMinimumMm`,
+// with `stepMm` between readings. The fit gives each one's standard
+// uncertainty, not their covariance: they are taken as uncorrelated, which a
+// minimum near the short's leaves the load's distance little sensitive to.
+// Not known when the fit has no minimum or no step.
+PatternMinimum patternFromFit(const PatternFit& fit, Real stepMm, Real shortMinimumMm);
 
 // The pattern of a lossless slotted section seen through a detector of law
 // N (readings proportional to |V|^N): reading^(2/N) = A + B cos(kz) + C sin(kz)

@@ -109,6 +109,28 @@ TEST(LoadImpedance, TheIntervalsHoldTheLoadAsOftenAsTheySay) {
   }
 }
 
+TEST(LoadImpedance, TheFitGivesItsMinimumNearestTheShort) {
+  PatternFit fit;
+  fit.converged = true;
+  fit.degreesOfFreedom = 395;
+  fit.reflection = {.value = 0.36, .standardUncertainty = 0.002};
+  fit.guideWavelengthMm = {.value = 44.5, .standardUncertainty = 0.01};
+  fit.minima = {{.value = 10.0, .standardUncertainty = 0.02},
+                {.value = 99.0, .standardUncertainty = 0.03},
+                {.value = 188.0, .standardUncertainty = 0.04}};
+  const PatternMinimum pattern = patternFromFit(fit, 0.5, 60.0);  // 49.5 mm is nearest
+  ASSERT_TRUE(pattern.known);
+  EXPECT_EQ(pattern.source, "fit");
+  EXPECT_EQ(pattern.minimumMm, 49.5);
+  EXPECT_EQ(pattern.wavelengthMm, 44.5);
+  EXPECT_DOUBLE_EQ(pattern.covariance[2][2], 0.015 * 0.015);
+  EXPECT_DOUBLE_EQ(pattern.covariance[0][0], 0.002 * 0.002);
+  EXPECT_EQ(pattern.covariance[0][2], 0.0);
+  EXPECT_EQ(pattern.degreesOfFreedom, 395.0);
+  fit.converged = false;
+  EXPECT_FALSE(patternFromFit(fit, 0.5, 60.0).known);
+}
+
 TEST(LoadImpedance, AFlatOrShortRecordHasNoPattern) {
   SampleSeries flat;
   flat.n = 100;

@@ -100,6 +100,14 @@ MeasuredWavelength measuredWavelength(const GuideWavelength& estimate, Real step
   return measured;
 }
 
+MeasuredWavelength fittedWavelength(const PatternFit& fit) {
+  return {.known = true,
+          .valueMm = fit.guideWavelengthMm.value,
+          .standardUncertaintyMm = fit.guideWavelengthMm.standardUncertainty,
+          .degreesOfFreedom = static_cast<Real>(fit.degreesOfFreedom),
+          .source = "fit"};
+}
+
 TheoryComparison compareWithTheory(const GuideSettings& settings, const MeasuredWavelength& measured,
                                    Real measuredAttenuationDbPerCm) {
   TheoryComparison c;

@@ -8,6 +8,7 @@
 #include "analysis/findings.h"
 #include "analysis/guide_theory.h"
 #include "analysis/guide_wavelength.h"
+#include "analysis/pattern_fit.h"
 
 namespace standwave {
 
@@ -17,7 +18,7 @@ struct MeasuredWavelength {
   Real valueMm = 0.0;
   Real standardUncertaintyMm = 0.0;
   Real degreesOfFreedom = 0.0;  // effective; 0 stands for infinitely many
-  std::string_view source;      // "minima", "maxima", or "fit"
+  std::string_view source{};    // "fit", or "minima" or "maxima" where the fit gave no result
 };
 
 // The estimate from the extremes' spacings: from the minima, or the maxima
@@ -26,6 +27,10 @@ struct MeasuredWavelength {
 // sampled extreme can lie (each within half a step: step / sqrt(12) per
 // position, and the mean spans `spacings` of them), by Welch-Satterthwaite.
 MeasuredWavelength measuredWavelength(const GuideWavelength& estimate, Real stepMm);
+
+// The guide wavelength of the fit of the whole pattern (converged, with a
+// step), its standard uncertainty and its n - 5 degrees of freedom.
+MeasuredWavelength fittedWavelength(const PatternFit& fit);
 
 // Warn of a mismatch when the wavelengths differ by more than this share of
 // the theory's and more than this many standard uncertainties.

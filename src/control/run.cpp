@@ -205,10 +205,17 @@ void analyse(RunState& state, const RunOptions& options) {
 // after the run's own. Apart from analyse so that a run without a guide
 // carries none of it.
 [[gnu::cold, gnu::noinline]] void compareGuide(RunState& state, const RunOptions& options) {
-  const MeasuredWavelength measured =
-      options.stepMm > 0.0 ? measuredWavelength(guideWavelength(state.table, options.stepMm), options.stepMm)
-                           : MeasuredWavelength{};
-  state.theory = compareWithTheory(options.guide, measured, state.summary.meanA);
+  // The fit of the whole pattern gives the guide wavelength and the attenuation
+  // where it has a result; the extremes' spacings and the periods' mean where not.
+  MeasuredWavelength measured{};
+  Real attenuation = state.summary.meanA;
+  if (options.stepMm > 0.0) {
+    ensureFit(state, options);
+    measured = state.fit->converged ? fittedWavelength(*state.fit)
+                                    : measuredWavelength(guideWavelength(state.table, options.stepMm), options.stepMm);
+    if (state.fit->converged) attenuation = state.fit->attenuation.value;
+  }
+  state.theory = compareWithTheory(options.guide, measured, attenuation);
   const std::vector<Finding> findings = theoryFindings(*state.theory);
   state.findings.insert(state.findings.end(), findings.begin(), findings.end());
 }
@@ -220,10 +227,16 @@ void analyse(RunState& state, const RunOptions& options) {
 [[gnu::cold, gnu::noinline]] void readImpedance(RunState& state, const RunOptions& options) {
   // The pattern's period from the readings' autocorrelation, which a walk
   // that skipped a cycle does not move; else from the periods' minima.
+  // The fit of the whole pattern where it has a result: its minimum nearest the
+  // short's. Else a sinusoid fitted here, from the readings' period.
+  ensureFit(state, options);
+  if (state.fit->converged)
+    state.pattern = patternFromFit(*state.fit, options.stepMm, options.impedance.shortMinimumMm);
   const Real period = dominantPeriodOf(state.measurement.series);
   const MeasuredWavelength minima = measuredWavelength(guideWavelength(state.table, options.stepMm), options.stepMm);
   const Real guess = period > 0.0 ? 2.0 * period * options.stepMm : minima.known ? minima.valueMm : 0.0;
-  if (guess > 0.0) state.pattern = patternMinimum(state.measurement.series, options.stepMm, guess, options.rule.law);
+  if (!state.pattern.known && guess > 0.0)
+    state.pattern = patternMinimum(state.measurement.series, options.stepMm, guess, options.rule.law);
   if (!state.pattern.known) {
     state.findings.push_back(
         {"impedance-not-read", guess > 0.0 ? "the load's impedance could not be read: the readings do not fit a "

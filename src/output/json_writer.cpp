@@ -180,7 +180,8 @@ void impedanceJson(Json& fit, const PatternMinimum& pattern, const LoadImpedance
       Json{{"reflection", Json{{"value", pattern.reflection}, {"standardUncertainty", u(0)}}},
            {"guideWavelengthMm", Json{{"value", pattern.wavelengthMm}, {"standardUncertainty", u(1)}}},
            {"minimumMm", Json{{"value", pattern.minimumMm}, {"standardUncertainty", u(2)}}},
-           {"degreesOfFreedom", pattern.degreesOfFreedom}};
+           {"degreesOfFreedom", pattern.degreesOfFreedom},
+           {"source", pattern.source}};
   fit["shortMinimumMm"] = settings.shortMinimumMm;
   fit["axisToward"] = settings.axis == AxisToward::kLoad ? "load" : "generator";
   fit["loadMinimumDistanceMm"] = uncertainJson(z.distanceMm);
