@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/distance_suggestion.h"
+#include "analysis/pattern_fit.h"
 #include "analysis/period_extraction.h"
 #include "analysis/recording_checks.h"
 #include "analysis/smoothing.h"
@@ -142,6 +143,23 @@ void SuggestCut(benchmark::State& state) {
   }
 }
 BENCHMARK(SuggestCut)->Unit(benchmark::kMicrosecond);
+
+// The fit of the whole pattern on 797 readings (the largest valid input, with
+// a little noise), from the dominant period the suggestion finds.
+void FitPattern(benchmark::State& state) {
+  SampleSeries series;
+  series.n = 797;
+  for (int i = 1; i <= series.n; ++i)
+    series.x[static_cast<std::size_t>(i)] =
+        100 - 30 * std::cos(2 * 3.14159265358979 * i / 26) + 0.5 * std::sin(i * 12.9898);
+  const Real period = dominantPeriodOf(series);
+  for (auto _ : state) {
+    const PatternFit fit = fitPattern({.series = series, .guideLengthCm = 20, .startPeriod = period});
+    if (!fit.converged) state.SkipWithError("the fit did not converge");
+    benchmark::DoNotOptimize(fit.attenuation.value);
+  }
+}
+BENCHMARK(FitPattern)->Unit(benchmark::kMicrosecond);
 
 // The browser test sets the module's chart time against this one's.
 void ExampleInMemory(benchmark::State& state) {

@@ -72,9 +72,9 @@ TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
   const std::string csv = readFile(dir.file("out/summary.csv"));
   EXPECT_TRUE(csv.starts_with("file,header,headerNumber,periods,meanK,meanA,"));
   EXPECT_NE(csv.find("\r\nwaveguide.txt,\"Ghid WR-90, sectiune cu fanta, 0.1 dB/cm, L = 20 cm\",480,7,"
-                     "0.1790275370009886,0.10013137061581158,6.646157574453569e-05,0.09996874499848614,"
-                     "0.10029399623313702,0.16258336131248405,0.10001826914082862,4.559383876724427e-05,"
-                     "0.09992867858022211,0.10010785970143513,0.17917681060472931,1.4365783348219858,,,\r\n"),
+                     "0.1790275370009886,0.10013137061581158,6.646157574453569e-05,0.09996874499847651,"
+                     "0.10029399623314665,0.16258336131248405,0.10001826827424692,4.559383866478407e-05,"
+                     "0.09992867771382669,0.10010785883466716,0.17917681131978025,1.4365783369445837,,,\r\n"),
             std::string::npos)
       << csv;
   EXPECT_NE(csv.find("\r\nmissing.txt,,,,,,,,,,,,,,,,,2,measurement file 'missing.txt' does not exist\r\n"),
@@ -82,7 +82,7 @@ TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
   const auto json = nlohmann::json::parse(readFile(dir.file("out/summary.json")));
   ASSERT_EQ(json["files"].size(), 3U);
   EXPECT_EQ(json["files"][0]["periods"], 7);
-  EXPECT_EQ(json["files"][0]["interval95"][1], 0.10029399623313702);
+  EXPECT_EQ(json["files"][0]["interval95"][1], 0.10029399623314665);
   EXPECT_TRUE(json["files"][0]["warnings"].empty());
   EXPECT_EQ(json["files"][1]["error"]["number"], 2);
   EXPECT_EQ(json["files"][2]["file"], "falling_start.txt");

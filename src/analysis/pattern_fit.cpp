@@ -1,16 +1,16 @@
 // The fit of the whole pattern: start values from a scan of the guide
-// wavelength, Eigen's Levenberg-Marquardt, the covariance from the Jacobian.
+// wavelength, Levenberg-Marquardt steps solved by Eigen's LDLT, the
+// covariance from the Jacobian.
 #include "analysis/pattern_fit.h"
 
 #include <Eigen/Cholesky>
 #include <Eigen/Core>
-#include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <unsupported/Eigen/LevenbergMarquardt>
 
 #include "analysis/portable_math.h"
+#include "analysis/uncertainty.h"
 
 namespace standwave {
 
@@ -21,33 +21,40 @@ constexpr Real kPi = 3.14159265358979311600e+00;
 constexpr Real kDbPerNeper = 8.68588963806503655302;  // 20 / ln 10
 constexpr Real kDbFactor = 4.34294481903251827651;    // 10 / ln 10
 // Readings between fresh evaluations of the rotation and the decay, which are
-// otherwise carried from one reading to the next by a multiplication.
-constexpr int kReseed = 32;
+// otherwise carried from one reading to the next by a multiplication (whose
+// rounding errors add up to some 1e-14 over that many).
+constexpr int kReseed = 128;
 
-using Vector = Eigen::Matrix<Real, Eigen::Dynamic, 1>;
 using Parameters = Eigen::Matrix<Real, kParameters, 1>;
 using Square = Eigen::Matrix<Real, kParameters, kParameters>;
 
 Real at(const SampleSeries& series, int i) { return series.x[static_cast<std::size_t>(i)]; }
 
-// cos and sin of 2 beta z and exp(-2 alphaS z) along the readings, each z
-// from the previous one by a rotation, afresh every kReseed readings.
+// cos and sin of 2 beta z and exp(-2 alphaS z) along the readings z = 0, 1,
+// ..., each z from the previous one by a rotation and a product, afresh every
+// `reseed` readings (0: only at z = 0). Without a loss the decay stays 1.
 struct Walk {
   Real beta;
-  Real slot;
+  Real decayRate;
+  int reseed;
   portable::SineCosine rotation;
   Real decay;
   Real c = 1.0;
   Real s = 0.0;
   Real e = 1.0;
-  Walk(Real phaseRate, Real loss)
-      : beta(phaseRate), slot(loss), rotation(portable::sincos(2.0 * phaseRate)), decay(portable::exp(-2.0 * loss)) {}
+  Walk(Real phaseRate, Real loss, int every)
+      : beta(phaseRate),
+        decayRate(loss),
+        reseed(every),
+        rotation(portable::sincos(2.0 * phaseRate)),
+        decay(loss != 0.0 ? portable::exp(-2.0 * loss) : 1.0) {}
   void moveTo(int z) {
-    if (z % kReseed == 0) {
+    if (z == 0) return;  // cos 0, sin 0 and exp 0 as constructed
+    if (reseed > 0 && z % reseed == 0) {
       const portable::SineCosine fresh = portable::sincos(2.0 * beta * static_cast<Real>(z));
       c = fresh.cosine;
       s = fresh.sine;
-      e = portable::exp(-2.0 * slot * static_cast<Real>(z));
+      if (decayRate != 0.0) e = portable::exp(-2.0 * decayRate * static_cast<Real>(z));
       return;
     }
     const Real nextC = c * rotation.cosine - s * rotation.sine;
@@ -64,47 +71,94 @@ Real power(Real u, Real law) {
   return portable::pow(u, law / 2.0);
 }
 
-struct PatternModel : Eigen::DenseFunctor<Real> {
-  const SampleSeries* series;
-  Real law;
-  PatternModel(const SampleSeries& readings, Real detectorLaw)
-      : Eigen::DenseFunctor<Real>(kParameters, readings.n), series(&readings), law(detectorLaw) {}
+// The least-squares sums at x: the residual sum of squares, and with
+// `derivatives` J'J and J'r of the residuals (model - reading), summed over
+// the readings in order so that every build adds alike.
+struct Sums {
+  Real rss = 0.0;
+  Square normal = Square::Zero();
+  Parameters gradient = Parameters::Zero();
+};
 
-  // Residuals model - reading, and with `jacobian` their derivatives.
-  void evaluate(const InputType& x, ValueType* residuals, JacobianType* jacobian) const {
-    const Real scale = x[0];
-    const Real p = x[1];
-    const Real q = x[2];
-    Walk walk(x[3], x[4]);
-    const Real g2 = p * p + q * q;
-    for (int i = 0; i < series->n; ++i) {
-      walk.moveTo(i);
-      const Real z = static_cast<Real>(i);
-      const Real a = p * walk.c - q * walk.s;
-      const Real b = p * walk.s + q * walk.c;
-      const Real u = 1.0 + 2.0 * walk.e * a + walk.e * walk.e * g2;
-      const Real field = power(u, law);
-      const Real model = scale * field;
-      if (residuals != nullptr) (*residuals)[i] = model - at(*series, i + 1);
-      if (jacobian == nullptr) continue;
-      const Real perU = u > 0.0 ? scale * (law / 2.0) * field / u : 0.0;
-      const Real e2 = walk.e * walk.e;
-      (*jacobian)(i, 0) = field;
-      (*jacobian)(i, 1) = perU * (2.0 * walk.e * walk.c + 2.0 * e2 * p);
-      (*jacobian)(i, 2) = perU * (-2.0 * walk.e * walk.s + 2.0 * e2 * q);
-      (*jacobian)(i, 3) = perU * (-4.0 * z * walk.e * b);
-      (*jacobian)(i, 4) = perU * (-4.0 * z * walk.e * a - 4.0 * z * e2 * g2);
+Sums sumsAt(const SampleSeries& series, Real law, const Parameters& x, bool derivatives) {
+  Sums sums;
+  const Real scale = x[0];
+  const Real p = x[1];
+  const Real q = x[2];
+  const Real g2 = p * p + q * q;
+  Walk walk(x[3], x[4], kReseed);
+  for (int i = 0; i < series.n; ++i) {
+    walk.moveTo(i);
+    const Real z = static_cast<Real>(i);
+    const Real a = p * walk.c - q * walk.s;
+    const Real e2 = walk.e * walk.e;
+    const Real u = 1.0 + 2.0 * walk.e * a + e2 * g2;
+    const Real field = power(u, law);
+    const Real residual = scale * field - at(series, i + 1);
+    sums.rss += residual * residual;
+    if (!derivatives) continue;
+    const Real b = p * walk.s + q * walk.c;
+    const Real perU = u > 0.0 ? scale * (law / 2.0) * field / u : 0.0;
+    const Real d[kParameters] = {field, perU * (2.0 * walk.e * walk.c + 2.0 * e2 * p),
+                                 perU * (-2.0 * walk.e * walk.s + 2.0 * e2 * q), perU * (-4.0 * z * walk.e * b),
+                                 perU * (-4.0 * z * walk.e * a - 4.0 * z * e2 * g2)};
+    for (int r = 0; r < kParameters; ++r) {
+      sums.gradient[r] += d[r] * residual;
+      for (int c = r; c < kParameters; ++c) sums.normal(r, c) += d[r] * d[c];
     }
   }
-  int operator()(const InputType& x, ValueType& residuals) const {
-    evaluate(x, &residuals, nullptr);
-    return 0;
+  for (int r = 0; r < kParameters; ++r)
+    for (int c = 0; c < r; ++c) sums.normal(r, c) = sums.normal(c, r);
+  return sums;
+}
+
+// Levenberg-Marquardt from x (Marquardt's scaling by the diagonal of J'J,
+// Nielsen's update of the damping), each step solved by Eigen's LDLT of the
+// five normal equations. Returns whether it converged within the iterations
+// allowed; x is the last point accepted and `solution` the sums there.
+bool minimize(const SampleSeries& series, Real law, Parameters& x, int& iterations, Sums& solution) {
+  constexpr int kMostIterations = 200;
+  Sums sums = sumsAt(series, law, x, true);
+  Real damping = 1e-3;  // relative to the diagonal of J'J
+  Real growth = 2.0;
+  for (iterations = 1; iterations <= kMostIterations; ++iterations) {
+    Square damped = sums.normal;
+    for (int k = 0; k < kParameters; ++k) damped(k, k) += damping * sums.normal(k, k);
+    const Eigen::LDLT<Square> solver(damped);
+    if (solver.info() != Eigen::Success) return false;
+    const Parameters step = solver.solve(-sums.gradient);
+    if (!step.allFinite()) return false;
+    const Parameters trial = x + step;
+    const Real trialRss = sumsAt(series, law, trial, false).rss;
+    // The reduction the quadratic model predicts, and the one found.
+    Real predicted = 0.0;
+    for (int k = 0; k < kParameters; ++k)
+      predicted += step[k] * (damping * sums.normal(k, k) * step[k] - sums.gradient[k]);
+    const Real actual = sums.rss - trialRss;
+    // Converged when the model promises, or a step gains, less than this share of the RSS.
+    const Real enough = 1e-10 * sums.rss;
+    if (!(predicted > enough)) {
+      solution = sums;
+      return true;
+    }
+    if (actual > 0.0) {
+      x = trial;
+      const Real rho = actual / predicted;
+      const Real shrink = 1.0 - (2.0 * rho - 1.0) * (2.0 * rho - 1.0) * (2.0 * rho - 1.0);
+      damping *= shrink > 1.0 / 3.0 ? shrink : 1.0 / 3.0;
+      growth = 2.0;
+      sums = sumsAt(series, law, x, true);
+      if (actual <= enough) {
+        solution = sums;
+        return true;
+      }
+    } else {
+      damping *= growth;
+      growth *= 2.0;
+    }
   }
-  int df(const InputType& x, JacobianType& jacobian) const {
-    evaluate(x, nullptr, &jacobian);
-    return 0;
-  }
-};
+  return false;
+}
 
 // The best of a scan of beta around the start period: for each beta the
 // readings' least-squares line in 1, cos 2 beta z, sin 2 beta z, whose
@@ -112,26 +166,35 @@ struct PatternModel : Eigen::DenseFunctor<Real> {
 bool startValues(const FitInput& input, Parameters& start) {
   const int n = input.series.n;
   const Real centre = kPi / input.startPeriod;
-  const Real spacing = 0.5 / static_cast<Real>(n);
-  const int half = static_cast<int>(0.1 * centre / spacing) + 1;
+  // Apart by this much, the nearest beta of the scan is out of phase by at
+  // most half a radian at the last reading, and the solver finds the rest.
+  const Real spacing = 1.0 / static_cast<Real>(n);
+  // The dominant period is known to a per cent or so: 5 % each side.
+  const int half = static_cast<int>(0.05 * centre / spacing) + 1;
   Real bestRss = std::numeric_limits<Real>::infinity();
   for (int k = -half; k <= half; ++k) {
     const Real beta = centre + static_cast<Real>(k) * spacing;
     if (!(beta > 0.0 && beta < kPi / 2.0)) continue;
-    Eigen::Matrix<Real, 3, 3> normal = Eigen::Matrix<Real, 3, 3>::Zero();
-    Eigen::Matrix<Real, 3, 1> right = Eigen::Matrix<Real, 3, 1>::Zero();
-    Real squares = 0.0;
-    Walk walk(beta, 0.0);
+    // The sums of the normal equations (symmetric: six of them) and the right side.
+    Real sc = 0.0, ss = 0.0, scc = 0.0, scs = 0.0, sss = 0.0, sy = 0.0, syc = 0.0, sys = 0.0, squares = 0.0;
+    Walk walk(beta, 0.0, 0);  // for start values the rotation alone is close enough
     for (int i = 0; i < n; ++i) {
       walk.moveTo(i);
-      const Real basis[3] = {1.0, walk.c, walk.s};
       const Real y = at(input.series, i + 1);
-      for (int r = 0; r < 3; ++r) {
-        right[r] += basis[r] * y;
-        for (int c = 0; c < 3; ++c) normal(r, c) += basis[r] * basis[c];
-      }
+      sc += walk.c;
+      ss += walk.s;
+      scc += walk.c * walk.c;
+      scs += walk.c * walk.s;
+      sss += walk.s * walk.s;
+      sy += y;
+      syc += y * walk.c;
+      sys += y * walk.s;
       squares += y * y;
     }
+    Eigen::Matrix<Real, 3, 3> normal;
+    normal << static_cast<Real>(n), sc, ss, sc, scc, scs, ss, scs, sss;
+    Eigen::Matrix<Real, 3, 1> right;
+    right << sy, syc, sys;
     const Eigen::LDLT<Eigen::Matrix<Real, 3, 3>> solved(normal);
     if (solved.info() != Eigen::Success) continue;
     const Eigen::Matrix<Real, 3, 1> coefficients = solved.solve(right);
@@ -170,29 +233,10 @@ PatternFit failed(PatternFit fit, const char* reason) {
 
 }  // namespace
 
-// GCC at -Os inlines Boost's quantile far enough to see a path on which the
-// result it never returns is unset, and warns of it here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-Real studentQuantile975(Real degreesOfFreedom) {
-  if (!(degreesOfFreedom > 0.0) || std::isinf(degreesOfFreedom)) return 1.959963985;
-  using Policy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
-  const boost::math::students_t_distribution<Real, Policy> distribution(degreesOfFreedom);
-  const Real t = boost::math::quantile(distribution, 0.975);
-  // The libraries' logarithms and powers may differ in the last bit between
-  // builds; nine decimals are far more than an interval needs.
-  return std::nearbyint(t * 1e9) / 1e9;
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
 Real fittedReading(const PatternFit& fit, Real z) {
-  const auto& [c, p, q, beta, slot] = fit.parameters;
+  const auto& [c, p, q, beta, loss] = fit.parameters;
   const portable::SineCosine turn = portable::sincos(2.0 * beta * z);
-  const Real e = portable::exp(-2.0 * slot * z);
+  const Real e = portable::exp(-2.0 * loss * z);
   const Real u = 1.0 + 2.0 * e * (p * turn.cosine - q * turn.sine) + e * e * (p * p + q * q);
   return c * power(u, fit.law);
 }
@@ -207,43 +251,27 @@ PatternFit fitPattern(const FitInput& input) {
   Parameters x;
   if (!startValues(input, x)) return failed(fit, "the readings show no pattern to start from");
 
-  PatternModel model(input.series, input.law);
-  Eigen::LevenbergMarquardt<PatternModel> solver(model);
-  solver.setMaxfev(400);
-  Vector solution = x;
-  const Eigen::LevenbergMarquardtSpace::Status status = solver.minimize(solution);
-  fit.iterations = static_cast<int>(solver.iterations());
-  if (status == Eigen::LevenbergMarquardtSpace::TooManyFunctionEvaluation)
-    return failed(fit, "the solver did not converge");
-  if (status == Eigen::LevenbergMarquardtSpace::ImproperInputParameters || !solution.allFinite())
-    return failed(fit, "the solver could not start");
-  x = solution;
-
-  // The Jacobian at the solution; J'J summed in a fixed order.
-  Vector residuals(n);
-  PatternModel::JacobianType jacobian(n, kParameters);
-  model.evaluate(solution, &residuals, &jacobian);
-  Real rss = 0.0;
-  for (int i = 0; i < n; ++i) rss += residuals[i] * residuals[i];
-  Square normal;
-  for (int r = 0; r < kParameters; ++r)
-    for (int c = 0; c < kParameters; ++c) {
-      Real sum = 0.0;
-      for (int i = 0; i < n; ++i) sum += jacobian(i, r) * jacobian(i, c);
-      normal(r, c) = sum;
-    }
+  // J'J and the residuals at the solution.
+  Sums final;
+  if (!minimize(input.series, input.law, x, fit.iterations, final)) return failed(fit, "the solver did not converge");
+  const Real rss = final.rss;
+  const Square& normal = final.normal;
   const Eigen::LDLT<Square> factored(normal);
   if (factored.info() != Eigen::Success || !factored.isPositive() ||
       !(factored.vectorD().minCoeff() > 1e-14 * factored.vectorD().maxCoeff()))
     return failed(fit, "the readings do not determine the pattern's parameters");
   const Real variance = rss / static_cast<Real>(fit.degreesOfFreedom);
-  const Square covariance = variance * factored.solve(Square::Identity());
+  // Column by column: a solve for a matrix would go through Eigen's blocked
+  // kernels, which ask the processor for its cache sizes (slow in a virtual
+  // machine) and are not needed for five unknowns.
+  Square covariance;
+  for (int c = 0; c < kParameters; ++c) covariance.col(c) = variance * factored.solve(Parameters::Unit(c));
 
   const Real c = x[0];
   const Real p = x[1];
   const Real q = x[2];
   const Real beta = x[3];
-  const Real slot = x[4];
+  const Real loss = x[4];
   const Real g = std::sqrt(p * p + q * q);
   if (!(c > 0.0)) return failed(fit, "the fitted level is not above 0");
   if (!(g > 0.0 && g < 1.0)) return failed(fit, "the fitted reflection is not inside (0, 1)");
@@ -270,11 +298,11 @@ PatternFit fitPattern(const FitInput& input) {
   const Real phase = portable::atan2(q, p);
   const Parameters phaseGradient = gradient(0, -q / (g * g), p / (g * g), 0, 0);
   fit.phase = quantity(phase, propagated(covariance, phaseGradient), t);
-  fit.slotPerSample = quantity(slot, std::sqrt(covariance(4, 4)), t);
+  fit.slotPerSample = quantity(loss, std::sqrt(covariance(4, 4)), t);
   if (input.stepMm > 0.0) {
     fit.guideWavelengthMm = quantity(wavelength * input.stepMm, uWavelength * input.stepMm, t);
     const Real perCm = kDbPerNeper * 10.0 / input.stepMm;
-    fit.slotDbPerCm = quantity(slot * perCm, fit.slotPerSample.standardUncertainty * perCm, t);
+    fit.slotDbPerCm = quantity(loss * perCm, fit.slotPerSample.standardUncertainty * perCm, t);
   }
   // Minima where 2 beta z + phi is an odd multiple of pi.
   for (int k = 0;; ++k) {
@@ -309,7 +337,7 @@ PatternFit fitPattern(const FitInput& input) {
                   : 0.0;
   fit.coverageFactor = studentQuantile975(fit.effectiveDegreesOfFreedom);
   fit.attenuation = {a, uc, a - fit.coverageFactor * uc, a + fit.coverageFactor * uc};
-  fit.parameters = {c, p, q, beta, slot};
+  fit.parameters = {c, p, q, beta, loss};
   fit.law = input.law;
   fit.converged = true;
   return fit;

@@ -1,6 +1,7 @@
 // A least-squares fit of the whole standing-wave pattern,
 //   reading(z) = c |1 + G exp(-2 alphaS z) exp(-j(2 beta z + phi))|^N,
-// by Levenberg-Marquardt, with standard uncertainties from the Jacobian and
+// by Levenberg-Marquardt (its steps solved with Eigen's LDLT), with standard
+// uncertainties from the Jacobian and
 // the attenuation's uncertainty budget (GUM).
 #pragma once
 
@@ -80,11 +81,5 @@ Real fittedReading(const PatternFit& fit, Real z);
 // Fits the readings. Never raises: a fit that cannot be made or does not
 // converge comes back with converged false and the reason.
 PatternFit fitPattern(const FitInput& input);
-
-// The 97.5 % point of Student's t for `degreesOfFreedom` > 0 (not necessarily
-// whole), from Boost.Math, rounded to 9 decimals so that every build gives
-// the same bits; 1.959963985 (the normal's) for infinitely many (0 or less
-// stands for that).
-Real studentQuantile975(Real degreesOfFreedom);
 
 }  // namespace standwave

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/distance_suggestion.h"
+#include "analysis/uncertainty.h"
 #include "support/recording_model.h"
 
 namespace standwave {
@@ -112,13 +113,6 @@ TEST(PatternFit, SaysWhyWhenThereIsNoPatternToFit) {
   SampleSeries few;
   few.n = 9;
   EXPECT_EQ(fitPattern({.series = few, .guideLengthCm = 10, .startPeriod = 4}).reason, "fewer than 10 readings");
-}
-
-TEST(PatternFit, StudentsQuantileFromBoostRoundedToNineDecimals) {
-  EXPECT_EQ(studentQuantile975(1), 12.706204736);
-  EXPECT_EQ(studentQuantile975(6), 2.446911851);
-  EXPECT_EQ(studentQuantile975(395), 1.965987866);
-  EXPECT_EQ(studentQuantile975(0), 1.959963985);
 }
 
 TEST(PatternFit, TheBudgetAddsTheTypeBInputsBySensitivity) {

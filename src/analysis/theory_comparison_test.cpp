@@ -54,7 +54,7 @@ TEST(TheoryComparison, AMatchingRecordingGivesTheTheoryAndNoWarning) {
   EXPECT_NEAR(c.differenceMm, 44.6 - c.guideWavelengthMm, 1e-12);
   EXPECT_NEAR(c.differenceUncertainties, c.differenceMm / 0.1, 1e-9);
   EXPECT_NEAR(c.impliedFrequencyGHz, frequencyFromGuideWavelengthGHz(c.settings.size, 44.6), 1e-12);
-  EXPECT_NEAR(c.impliedFrequencyHalfWidth95GHz, 1.959963985 * c.impliedFrequencyUncertaintyGHz, 1e-15);
+  EXPECT_NEAR(c.impliedFrequencyHalfWidth95GHz, 1.959963984540054 * c.impliedFrequencyUncertaintyGHz, 1e-15);
   EXPECT_NEAR(c.attenuationOverWallLoss, 0.005 / c.wallAttenuationDbPerCm, 1e-9);
   EXPECT_TRUE(theoryFindings(c).empty());
 }

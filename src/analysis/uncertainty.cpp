@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "analysis/pattern_fit.h"
+#include "analysis/student_t_table.h"
 
 namespace standwave {
 
@@ -21,6 +22,27 @@ MeanUncertainty ofField(const PeriodTable& table, Field field) {
 }
 
 }  // namespace
+
+Real studentQuantile975(Real degreesOfFreedom) {
+  constexpr Real kNormal = 1.959963984540054;
+  if (!(degreesOfFreedom > 0.0) || std::isinf(degreesOfFreedom)) return kNormal;
+  const Real whole = std::floor(degreesOfFreedom);
+  if (whole < 1.0) return kStudentT975[0];
+  if (whole <= static_cast<Real>(kStudentT975.size())) return kStudentT975[static_cast<std::size_t>(whole) - 1];
+  // Cornish-Fisher: t = z + g1/nu + g2/nu^2 + g3/nu^3 + g4/nu^4.
+  const Real z = kNormal;
+  const Real z2 = z * z;
+  const Real z3 = z2 * z;
+  const Real z5 = z3 * z2;
+  const Real z7 = z5 * z2;
+  const Real z9 = z7 * z2;
+  const Real g1 = (z3 + z) / 4.0;
+  const Real g2 = (5.0 * z5 + 16.0 * z3 + 3.0 * z) / 96.0;
+  const Real g3 = (3.0 * z7 + 19.0 * z5 + 17.0 * z3 - 15.0 * z) / 384.0;
+  const Real g4 = (79.0 * z9 + 776.0 * z7 + 1482.0 * z5 - 1920.0 * z3 - 945.0 * z) / 92160.0;
+  const Real u = 1.0 / whole;
+  return z + u * (g1 + u * (g2 + u * (g3 + u * g4)));
+}
 
 Real studentT975(int degreesOfFreedom) {
   if (degreesOfFreedom < 1) return 0.0;

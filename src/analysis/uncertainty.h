@@ -26,9 +26,17 @@ struct AttenuationUncertainty {
 };
 
 // The two-sided 95 % quantile of Student's t (its 97.5 % point) for 1 or more
-// degrees of freedom (studentQuantile975: Boost.Math, to nine decimals); 0
-// below 1.
+// degrees of freedom (studentQuantile975); 0 below 1.
 Real studentT975(int degreesOfFreedom);
+
+// The 97.5 % point of Student's t for `degreesOfFreedom` > 0, truncated to a
+// whole number as the GUM does for effective degrees of freedom: Boost.Math's
+// quantiles for 1 to 1000 (src/analysis/student_t_table.h, written by
+// tools/make_student_t.cpp), the Cornish-Fisher expansion to 1/nu^4 beyond
+// (within 1e-12 there); the normal's 1.959963984540054 for infinitely many
+// (0 or less, or infinity, stands for that). Basic operations only, so every
+// build gives the same bits.
+Real studentQuantile975(Real degreesOfFreedom);
 
 // The uncertainty of the mean of `values`; count 0 gives all zeros.
 MeanUncertainty meanUncertainty(std::span<const Real> values);

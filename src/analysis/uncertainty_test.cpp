@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <vector>
 
@@ -11,10 +12,25 @@
 namespace standwave {
 namespace {
 
+TEST(Uncertainty, StudentQuantilesAreBoostsTruncatedToWholeDegreesOfFreedom) {
+  using Distribution = boost::math::students_t_distribution<double>;
+  // The table is Boost.Math's (tools/make_student_t.cpp); another build's
+  // Boost may round its last bit otherwise.
+  for (int f = 1; f <= 1000; ++f)
+    EXPECT_NEAR(studentQuantile975(f), boost::math::quantile(Distribution(f), 0.975), 4e-15 * studentQuantile975(f))
+        << f;
+  // Beyond the table, the expansion.
+  for (const double f : {1001.0, 1500.0, 1e4, 1e6, 1e9})
+    EXPECT_NEAR(studentQuantile975(f), boost::math::quantile(Distribution(f), 0.975), 1e-12) << f;
+  EXPECT_EQ(studentQuantile975(6.9), studentQuantile975(6));
+  EXPECT_EQ(studentQuantile975(0.5), studentQuantile975(1));
+  EXPECT_EQ(studentQuantile975(0), 1.959963984540054);
+  EXPECT_EQ(studentQuantile975(INFINITY), 1.959963984540054);
+}
+
 TEST(Uncertainty, StudentQuantilesForTheDegreesOfFreedomARunCanHave) {
-  // Boost.Math's quantiles to nine decimals, the table's to four.
-  EXPECT_EQ(studentT975(1), 12.706204736);
-  EXPECT_EQ(studentT975(6), 2.446911851);
+  EXPECT_NEAR(studentT975(1), 12.7062047362, 1e-9);
+  EXPECT_NEAR(studentT975(6), 2.4469118511, 1e-9);
   EXPECT_NEAR(studentT975(29), 2.0452, 0.00005);
   EXPECT_EQ(studentT975(0), 0.0);
   for (int f = 2; f <= 40; ++f) EXPECT_LT(studentT975(f), studentT975(f - 1)) << f;
@@ -29,7 +45,7 @@ TEST(Uncertainty, SampleDeviationStandardErrorAndInterval) {
   EXPECT_DOUBLE_EQ(u.mean, 5.0);
   EXPECT_DOUBLE_EQ(u.standardDeviation, std::sqrt(10.0));
   EXPECT_DOUBLE_EQ(u.standardError, std::sqrt(2.0));
-  EXPECT_DOUBLE_EQ(u.halfWidth, 2.776445105 * std::sqrt(2.0));
+  EXPECT_DOUBLE_EQ(u.halfWidth, studentT975(4) * std::sqrt(2.0));
   EXPECT_TRUE(u.hasInterval);
 }
 
@@ -56,7 +72,7 @@ TEST(Uncertainty, BothSeriesOfATable) {
   EXPECT_NEAR(u.a.mean, -0.3895871, 1e-7);  // the mean a of the report
   EXPECT_DOUBLE_EQ(u.aAlt.mean, 2.0 * u.a.mean);
   EXPECT_DOUBLE_EQ(u.aAlt.standardDeviation, 2.0 * u.a.standardDeviation);
-  EXPECT_DOUBLE_EQ(u.a.halfWidth, 4.30265273 * u.a.standardError);
+  EXPECT_DOUBLE_EQ(u.a.halfWidth, studentT975(2) * u.a.standardError);
 }
 
 }  // namespace

@@ -447,8 +447,8 @@ void drawPanel(Svg& svg, const ChartInput& input) {
   }
   const std::size_t fitFrom = lines.size();
   if (input.fit != nullptr) {
-    const std::vector<std::string> fitted = fitLines(*input.fit, input.stepMm);
-    lines.insert(lines.end(), fitted.begin(), fitted.end());
+    const std::vector<std::string> fitResults = fitLines(*input.fit, input.stepMm);
+    lines.insert(lines.end(), fitResults.begin(), fitResults.end());
   }
 
   svg.emit("<g class=\"table\" font-family=\"monospace\" font-size=\"11\" fill=\"#222\">\n");
@@ -484,7 +484,7 @@ void drawPanel(Svg& svg, const ChartInput& input) {
   svg.emit("</g>\n");
 }
 
-void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall, bool smoothed, bool fitted) {
+void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall, bool smoothed, bool withFit) {
   const double y = 590.0;
   svg.emit("<g class=\"legend\" font-size=\"11\" fill=\"#333\">\n");
   svg.circle(kLeft, y - 4, "fill=\"#d62728\"");
@@ -503,7 +503,7 @@ void drawLegend(Svg& svg, int rejectedCount, bool startsOnFall, bool smoothed, b
     svg.line(kLeft + 570, y - 4, kLeft + 590, y - 4, "stroke=\"#e8730c\" stroke-width=\"2\"");
     svg.text(kLeft + 596, y, "", "smoothed readings, as the periods were cut");
   }
-  if (fitted) {
+  if (withFit) {
     // The first free place of the row, or under it when both others are taken.
     const double x = kLeft + (rejectedCount == 0 ? 375.0 : smoothed ? 375.0 : 570.0);
     const double fitY = rejectedCount > 0 && smoothed ? y + 14.0 : y;

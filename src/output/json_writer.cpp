@@ -125,8 +125,8 @@ Json fitJson(const PatternFit& fit, Real stepMm) {
   const bool step = stepMm > 0.0;
   Json wavelength{{"samples", quantityJson(fit.guideWavelengthSamples)}};
   if (step) wavelength["mm"] = quantityJson(fit.guideWavelengthMm);
-  Json slot{{"nepersPerSample", quantityJson(fit.slotPerSample)}};
-  if (step) slot["dbPerCm"] = quantityJson(fit.slotDbPerCm);
+  Json slotLoss{{"nepersPerSample", quantityJson(fit.slotPerSample)}};
+  if (step) slotLoss["dbPerCm"] = quantityJson(fit.slotDbPerCm);
   Json minima = Json::array();
   for (const FitQuantity& minimum : fit.minima) {
     Json position{{"samples", quantityJson(minimum)}};
@@ -155,7 +155,7 @@ Json fitJson(const PatternFit& fit, Real stepMm) {
               {"returnLossDb", quantityJson(fit.returnLossDb)},
               {"guideWavelength", std::move(wavelength)},
               {"minima", std::move(minima)},
-              {"slotAttenuation", std::move(slot)},
+              {"slotAttenuation", std::move(slotLoss)},
               {"scale", quantityJson(fit.scale)},
               {"phase", quantityJson(fit.phase)},
               {"budget", std::move(budget)},
