@@ -47,11 +47,11 @@ inline constexpr NamedMetal kNamedMetals[] = {
 
 // What the command line says of the guide; a field of 0 was not given.
 struct GuideSettings {
-  GuideSize size;              // widthMm 0: no guide given
-  std::string_view guideName;  // the name given, or empty for a size in mm
+  GuideSize size;                // widthMm 0: no guide given
+  std::string_view guideName{};  // the name given, or empty for a size in mm
   Real frequencyGHz = 0.0;
-  Real conductivity = 0.0;    // S/m
-  std::string_view wallName;  // the metal given, or empty for --wall-conductivity
+  Real conductivity = 0.0;      // S/m
+  std::string_view wallName{};  // the metal given, or empty for --wall-conductivity
 };
 
 // The guide of `name` (its case ignored, the dash optional: "wr90"), or nothing.

@@ -80,6 +80,22 @@ std::string retryLine(const RunState& state, const RunOptions& options, const Fa
   if (options.stepMm > 0.0) add("--step", realText(options.stepMm));
   if (options.smoothWindow > 0) add("--smooth", std::to_string(options.smoothWindow));
   if (!options.unit.empty()) add("--unit", options.unit);
+  // The guide and the load's impedance as they were taken.
+  const GuideSettings& guide = options.guide;
+  if (guide.size.widthMm > 0.0)
+    add("--guide", !guide.guideName.empty() ? std::string(guide.guideName)
+                                            : realText(guide.size.widthMm) + "x" + realText(guide.size.heightMm));
+  if (guide.frequencyGHz > 0.0) add("--frequency", realText(guide.frequencyGHz));
+  if (!guide.wallName.empty())
+    add("--wall", std::string(guide.wallName));
+  else if (guide.conductivity > 0.0)
+    add("--wall-conductivity", realText(guide.conductivity));
+  if (options.impedanceAsked) {
+    add("--short-minimum", realText(options.impedance.shortMinimumMm));
+    if (options.impedance.axis == AxisToward::kLoad) add("--axis-toward", "load");
+    if (options.impedance.referenceOhm > 0.0) add("--impedance", realText(options.impedance.referenceOhm));
+    if (!options.smithName.empty()) add("--smith", options.smithName);
+  }
   if (!writable) return {};
   return "standwave: to run again with these answers: " + command + "\n";
 }

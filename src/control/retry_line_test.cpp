@@ -48,6 +48,22 @@ TEST(RetryLine, RepeatsTheAnswersTakenAndTheMalformedOne) {
   EXPECT_EQ(retryLine(state, options, created),
             "standwave: to run again with these answers: standwave --distance 5 --length 20.0 --input w.txt --report "
             "none/r.txt --chart c.svg --step 0.5\n");
+  // The guide's and the impedance's options as they were taken.
+  RunOptions guided = options;
+  guided.guide = {
+      .size = {22.86, 10.16}, .guideName = "WR-90", .frequencyGHz = 9.4, .conductivity = 5.8e7, .wallName = "copper"};
+  guided.impedanceAsked = true;
+  guided.impedance = {.shortMinimumMm = 100.0, .axis = AxisToward::kLoad, .referenceOhm = 500.0};
+  guided.smithName = "s.svg";
+  EXPECT_EQ(retryLine(state, guided, created),
+            "standwave: to run again with these answers: standwave --distance 5 --length 20.0 --input w.txt --report "
+            "none/r.txt --chart c.svg --step 0.5 --guide WR-90 --frequency 9.4 --wall copper --short-minimum 100.0 "
+            "--axis-toward load --impedance 500.0 --smith s.svg\n");
+  guided.guide = {.size = {20.0, 9.5}, .frequencyGHz = 10.0, .conductivity = 1e7};
+  guided.impedanceAsked = false;
+  EXPECT_EQ(retryLine(state, guided, created),
+            "standwave: to run again with these answers: standwave --distance 5 --length 20.0 --input w.txt --report "
+            "none/r.txt --chart c.svg --step 0.5 --guide 20.0x9.5 --frequency 10.0 --wall-conductivity 1e+07\n");
   // A malformed length, as typed; nothing after it was asked.
   RunState early;
   early.extremumDistance = 12;
