@@ -58,7 +58,7 @@ _standwave() {
             compopt -o filenames
             COMPREPLY=($(compgen -d -- "$cur"))
             return 0 ;;
-        --input | --report | --plot | --suggest | --smith)
+        --input | --report | --plot | --suggest | --smith | --manifest)
             compopt -o filenames
             COMPREPLY=($(compgen -f -- "$cur"))
             return 0 ;;
@@ -74,7 +74,7 @@ _standwave() {
     if ((convert)); then
         options="--delimiter --decimal --column --title --help --version"
     elif ((batch)); then
-        options="--distance --length --out --chart --json --csv --csv-dialect --unit --smooth --detector --load-reflection --length-uncertainty
+        options="--distance --length --out --chart --json --csv --csv-dialect --manifest --unit --smooth --detector --load-reflection --length-uncertainty
                  --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version"
     else
         options="--distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --unit --smooth --detector

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "support/run_program.h"
 
@@ -269,6 +270,61 @@ TEST_F(Batch, WritesItsCsvFilesForASpreadsheetWithADecimalComma) {
   const std::string periods = readFile(dir.file("out/waveguide.csv"));
   EXPECT_TRUE(periods.starts_with("number;maxAt;minAt;imax;imin;k;a;kAlt;aAlt\r\n1;")) << periods;
   EXPECT_EQ(periods.find('.'), std::string::npos) << periods;
+}
+
+TEST_F(Batch, AManifestGivesEachFileItsOwnAnswersAndCarriesItsColumns) {
+  writeFile(dir.file("sweep.csv"),
+            "file,distance,length,label,operator\r\n"
+            "waveguide.txt,,20,9.0 GHz,Ana\r\n"
+            "falling_start.txt,5,12,\"9,5 GHz\",\"Radu, \"\"R.\"\"\"\r\n");
+  const ProgramResult result = run({"batch", "--distance", "10", "--out", "out", "--manifest", "sweep.csv"});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  // Each file's outputs as a single run with the row's answers writes them.
+  for (const auto& [stem, distance, length] :
+       {std::tuple{"waveguide", "10", "20"}, std::tuple{"falling_start", "5", "12"}}) {
+    const std::string name = stem;
+    ASSERT_EQ(run({"--distance", distance, "--length", length, "--input", name + ".txt", "--report",
+                   name + ".report.txt", "--plot", name + ".plot.txt"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(readFile(dir.file("out/" + name + ".report.txt")), readFile(dir.file(name + ".report.txt"))) << name;
+  }
+  const std::string csv = readFile(dir.file("out/summary.csv"));
+  EXPECT_NE(csv.find(",label,operator\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",9.0 GHz,Ana\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",\"9,5 GHz\",\"Radu, \"\"R.\"\"\"\r\n"), std::string::npos) << csv;
+  const auto json = nlohmann::json::parse(readFile(dir.file("out/summary.json")));
+  EXPECT_EQ(json["files"][1]["columns"]["operator"], "Radu, \"R.\"");
+  EXPECT_NE(readFile(dir.file("out/summary.svg")).find(">9,5 GHz</text>"), std::string::npos);
+}
+
+TEST_F(Batch, RefusesAManifestWithABadCellNamingItsRowAndColumn) {
+  const struct {
+    const char* manifest;
+    const char* errors;
+  } cases[] = {
+      {"file,step\r\nwaveguide.txt,0,5\r\n",
+       "standwave: the manifest 'm.csv', row 2 has 3 cells where the header has 2\n"},
+      {"file,step\r\nwaveguide.txt,\"0,5\"\r\n",
+       "standwave: the manifest 'm.csv', row 2, column 'step' needs a positive number of mm, not '0,5'\n"},
+      {"file,distance,length\r\nwaveguide.txt,10,20\r\nfalling_start.txt,1.5,20\r\n",
+       "standwave: the manifest 'm.csv', row 3: the distance '1.5' is not a number\n"},
+      {"file,length\r\nwaveguide.txt,\r\n",
+       "standwave: the manifest 'm.csv', row 2 gives no length, nor does --length\n"},
+      {"name,length\r\nwaveguide.txt,20\r\n", "standwave: the manifest 'm.csv' has no column 'file'\n"},
+      {"file,length\r\n\"waveguide.txt,20\r\n",
+       "standwave: the manifest 'm.csv', row 2, has a quote that is never closed\n"},
+      {"file,length,frequency\r\nwaveguide.txt,20,9.4\r\n",
+       "standwave: the manifest 'm.csv', row 2, column 'frequency' needs --guide\n"},
+  };
+  for (const auto& c : cases) {
+    writeFile(dir.file("m.csv"), c.manifest);
+    const ProgramResult result = run({"batch", "--distance", "10", "--out", "out", "--manifest", "m.csv"});
+    EXPECT_EQ(result.exitCode, 64) << c.manifest;
+    EXPECT_EQ(result.errors, c.errors);
+  }
+  EXPECT_FALSE(fileExists(dir.file("out/summary.csv")));
+  EXPECT_FALSE(fileExists(dir.file("out/waveguide.report.txt")));
 }
 
 TEST_F(Batch, ALinkPlantedDuringTheBatchCannotMakeAnOutputReplaceAFileAlreadyRead) {

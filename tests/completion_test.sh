@@ -24,6 +24,7 @@ expect "batch convert --distance --length --input --report --plot --chart --json
 expect "wave.txt" standwave --smith w
 expect "load" standwave --step 1 --short-minimum 9 --axis-toward l
 expect "--smooth" standwave batch --sm
+expect "--manifest" standwave batch --ma
 expect "" standwave --smooth ""
 expect "WR-90" standwave --guide WR-9
 expect "copper" standwave --guide WR-90 --frequency 9.4 --wall co
@@ -45,6 +46,7 @@ expect "folder" standwave batch --out = f
 expect "--chart" standwave batch --ch
 expect "wave.txt" standwave batch --chart w     # a flag in a batch: files follow
 expect "wave.txt" standwave batch --csv w
+expect "wave.txt" standwave batch --manifest w
 expect "" standwave batch --in                  # no such option in a batch
 expect "wave.txt" standwave batch -- w
 expect "" standwave wave.txt w                  # a run takes no files

@@ -2,6 +2,7 @@
 #include "control/batch.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "common/sites.h"
 #include "control/fault_explanation.h"
 #include "control/run.h"
+#include "input/csv_table.h"
 #include "input/measurement_reader.h"
 #include "input/text_rules.h"
 #include "output/summary_writer.h"
@@ -189,9 +191,10 @@ FileIdentity writeSummary(const std::string& path, std::span<const GuardedFile> 
 // Why the planned outputs may not be written, or nothing: no output may
 // replace an input or another output, by any path or link. Fills `guard`
 // with the measurement files that exist.
-std::string guardRefusal(const CommandLine& line, const BatchPlan& plan, BatchGuard& guard) {
+std::string guardRefusal(const CommandLine& line, std::span<const std::string> inputFiles, const BatchPlan& plan,
+                         BatchGuard& guard) {
   const std::string& folder = line.outDir;
-  for (const std::string& input : line.inputFiles) {
+  for (const std::string& input : inputFiles) {
     FileIdentity identity;
     if (identifyFile(input, identity)) addGuarded(guard, identity, FileKind::kBatchMeasurement);
   }
@@ -201,7 +204,7 @@ std::string guardRefusal(const CommandLine& line, const BatchPlan& plan, BatchGu
   identifyFile(folder, outFolder);
   std::unordered_set<std::string_view> outputNames(plan.outputNames.begin(), plan.outputNames.end());
   std::unordered_map<std::string, bool> isOutFolder;
-  for (const std::string& input : line.inputFiles) {
+  for (const std::string& input : inputFiles) {
     const std::size_t slash = input.find_last_of(kFolderSeparators);
     const std::string inputFolder = slash == std::string::npos ? "." : input.substr(0, slash == 0 ? 1 : slash);
     const std::string_view base = slash == std::string::npos ? input : std::string_view(input).substr(slash + 1);
@@ -279,6 +282,132 @@ std::string progressLine(std::size_t done, std::size_t total, std::size_t failed
                 std::to_string(failed), " failed, ", clock, "\x1B[K");
 }
 
+// A batch's files and each one's own answers, as its manifest gives them.
+struct Manifest {
+  std::vector<std::string> files;
+  std::vector<CommandLine> lines;                // each file's command line: the batch's, with the row's cells
+  std::vector<std::string> labels;               // the name the figure shows, empty for the stem
+  std::vector<std::string> columns;              // the user's own columns (and label), carried into the summaries
+  std::vector<std::vector<std::string>> values;  // per file, its cells of `columns`
+};
+
+// The columns that give a file's answers, each with the option it stands for.
+constexpr std::pair<std::string_view, std::string_view> kAnswerColumns[] = {
+    {"distance", "--distance"}, {"length", "--length"},        {"step", "--step"},          {"smooth", "--smooth"},
+    {"detector", "--detector"}, {"load", "--load-reflection"}, {"frequency", "--frequency"}};
+
+// The bytes of the manifest, read as a measurement file is (at most 64 MiB).
+std::string manifestBytes(const std::string& name) {
+  FileIdentity identity;
+  const FileHandle file = openForReading(name, site::kMeasurementOpen, identity);
+  std::string bytes;
+  std::array<unsigned char, 65536> block{};
+  try {
+    for (;;) {
+      const std::size_t got = readSome(file, block.data(), block.size(), site::kMeasurementRead);
+      if (got == 0) break;
+      bytes.append(reinterpret_cast<const char*>(block.data()), got);
+      if (bytes.size() > (std::size_t{64} << 20)) raiseFault(ErrorCode::kRangeCheck, site::kMeasurementRead);
+    }
+  } catch (const Fault&) {
+    closeQuietly(file);
+    throw;
+  }
+  closeRead(file, site::kMeasurementClose);
+  return bytes;
+}
+
+// Reads the manifest named by `line` into `manifest`: one row per file under
+// a header row, with the column `file`, any of kAnswerColumns and columns of
+// the user's own. Each cell is read by the rule of its option, the command
+// line's values standing for empty cells. Returns why it is refused (naming
+// the row and column), or nothing.
+std::string readManifest(const CommandLine& line, Manifest& manifest) {
+  const std::string where = concat("the manifest ", inQuotes(line.manifestName));
+  std::string bytes;
+  try {
+    bytes = manifestBytes(line.manifestName);
+  } catch (const Fault& fault) {
+    return concat(where, " cannot be read (error ", std::to_string(static_cast<int>(fault.code)),
+                  fault.code == ErrorCode::kRangeCheck ? ": over 64 MiB)" : ")");
+  }
+  const CsvTable table = readCsvTable(bytes);
+  if (!table.refusal.empty()) return concat(where, ", row ", std::to_string(table.refusedRow), ", ", table.refusal);
+  if (table.rows.empty()) return concat(where, " has no header row");
+  const std::vector<std::string>& header = table.rows.front();
+  std::unordered_set<std::string_view> names;
+  std::size_t fileColumn = header.size();
+  std::vector<std::string_view> optionOf(header.size());  // the option a column stands for, if any
+  for (std::size_t c = 0; c < header.size(); ++c) {
+    const std::string& name = header[c];
+    if (name.empty()) return concat(where, ", column ", std::to_string(c + 1), " has no name");
+    if (!names.insert(name).second) return concat(where, " has two columns ", inQuotes(name));
+    if (name == "file") {
+      fileColumn = c;
+      continue;
+    }
+    for (const auto& [column, option] : kAnswerColumns)
+      if (name == column) optionOf[c] = option;
+    if (optionOf[c].empty()) manifest.columns.push_back(name);
+  }
+  if (fileColumn == header.size()) return concat(where, " has no column 'file'");
+  CommandLine base = line;
+  base.inputFiles.clear();
+  base.manifestName.clear();
+  for (std::size_t r = 1; r < table.rows.size(); ++r) {
+    const std::vector<std::string>& cells = table.rows[r];
+    const std::string row = concat(where, ", row ", std::to_string(r + 1));
+    if (cells.size() != header.size())
+      return concat(row, " has ", std::to_string(cells.size()), " cells where the header has ",
+                    std::to_string(header.size()));
+    const std::string& file = cells[fileColumn];
+    if (file.empty()) return concat(row, ", column 'file' is empty");
+    if (const std::string_view why = fileNameRefusal(file); !why.empty())
+      return concat(row, ", column 'file': the measurement file ", inQuotes(file), " ", why);
+    CommandLine own = base;
+    std::vector<std::string> values;
+    std::string label;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+      if (c == fileColumn) continue;
+      if (optionOf[c].empty()) {
+        values.push_back(cells[c]);
+        if (header[c] == "label") label = cells[c];
+        continue;
+      }
+      if (cells[c].empty()) continue;  // the command line's value, if any
+      if (const std::string why = applyOptionValue(own, optionOf[c], cells[c]); !why.empty())
+        return concat(row, ", column ", inQuotes(header[c]), " ", why);
+    }
+    // The numbers as a typed answer reads them, so that a malformed one is refused here.
+    const auto answered = [&](Answer answer) { return own.answers[static_cast<std::size_t>(answer)].has_value(); };
+    if (!answered(Answer::kDistance) && !own.distanceAuto)
+      return concat(row, " gives no distance, nor does --distance");
+    if (!answered(Answer::kLength)) return concat(row, " gives no length, nor does --length");
+    try {
+      if (!own.distanceAuto) {
+        const std::string distance = concat(answerOf(own, Answer::kDistance), "\n");
+        TextSource source = sourceFromMemory(distance);
+        static_cast<void>(readInteger(source, site::kExtremumDistance));
+      }
+      const std::string length = concat(answerOf(own, Answer::kLength), "\n");
+      TextSource source = sourceFromMemory(length);
+      static_cast<void>(readReal(source, site::kGuideLength));
+    } catch (const Fault& fault) {
+      const bool distance = fault.where == site::kExtremumDistance;
+      return concat(row, distance ? ": the distance " : ": the length ",
+                    inQuotes(answerOf(own, distance ? Answer::kDistance : Answer::kLength)), " is not a number");
+    }
+    if (own.guide.frequencyGHz > 0.0 && own.guide.size.widthMm == 0.0)
+      return concat(row, ", column 'frequency' needs --guide");
+    manifest.files.push_back(file);
+    manifest.lines.push_back(std::move(own));
+    manifest.labels.push_back(std::move(label));
+    manifest.values.push_back(std::move(values));
+  }
+  if (manifest.files.empty()) return concat(where, " names no measurement file");
+  return {};
+}
+
 // Records the fault that ended a file's run in its row and tells it on
 // standard error.
 void recordFailure(const Fault& fault, const std::string& input, FileHandle& open, bool showProgress, SummaryRow& row) {
@@ -317,7 +446,7 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
   RunOptions options{line.batchChart ? chartOf(stem) : std::string(),
                      {line.answers[static_cast<std::size_t>(Answer::kDistance)],
                       line.answers[static_cast<std::size_t>(Answer::kLength)], input, reportOf(stem), plotOf(stem)},
-                     0.0,
+                     line.stepMm,
                      line.batchJson ? jsonOf(stem) : std::string(),
                      line.batchCsv ? csvOf(stem) : std::string()};
   takeModelOptions(line, options);
@@ -425,13 +554,21 @@ int runBatch(const CommandLine& line) {
     refuseBatch(concat("the output folder ", inQuotes(folder), " does not exist or is no folder"));
     return kUsageExitCode;
   }
-  const BatchPlan plan = planBatch(line.inputFiles, {line.batchChart, line.batchJson, line.batchCsv});
+  Manifest manifest;
+  if (!line.manifestName.empty()) {
+    if (const std::string refusal = readManifest(line, manifest); !refusal.empty()) {
+      refuseBatch(refusal);
+      return kUsageExitCode;
+    }
+  }
+  const std::vector<std::string>& inputFiles = line.manifestName.empty() ? line.inputFiles : manifest.files;
+  const BatchPlan plan = planBatch(inputFiles, {line.batchChart, line.batchJson, line.batchCsv});
   if (!plan.refusal.empty()) {
     refuseBatch(plan.refusal);
     return kUsageExitCode;
   }
   BatchGuard guard;
-  if (const std::string refusal = guardRefusal(line, plan, guard); !refusal.empty()) {
+  if (const std::string refusal = guardRefusal(line, inputFiles, plan, guard); !refusal.empty()) {
     refuseBatch(refusal);
     return kUsageExitCode;
   }
@@ -456,19 +593,25 @@ int runBatch(const CommandLine& line) {
   FileHandle open = kNoFile;
   const RunFiles files = batchFiles(folder, guard, pending, open);
   std::vector<SummaryRow> rows;
-  rows.reserve(line.inputFiles.size());
+  rows.reserve(inputFiles.size());
   bool anyFailed = false;
   std::size_t failures = 0;
   const auto started = std::chrono::steady_clock::now();
-  for (std::size_t i = 0; i < line.inputFiles.size(); ++i) {
-    SummaryRow row = runBatchFile(line, line.inputFiles[i], plan.stems[i], files, open, console);
+  for (std::size_t i = 0; i < inputFiles.size(); ++i) {
+    const bool listed = !line.manifestName.empty();
+    SummaryRow row =
+        runBatchFile(listed ? manifest.lines[i] : line, inputFiles[i], plan.stems[i], files, open, console);
+    if (listed) {
+      if (!manifest.labels[i].empty()) row.label = escapeForMessage(manifest.labels[i]);
+      row.columns = std::move(manifest.values[i]);
+    }
     anyFailed = anyFailed || !row.completed;
     if (!row.completed) ++failures;
     rows.push_back(std::move(row));
     if (showProgress)
       writeBestEffort(
           standardError(),
-          progressLine(i + 1, line.inputFiles.size(), failures,
+          progressLine(i + 1, inputFiles.size(), failures,
                        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)));
   }
   // The line is cleared once the files are done: what stays is what was said of them.
@@ -502,8 +645,8 @@ int runBatch(const CommandLine& line) {
   guarded.push_back({console.standardErrorFile, FileKind::kStandardError});
   using Writer = std::function<void(TextSink&)>;
   const std::pair<std::string_view, Writer> summaries[] = {
-      {kSummaryNames[0], [&](TextSink& sink) { writeSummaryCsv(sink, rows, line.csvDialect); }},
-      {kSummaryNames[1], [&](TextSink& sink) { writeSummaryJson(sink, rows); }},
+      {kSummaryNames[0], [&](TextSink& sink) { writeSummaryCsv(sink, rows, line.csvDialect, manifest.columns); }},
+      {kSummaryNames[1], [&](TextSink& sink) { writeSummaryJson(sink, rows, manifest.columns); }},
       {kSummaryNames[2], [&](TextSink& sink) { writeSummarySvg(sink, rows); }}};
   for (const auto& [name, write] : summaries) {
     // A summary reached by a link from another summary's name is guarded too.

@@ -309,6 +309,7 @@ constexpr OptionRow kBatchOptions[] = {
     {"--json", "", storeFlag<&CommandLine::batchJson>},
     {"--csv", "", storeFlag<&CommandLine::batchCsv>},
     {"--csv-dialect", "a CSV dialect", storeCsvDialect},
+    {"--manifest", "a file name", storeName<&CommandLine::manifestName>},
     {"--unit", "a unit", storeUnit},
     {"--detector", "a detector law", storeDetector},
     {"--load-reflection", "a reflection magnitude", storeLoad},
@@ -407,8 +408,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       if (batch) {
         // Each file is the shell's word, read whole as its run's --input:
         // refused where the name's reading would cut or trim it.
-        std::string_view why = cutShortBy(text);
-        if (why.empty() && text.ends_with(' ')) why = "ends in a blank, which a file name read would drop";
+        const std::string_view why = fileNameRefusal(text);
         if (!why.empty()) refuse("the measurement file '" + escapeForMessage(text) + "' " + std::string(why));
         line.inputFiles.emplace_back(text);
       } else if (convert) {
@@ -454,23 +454,22 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     if (!why.empty()) refuse(quoted + why);
   }
   if (refusal.empty()) refuse(guideRefusal(line.guide, seen, table));
-  const auto given = [&](std::string_view name) {
-    for (std::size_t row = 0; row < table.size(); ++row)
-      if (table[row].name == name) return static_cast<bool>(seen[row]);
-    return false;
-  };
-  const bool seenCsvDialect = given("--csv-dialect");
+  const bool seenCsvDialect = given(table, seen, "--csv-dialect");
   // A run writes a CSV file only with --csv; a batch always writes summary.csv.
   if (refusal.empty() && seenCsvDialect && line.action == Action::kRun && line.suggestName.empty() &&
       line.csvName.empty())
     refuse("option '--csv-dialect' needs --csv");
   if (refusal.empty()) refuse(impedanceRefusal(line, seen, table));
   if (refusal.empty() && line.action == Action::kBatch) {
-    if (!(line.answers[static_cast<std::size_t>(Answer::kDistance)] || line.distanceAuto) ||
-        !line.answers[static_cast<std::size_t>(Answer::kLength)])
+    // With a manifest, its cells may give them file by file.
+    if (line.manifestName.empty() &&
+        (!(line.answers[static_cast<std::size_t>(Answer::kDistance)] || line.distanceAuto) ||
+         !line.answers[static_cast<std::size_t>(Answer::kLength)]))
       refuse("batch needs --distance and --length");
-    else if (line.inputFiles.empty())
+    else if (line.inputFiles.empty() && line.manifestName.empty())
       refuse("batch needs at least one measurement file");
+    else if (!line.inputFiles.empty() && !line.manifestName.empty())
+      refuse("batch takes its files from --manifest or as arguments, not both");
   }
   if (refusal.empty() && line.action == Action::kConvert && line.inputFiles.size() != 2)
     refuse("convert needs the table to read and the measurement file to write: standwave convert IN OUT");
@@ -492,6 +491,23 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     line.refusal = refusal + "; try 'standwave --help'";
   }
   return line;
+}
+
+std::string applyOptionValue(CommandLine& line, std::string_view name, std::string_view value) {
+  for (const std::span<const OptionRow> table :
+       {std::span<const OptionRow>(kBatchOptions), std::span<const OptionRow>(kRunOptions)}) {
+    const auto row = std::find_if(table.begin(), table.end(), [&](const OptionRow& option) {
+      return option.name == name && !option.needs.empty();
+    });
+    if (row != table.end()) return row->store(line, value);
+  }
+  return "is no option with a value";
+}
+
+std::string_view fileNameRefusal(std::string_view text) {
+  const std::string_view why = cutShortBy(text);
+  if (why.empty() && text.ends_with(' ')) return "ends in a blank, which a file name read would drop";
+  return why;
 }
 
 std::string escapeForMessage(std::string_view text) {
@@ -544,7 +560,7 @@ std::string usageText() {
              "                       [--csv] [--csv-dialect D] [--unit TEXT] [--smooth N]\n"
              "                       [MODEL OPTIONS]\n"
              "                       [GUIDE OPTIONS]\n"
-             "                       FILE...\n"
+             "                       FILE... | --manifest FILE.csv\n"
              "       standwave convert [--delimiter C] [--decimal C] [--column N|NAME]\n"
              "                         [--title TEXT] IN OUT\n"
              "       standwave -h | --help | --version\n"
@@ -628,8 +644,11 @@ std::string usageText() {
              "writes, in DIR (default: the current folder), STEM.report.txt, STEM.plot.txt\n"
              "(and STEM.svg, STEM.json, STEM.csv with --chart, --json, --csv), STEM being\n"
              "the file's name without folder and extension; then summary.csv, summary.json\n"
-             "and summary.svg, one row per file. It exits 0 when every file's run\n"
-             "completed, 1 when any failed.\n"
+             "and summary.svg, one row per file. --manifest FILE.csv names the files in its\n"
+             "column 'file', one row each, and may give each its own distance, length,\n"
+             "step, smooth, detector, load or frequency (an empty cell: the option's value)\n"
+             "and a label; its other columns are carried into the summaries. It exits 0\n"
+             "when every file's run completed, 1 when any failed.\n"
              "\n"
              "standwave convert reads IN, a table as a spreadsheet or a logger writes it\n"
              "(CSV, TSV or columns of text), and writes OUT as a measurement file: a title\n"

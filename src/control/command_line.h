@@ -59,6 +59,7 @@ struct CommandLine {
   bool batchJson = false;               // the batch: --json
   bool batchCsv = false;                // the batch: --csv
   std::string outDir = ".";             // the batch: --out DIR
+  std::string manifestName;             // the batch: --manifest FILE, its files and each one's answers
   std::vector<std::string> inputFiles;  // the batch: the measurement files, in the order given; convert: IN OUT
   TableOptions table;                   // convert: --delimiter, --decimal, --column
   std::optional<std::string> title;     // convert: --title TEXT
@@ -73,6 +74,16 @@ struct CommandLine {
 // starts the batch and its own options; FILE operands belong only to it.
 // With nothing refused, --help wins over --version, and both over a run.
 CommandLine parseCommandLine(std::span<const char* const> arguments);
+
+// Gives `line` the value of the option `name` ("--distance", "--step", ...:
+// one that takes a value in a run or a batch) by the rule the command line
+// reads it with; returns why the value is refused (what follows "option
+// '--name' "), or nothing when it is taken.
+std::string applyOptionValue(CommandLine& line, std::string_view name, std::string_view value);
+
+// Why a batch's file named `text` cannot be taken whole as its run's --input
+// (a line end, a Ctrl-Z, a trailing blank), or nothing.
+std::string_view fileNameRefusal(std::string_view text);
 
 // `text` as a message may quote it to a terminal: bytes below 0x20, 0x7F, the
 // C1 controls (U+0080 to U+009F) and bytes that are not valid UTF-8 as \xNN,

@@ -92,6 +92,10 @@ TEST(CommandLine, RefusesAnyArgumentItDoesNotUnderstandWhateverStandsBesideIt) {
        "option '--suggest' takes no other option of a run"},
       {{"--csv", "c.csv", "--csv-dialect", "excel-semicolon"}, Action::kRun, ""},
       {{"batch", "--distance", "5", "--length", "9", "--csv-dialect", "excel-semicolon", "f"}, Action::kBatch, ""},
+      {{"batch", "--manifest", "m.csv"}, Action::kBatch, ""},  // the manifest may give every answer
+      {{"batch", "--distance", "5", "--manifest", "m.csv", "f.txt"},
+       Action::kRefuse,
+       "batch takes its files from --manifest or as arguments, not both"},
       {{"--suggest", "m.txt", "--detector", "square"},
        Action::kRefuse,
        "option '--suggest' takes no other option of a run"},

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -55,7 +56,8 @@ std::string tickLabel(double value) {
 
 }  // namespace
 
-void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialect dialect) {
+void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialect dialect,
+                     std::span<const std::string> columns) {
   const char separator = csvSeparator(dialect);
   const auto number = [dialect](double value) { return csvNumber(value, dialect); };
   const auto optional = [&](const std::optional<double>& value) { return value ? number(*value) : std::string(); };
@@ -82,6 +84,7 @@ void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialec
                                      "error"};
   if (guide)
     header.insert(header.end(), {"guideWavelengthTheoryMm", "wallAttenuationDbPerCm", "attenuationOverWallLoss"});
+  std::transform(columns.begin(), columns.end(), std::back_inserter(header), field);
   std::vector<std::vector<std::string>> lines = {header};
   for (const SummaryRow& row : rows) {
     std::vector<std::string> cells = {field(row.file)};
@@ -99,6 +102,8 @@ void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialec
     if (guide)
       cells.insert(cells.end(), {optional(row.theoryWavelengthMm), optional(row.wallAttenuation),
                                  optional(row.attenuationOverWallLoss)});
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      cells.push_back(field(i < row.columns.size() ? row.columns[i] : ""));
     lines.push_back(std::move(cells));
   }
   std::string text;
@@ -112,7 +117,7 @@ void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialec
   put(sink, text);
 }
 
-void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows) {
+void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows, std::span<const std::string> columns) {
   using nlohmann::ordered_json;
   ordered_json files = ordered_json::array();
   for (const SummaryRow& row : rows) {
@@ -152,6 +157,11 @@ void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows) {
       entry["error"] = nullptr;
     } else {
       entry["error"] = {{"number", row.errorNumber}, {"text", row.errorText}};
+    }
+    if (!columns.empty()) {
+      ordered_json own = ordered_json::object();
+      for (std::size_t i = 0; i < columns.size(); ++i) own[columns[i]] = i < row.columns.size() ? row.columns[i] : "";
+      entry["columns"] = std::move(own);
     }
     files.push_back(std::move(entry));
   }

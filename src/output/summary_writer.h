@@ -29,6 +29,8 @@ struct SummaryRow {
   std::optional<double> intervalLow;  // the 95 % interval of the mean attenuation
   std::optional<double> intervalHigh;
   std::vector<std::string> warnings;
+  // The manifest's own columns for this file, in the order of `columns` below.
+  std::vector<std::string> columns;
   // The fit of the whole pattern: its attenuation with the combined standard
   // uncertainty and the expanded interval, |G| and VSWR; empty when it gave no
   // result (fitReason says why).
@@ -57,10 +59,12 @@ struct SummaryRow {
 // fitStandardUncertainty, fitInterval95Low, fitInterval95High, fitReflection,
 // fitVswr. With a guide, three
 // columns more at the end: guideWavelengthTheoryMm, wallAttenuationDbPerCm,
-// attenuationOverWallLoss.
-void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialect dialect = CsvDialect::kRfc4180);
-// One JSON document (RFC 8259): the program, its version and the rows.
-void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows);
+// attenuationOverWallLoss. Then the manifest's own `columns`, under their names.
+void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialect dialect = CsvDialect::kRfc4180,
+                     std::span<const std::string> columns = {});
+// One JSON document (RFC 8259): the program, its version and the rows; with
+// `columns`, each file's member "columns" holds its cells by their names.
+void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows, std::span<const std::string> columns = {});
 // An SVG 1.1 chart: each file's mean attenuation in the order given, a failed
 // file marked on the axis.
 void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows);

@@ -87,7 +87,7 @@ TEST(SummaryWriter, CsvKeepsTextThatASpreadsheetWouldComputeAsText) {
 TEST(SummaryWriter, JsonHoldsEveryRowAndEscapesNothingByHand) {
   std::vector<SummaryRow> rows = sampleRows();
   rows[0].header = std::string("bad \xFF byte\x01", 11);
-  const auto document = nlohmann::json::parse(written(writeSummaryJson, rows));
+  const auto document = nlohmann::json::parse(textWrittenBy([&](TextSink& sink) { writeSummaryJson(sink, rows); }));
   EXPECT_EQ(document["program"], "standwave");
   ASSERT_EQ(document["files"].size(), 2U);
   const auto& done = document["files"][0];
