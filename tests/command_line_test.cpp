@@ -111,7 +111,7 @@ TEST_F(Options, ACompleteRunSpeaksOnlyToATerminal) {
   // The terminal turns the line's LF into CR LF.
   EXPECT_EQ(
       atTerminal.errors,
-      "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, 7 periods), relative "
+      "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, scatter of 7 periods), relative "
       "deviation 0.16 %; the fit gives 1.0002E-01 dB/cm \xC2\xB1 9.0E-05 (95 %); wrote report.txt and plot.txt\r\n");
   // A name from the arguments reaches the terminal with its controls shown as codes.
   const ProgramResult named = runProgram({.input = "10\n20\nwaveguide.txt\n",
@@ -121,7 +121,7 @@ TEST_F(Options, ACompleteRunSpeaksOnlyToATerminal) {
   EXPECT_EQ(named.exitCode, 0);
   EXPECT_EQ(
       named.errors,
-      "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, 7 periods), relative "
+      "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, scatter of 7 periods), relative "
       "deviation 0.16 %; the fit gives 1.0002E-01 dB/cm \xC2\xB1 9.0E-05 (95 %); wrote r\\x1B[2J.txt and p.txt\r\n");
   const ProgramResult piped = runProgram({.input = answers, .workDir = dir.path()});
   EXPECT_EQ(piped.errors, "");

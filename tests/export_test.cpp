@@ -432,11 +432,12 @@ TEST_F(Export, ATerminalHearsOfEveryFileWritten) {
                                            .arguments = {"--csv", "run.csv", "--json", "run.json", "--chart", "c.svg"},
                                            .errorsToTerminal = true});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.errors,
-            "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, 7 periods), relative "
-            "deviation 0.16 %; the fit gives 1.0002E-01 dB/cm \xC2\xB1 9.0E-05 (95 %); wrote report.txt, plot.txt, "
-            "c.svg, run.json "
-            "and run.csv\r\n");
+  EXPECT_EQ(
+      result.errors,
+      "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, scatter of 7 periods), relative "
+      "deviation 0.16 %; the fit gives 1.0002E-01 dB/cm \xC2\xB1 9.0E-05 (95 %); wrote report.txt, plot.txt, "
+      "c.svg, run.json "
+      "and run.csv\r\n");
 }
 
 TEST_F(Export, AFaultRunLeavesExistingFilesAsTheyWere) {

@@ -67,7 +67,7 @@ TEST_F(LineEditing, PlainAnswersShowTheDialogueAsWithoutEditing) {
       "nome del file da caricare:examples/waveguide.txt\r\n"
       "nome del file di uscita:report.txt\r\n"
       "nome del file per la grafica:plot.txt\r\n"
-      "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, 7 periods), relative "
+      "standwave: 7 periods, mean attenuation 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, scatter of 7 periods), relative "
       "deviation 0.16 %; the fit gives 1.0002E-01 dB/cm \xC2\xB1 9.0E-05 (95 %); wrote report.txt and plot.txt\r\n");
   EXPECT_TRUE(run.terminalRestored);
 }

@@ -446,7 +446,7 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
   const std::string mean = trimmedReal(state.summary.meanA, 11);  // five significant digits
   const MeanUncertainty uncertainty = attenuationUncertainty(state.table).a;
   const std::string interval = uncertainty.hasInterval
-                                   ? " \xC2\xB1 " + trimmedReal(uncertainty.halfWidth, 8) + " (95 %, " +
+                                   ? " \xC2\xB1 " + trimmedReal(uncertainty.halfWidth, 8) + " (95 %, scatter of " +
                                          formatInteger(periods) + " periods)"  // two significant digits
                                    : " (one period: no interval)";
   // Names are shown escaped: a name may hold a terminal's control sequences.

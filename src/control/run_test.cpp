@@ -52,7 +52,8 @@ TEST(RunDialogue, TheCompletionLineShowsNamesEscaped) {
   run.run("1\r\n10\r\nm.txt\r\nr\x1B]0;pwned\x07.txt\r\np\xC2\xA0.txt\r\n");
   ASSERT_EQ(run.faultCode, 0);
   EXPECT_EQ(completionLine(run.state, RunOptions{"c\\x", {}, 0.0}),
-            "standwave: 3 periods, mean attenuation -1.3889E-01 dB/cm \xC2\xB1 1.2E+00 (95 %, 3 periods), relative "
+            "standwave: 3 periods, mean attenuation -1.3889E-01 dB/cm \xC2\xB1 1.2E+00 (95 %, scatter of 3 periods), "
+            "relative "
             "deviation -280.43 %; wrote r\\x1B]0;pwned\\x07.txt, "
             "p\\u{00A0}.txt and c\\\\x\n");
 }
@@ -144,9 +145,10 @@ TEST(RunTexts, SuccessLineWarningsAndSuggestion) {
   slot(state.table, 2).a = 0.375;  // mean 0.25, s = sqrt(0.03125), t(1) = 12.7062
   state.summary.meanA = 0.25;
   state.summary.devA = -0.5;
-  EXPECT_EQ(completionLine(state, RunOptions{"c.svg", {}, 0.0}),
-            "standwave: 2 periods, mean attenuation 2.5000E-01 dB/cm \xC2\xB1 1.6E+00 (95 %, 2 periods), relative "
-            "deviation -50.00 %; wrote r.txt, p.txt and c.svg\n");
+  EXPECT_EQ(
+      completionLine(state, RunOptions{"c.svg", {}, 0.0}),
+      "standwave: 2 periods, mean attenuation 2.5000E-01 dB/cm \xC2\xB1 1.6E+00 (95 %, scatter of 2 periods), relative "
+      "deviation -50.00 %; wrote r.txt, p.txt and c.svg\n");
   EXPECT_EQ(warningLines({}), "");
   EXPECT_EQ(warningLines({{"few-periods", "only 2"}, {"trailing-zero", "the last"}}),
             "standwave: warning: only 2\nstandwave: warning: the last\n");

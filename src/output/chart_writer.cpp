@@ -433,9 +433,9 @@ void drawPanel(Svg& svg, const ChartInput& input) {
   lines.push_back(std::string("deviation of a  ").append(significant(summary.devA * 100.0, 2)).append(" %"));
   if (u.a.hasInterval) {
     lines.push_back(std::string("std. error of a ").append(width(u.a.standardError)).append(" dB/cm"));
-    lines.push_back(std::string("95 % interval   \xC2\xB1 ").append(width(u.a.halfWidth)).append(" dB/cm"));
+    lines.push_back(std::string("scatter, 95 %   \xC2\xB1 ").append(width(u.a.halfWidth)).append(" dB/cm"));
   } else {
-    lines.push_back("95 % interval   none: 1 period");
+    lines.push_back("scatter, 95 %   none: 1 period");
   }
   lines.push_back(
       std::string("mean alt. a     ").append(significant(summary.meanAAlt, 5)).append(withInterval(u.aAlt)));

@@ -92,13 +92,13 @@ TEST(ChartWriter, FindingsSuggestionIntervalAndStep) {
   EXPECT_NE(charted.svg.find(">suggested distance 3 (period 12 samples)</text>"), std::string::npos);
   EXPECT_NE(charted.svg.find(">reading (mV)</text>"), std::string::npos);
   EXPECT_NE(charted.svg.find(">periods, minimum to maximum</text>"), std::string::npos);  // a falling start
-  EXPECT_NE(charted.svg.find("95 % interval   \xC2\xB1 "), std::string::npos);
+  EXPECT_NE(charted.svg.find("scatter, 95 %   \xC2\xB1 "), std::string::npos);
   EXPECT_NE(charted.svg.find("position in mm"), std::string::npos);
   EXPECT_NE(charted.svg.find(">wavelength, minima 2.0000 mm sd 0</text>"), std::string::npos) << charted.svg;
 
   const Charted single = chartOf({1, 3, 1, 2}, 1, 20, "");  // one period, no suggestion, rising
   EXPECT_EQ(single.table.periodCount, 1);
-  EXPECT_NE(single.svg.find(">95 % interval   none: 1 period</text>"), std::string::npos) << single.svg;
+  EXPECT_NE(single.svg.find(">scatter, 95 %   none: 1 period</text>"), std::string::npos) << single.svg;
   EXPECT_NE(single.svg.find("; no distance to suggest</text>"), std::string::npos);
   EXPECT_NE(single.svg.find(">periods, maximum to minimum</text>"), std::string::npos);
   EXPECT_NE(single.svg.find("width=\"1000\" height=\"600\""), std::string::npos);

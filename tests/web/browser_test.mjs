@@ -199,7 +199,7 @@ async function suite(base, label) {
   check(`${label} example: 7 periods`, seen.periods === "7", seen.periods);
   check(`${label} example: 7 bands in the chart`, seen.bands === 7, String(seen.bands));
   check(`${label} example: summary in words`,
-        seen.summary === "7 periods · mean attenuation 0.1001 dB/cm ± 0.0002 (95 %) · deviation 0.16 %",
+        seen.summary === "7 periods · mean attenuation 0.1001 dB/cm ± 0.0002 (95 %, scatter of the periods) · deviation 0.16 %",
         seen.summary);
   check(`${label} example: no warnings`, seen.warnings === 0);
   const answers = ["10", "20", "waveguide.txt", "report.txt", "plot.txt"];

@@ -225,7 +225,7 @@ function pageProblems(native, wasm, chartName, exported) {
   if (chart) {
     const table = (label) => (new RegExp(`>${label} +([^<]*)</text>`).exec(chart.toString("utf8")) || [])[1] || "";
     const {a, aAlt} = wasm.uncertainty;
-    const interval = table("95 % interval");
+    const interval = table("scatter, 95 %");
     const alternative = table("mean alt\\. a").split(" ");
     const agrees = shownAs(a.mean, table("mean a").split(" ")[0]) && shownAs(aAlt.mean, alternative[0]) &&
         (a.hasInterval ? shownAs(a.standardError, table("std\\. error of a").split(" ")[0]) && interval.startsWith("± ") &&
