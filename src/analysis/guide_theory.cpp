@@ -1,7 +1,9 @@
 // The TE10 formulas of a rectangular guide (Pozar, Microwave Engineering, 3.3).
 #include "analysis/guide_theory.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -34,16 +36,18 @@ Real aboveCutoff(const GuideSize& guide, Real frequencyGHz) {
 
 std::optional<NamedGuide> namedGuide(std::string_view name) {
   const std::string key = folded(name);
-  for (const NamedGuide& guide : kNamedGuides)
-    if (folded(guide.name) == key) return guide;
-  return std::nullopt;
+  const auto* const found = std::find_if(std::begin(kNamedGuides), std::end(kNamedGuides),
+                                         [&](const NamedGuide& guide) { return folded(guide.name) == key; });
+  if (found == std::end(kNamedGuides)) return std::nullopt;
+  return *found;
 }
 
 std::optional<NamedMetal> namedMetal(std::string_view name) {
   const std::string key = folded(name) == "aluminum" ? std::string("aluminium") : folded(name);
-  for (const NamedMetal& metal : kNamedMetals)
-    if (metal.name == key) return metal;
-  return std::nullopt;
+  const auto* const found = std::find_if(std::begin(kNamedMetals), std::end(kNamedMetals),
+                                         [&](const NamedMetal& metal) { return metal.name == key; });
+  if (found == std::end(kNamedMetals)) return std::nullopt;
+  return *found;
 }
 
 Real cutoffFrequencyGHz(const GuideSize& guide) { return kSpeedOfLight / (2.0 * metres(guide.widthMm)) * 1e-9; }

@@ -199,10 +199,10 @@ PatternMinimum patternMinimum(const SampleSeries& series, Real stepMm, Real wave
 PatternMinimum patternFromFit(const PatternFit& fit, Real stepMm, Real shortMinimumMm) {
   PatternMinimum result;
   if (!fit.converged || fit.minima.empty() || !(stepMm > 0.0)) return result;
-  const FitQuantity* nearest = &fit.minima.front();
-  for (const FitQuantity& minimum : fit.minima)
-    if (std::fabs(minimum.value * stepMm - shortMinimumMm) < std::fabs(nearest->value * stepMm - shortMinimumMm))
-      nearest = &minimum;
+  const auto distance = [&](const FitQuantity& minimum) { return std::fabs(minimum.value * stepMm - shortMinimumMm); };
+  const auto nearest =
+      std::min_element(fit.minima.begin(), fit.minima.end(),
+                       [&](const FitQuantity& a, const FitQuantity& b) { return distance(a) < distance(b); });
   const Real uMinimum = nearest->standardUncertainty * stepMm;
   result.known = fit.reflection.value > 0.0 && fit.reflection.value < 1.0;
   result.reflection = fit.reflection.value;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "common/chars.h"
@@ -375,9 +376,11 @@ std::string guideRefusal(const GuideSettings& guide, const std::vector<bool>& se
 std::string impedanceRefusal(const CommandLine& line, const std::vector<bool>& seen, std::span<const OptionRow> table) {
   if (line.shortGiven && line.stepMm == 0.0)
     return "option '--short-minimum' needs '--step': the minimum is a position in mm";
-  for (const std::string_view name : {"--axis-toward", "--impedance", "--smith"})
-    if (given(table, seen, name) && !line.shortGiven)
-      return "option '" + std::string(name) + "' needs '--short-minimum'";
+  if (line.shortGiven) return {};
+  constexpr std::string_view kBelongToTheShort[] = {"--axis-toward", "--impedance", "--smith"};
+  const auto* const orphan = std::find_if(std::begin(kBelongToTheShort), std::end(kBelongToTheShort),
+                                          [&](std::string_view name) { return given(table, seen, name); });
+  if (orphan != std::end(kBelongToTheShort)) return "option '" + std::string(*orphan) + "' needs '--short-minimum'";
   return {};
 }
 
