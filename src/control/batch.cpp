@@ -301,9 +301,9 @@ std::string manifestBytes(const std::string& name) {
   FileIdentity identity;
   const FileHandle file = openForReading(name, site::kMeasurementOpen, identity);
   std::string bytes;
-  std::array<unsigned char, 65536> block{};
   try {
     for (;;) {
+      std::array<unsigned char, 65536> block{};
       const std::size_t got = readSome(file, block.data(), block.size(), site::kMeasurementRead);
       if (got == 0) break;
       bytes.append(reinterpret_cast<const char*>(block.data()), got);
