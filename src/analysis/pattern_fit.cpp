@@ -256,9 +256,16 @@ PatternFit fitPattern(const FitInput& input) {
   if (!minimize(input.series, input.law, x, fit.iterations, final)) return failed(fit, "the solver did not converge");
   const Real rss = final.rss;
   const Square& normal = final.normal;
+  // Whether the readings determine every parameter, judged on J'J scaled to a
+  // unit diagonal (the correlations), so that the readings' unit does not matter.
+  Square correlation;
+  for (int r = 0; r < kParameters; ++r)
+    for (int c2 = 0; c2 < kParameters; ++c2)
+      correlation(r, c2) = normal(r, c2) / std::sqrt(normal(r, r) * normal(c2, c2));
+  const Eigen::LDLT<Square> determined(correlation);
   const Eigen::LDLT<Square> factored(normal);
-  if (factored.info() != Eigen::Success || !factored.isPositive() ||
-      !(factored.vectorD().minCoeff() > 1e-14 * factored.vectorD().maxCoeff()))
+  if (!correlation.allFinite() || determined.info() != Eigen::Success || !determined.isPositive() ||
+      !(determined.vectorD().minCoeff() > 1e-12) || factored.info() != Eigen::Success)
     return failed(fit, "the readings do not determine the pattern's parameters");
   const Real variance = rss / static_cast<Real>(fit.degreesOfFreedom);
   // Column by column: a solve for a matrix would go through Eigen's blocked
@@ -339,6 +346,22 @@ PatternFit fitPattern(const FitInput& input) {
   fit.attenuation = {a, uc, a - fit.coverageFactor * uc, a + fit.coverageFactor * uc};
   fit.parameters = {c, p, q, beta, loss};
   fit.law = input.law;
+  // Readings near the real range's end may square beyond it: no numbers then.
+  const auto finite = [](const FitQuantity& v) {
+    return std::isfinite(v.value) && std::isfinite(v.standardUncertainty) && std::isfinite(v.low) &&
+           std::isfinite(v.high);
+  };
+  bool allFinite = std::isfinite(fit.residualRms) && std::isfinite(fit.noiseToRipple) &&
+                   std::isfinite(fit.effectiveDegreesOfFreedom) && std::isfinite(fit.coverageFactor);
+  for (const FitQuantity* v :
+       {&fit.scale, &fit.reflection, &fit.vswr, &fit.returnLossDb, &fit.guideWavelengthSamples, &fit.guideWavelengthMm,
+        &fit.phase, &fit.slotPerSample, &fit.slotDbPerCm, &fit.attenuation})
+    allFinite = allFinite && finite(*v);
+  for (const FitQuantity& minimum : fit.minima) allFinite = allFinite && finite(minimum);
+  for (const BudgetRow& row : fit.budget)
+    allFinite = allFinite && std::isfinite(row.standardUncertainty) && std::isfinite(row.sensitivity) &&
+                std::isfinite(row.contribution);
+  if (!allFinite) return failed(fit, "the fit's numbers are beyond the real range");
   fit.converged = true;
   return fit;
 }

@@ -101,6 +101,19 @@ TEST(PatternFit, IntervalsHoldTheTruthAsOftenAsTheySay) {
   }
 }
 
+TEST(PatternFit, TheReadingsUnitDoesNotMatter) {
+  // The same recording in units from 1e-37 to 1e37 of the reading: the same attenuation and |G|.
+  const PatternFit unit = fitted({.noise = 0.01, .count = 300, .seed = 4}, 0.284);
+  ASSERT_TRUE(unit.converged) << unit.reason;
+  for (const double scale : {1e-37, 1e-3, 1e6, 1e37}) {
+    const PatternFit fit = fitted({.scale = scale, .noise = 0.01, .count = 300, .seed = 4}, 0.284);
+    ASSERT_TRUE(fit.converged) << scale << ": " << fit.reason;
+    EXPECT_NEAR(fit.attenuation.value, unit.attenuation.value, 1e-9) << scale;
+    EXPECT_NEAR(fit.attenuation.standardUncertainty, unit.attenuation.standardUncertainty, 1e-9) << scale;
+    EXPECT_NEAR(fit.reflection.value, unit.reflection.value, 1e-10) << scale;
+  }
+}
+
 TEST(PatternFit, SaysWhyWhenThereIsNoPatternToFit) {
   SampleSeries flat;
   flat.n = 100;
