@@ -373,7 +373,7 @@ std::string wavelengthLine(std::string_view label, const WavelengthEstimate& est
 }
 
 // The line cut to the panel's width, counting characters, not bytes.
-std::string fitted(std::string line) {
+std::string panelLine(std::string line) {
   std::size_t characters = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if ((static_cast<unsigned char>(line[i]) & 0xC0U) == 0x80U) continue;
@@ -467,7 +467,7 @@ void drawPanel(Svg& svg, const ChartInput& input) {
     std::string index = formatInteger(i);
     index.insert(0, 6 - std::min<std::size_t>(6, index.size()), ' ');
     index.append("  ").append(significant(slot(table, i).k, 5)).append("  ").append(significant(slot(table, i).a, 5));
-    svg.text(kPanelX, y, kKeepBlanks, fitted(index));
+    svg.text(kPanelX, y, kKeepBlanks, panelLine(index));
     y += row;
   }
   if (shown < table.periodCount) {
@@ -478,7 +478,7 @@ void drawPanel(Svg& svg, const ChartInput& input) {
   y += 10.0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // The fit's lines in the colour of its curve.
-    svg.text(kPanelX, y, i < fitFrom ? kKeepBlanks : "xml:space=\"preserve\" fill=\"#6b3fa0\"", fitted(lines[i]));
+    svg.text(kPanelX, y, i < fitFrom ? kKeepBlanks : "xml:space=\"preserve\" fill=\"#6b3fa0\"", panelLine(lines[i]));
     y += 14.0;
   }
   svg.emit("</g>\n");
