@@ -338,6 +338,17 @@ TEST_F(Export, TheLoadsImpedanceComesBackFromTheShortsMinimum) {
   EXPECT_NE(svg.find("class=\"load\""), std::string::npos);
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
 
+  // Walls that lose so much that |G| referred to the load comes to 1 or more: no impedance.
+  const ProgramResult lossy = run({"--json", "lossy.json", "--step", "0.5", "--short-minimum", "100", "--guide",
+                                   "WR-90", "--frequency", "9.4", "--wall-conductivity", "10"},
+                                  "15\n10\nload.txt\nr.txt\np.txt\n");
+  ASSERT_EQ(lossy.exitCode, 0) << lossy.errors;
+  EXPECT_NE(lossy.errors.find("standwave: warning: the load's impedance could not be read: its reflection comes to 1 "
+                              "or more at the load\n"),
+            std::string::npos)
+      << lossy.errors;
+  EXPECT_FALSE(Json::parse(readFile(dir.file("lossy.json")))["fit"].contains("loadImpedance"));
+
   // Readings without two periods give no guide wavelength: a warning, and no impedance.
   writeFile(dir.file("short.txt"), "short\r\n1\r\n1\r\n3\r\n1\r\n2\r\n");
   const ProgramResult flat =

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -255,7 +256,20 @@ void analyse(RunState& state, const RunOptions& options) {
       settings.lengthMm = state.guideLengthCm * 10.0;
     }
   }
-  state.impedance = loadImpedance(state.pattern, settings);
+  const LoadImpedance load = loadImpedance(state.pattern, settings);
+  // A reflection of 1 or more at the load (a |G| near 1 referred through the
+  // walls' loss) has no finite impedance to write.
+  const UncertainValue* figures[] = {&load.distanceMm, &load.reflection, &load.phaseDeg, &load.real,
+                                     &load.imag,       &load.realOhm,    &load.imagOhm};
+  const bool finite = std::all_of(std::begin(figures), std::end(figures), [](const UncertainValue* figure) {
+    return std::isfinite(figure->value) && std::isfinite(figure->low) && std::isfinite(figure->high);
+  });
+  if (!finite || !(load.reflection.value < 1.0)) {
+    state.findings.push_back({"impedance-not-read",
+                              "the load's impedance could not be read: its reflection comes to 1 or more at the load"});
+    return;
+  }
+  state.impedance = load;
 }
 
 // `value` with `decimals` (1 or 2) decimals, from integer arithmetic.
