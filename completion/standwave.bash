@@ -74,7 +74,7 @@ _standwave() {
     if ((convert)); then
         options="--delimiter --decimal --column --title --help --version"
     elif ((batch)); then
-        options="--distance --length --out --chart --json --csv --csv-dialect --manifest --unit --smooth --detector --load-reflection --length-uncertainty
+        options="--distance --length --out --chart --json --csv --csv-dialect --manifest --x --unit --smooth --detector --load-reflection --length-uncertainty
                  --load-uncertainty --guide --frequency --wall --wall-conductivity --help --version"
     else
         options="--distance --length --input --report --plot --chart --json --csv --csv-dialect --suggest --step --unit --smooth --detector

@@ -298,6 +298,30 @@ TEST_F(Batch, AManifestGivesEachFileItsOwnAnswersAndCarriesItsColumns) {
   EXPECT_NE(readFile(dir.file("out/summary.svg")).find(">9,5 GHz</text>"), std::string::npos);
 }
 
+TEST_F(Batch, DrawsTheSummaryAgainstAColumnOfTheManifest) {
+  writeFile(dir.file("sweep.csv"), "file,frequency\r\nwaveguide.txt,9.4\r\nfalling_start.txt,8.2\r\n");
+  const ProgramResult result = run({"batch", "--distance", "10", "--length", "20", "--guide", "WR-90", "--out", "out",
+                                    "--x", "frequency", "--manifest", "sweep.csv"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_NE(readFile(dir.file("out/summary.svg")).find(">frequency (GHz) (2 files)</text>"), std::string::npos);
+  const struct {
+    std::vector<std::string> arguments;
+    const char* errors;
+  } refused[] = {
+      {{"--x", "operator", "--manifest", "sweep.csv"},
+       "standwave: the manifest 'sweep.csv' has no column 'operator' for --x\n"},
+      {{"--x", "frequency", "waveguide.txt"},
+       "standwave: option '--x' needs --manifest: its column holds each file's value; try 'standwave --help'\n"},
+  };
+  for (const auto& c : refused) {
+    std::vector<std::string> arguments = {"batch", "--distance", "10", "--length", "20", "--guide", "WR-90"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramResult refusal = run(arguments);
+    EXPECT_EQ(refusal.exitCode, 64);
+    EXPECT_EQ(refusal.errors, c.errors);
+  }
+}
+
 TEST_F(Batch, RefusesAManifestWithABadCellNamingItsRowAndColumn) {
   const struct {
     const char* manifest;

@@ -21,6 +21,7 @@
 #include "control/run.h"
 #include "input/csv_table.h"
 #include "input/measurement_reader.h"
+#include "input/number_text.h"
 #include "input/text_rules.h"
 #include "output/summary_writer.h"
 #include "platform/platform.h"
@@ -289,6 +290,7 @@ struct Manifest {
   std::vector<std::string> labels;               // the name the figure shows, empty for the stem
   std::vector<std::string> columns;              // the user's own columns (and label), carried into the summaries
   std::vector<std::vector<std::string>> values;  // per file, its cells of `columns`
+  std::vector<double> xs;                        // per file, its value of the --x column
 };
 
 // The columns that give a file's answers, each with the option it stands for.
@@ -302,6 +304,7 @@ std::string manifestBytes(const std::string& name) {
   const FileHandle file = openForReading(name, site::kMeasurementOpen, identity);
   std::string bytes;
   try {
+    std::array<unsigned char, 65536> block{};
     for (;;) {
       std::array<unsigned char, 65536> block{};
       const std::size_t got = readSome(file, block.data(), block.size(), site::kMeasurementRead);
@@ -351,6 +354,9 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
     if (optionOf[c].empty()) manifest.columns.push_back(name);
   }
   if (fileColumn == header.size()) return concat(where, " has no column 'file'");
+  const auto xAt = std::find(header.begin(), header.end(), line.xColumn);
+  if (!line.xColumn.empty() && xAt == header.end())
+    return concat(where, " has no column ", inQuotes(line.xColumn), " for --x");
   CommandLine base = line;
   base.inputFiles.clear();
   base.manifestName.clear();
@@ -399,6 +405,13 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
     }
     if (own.guide.frequencyGHz > 0.0 && own.guide.size.widthMm == 0.0)
       return concat(row, ", column 'frequency' needs --guide");
+    if (!line.xColumn.empty()) {
+      const std::string& cell = cells[static_cast<std::size_t>(xAt - header.begin())];
+      const std::optional<Real> value = parseRealText(cell);
+      if (!value)
+        return concat(row, ", column ", inQuotes(line.xColumn), " holds ", inQuotes(cell), ", no number for --x");
+      manifest.xs.push_back(*value);
+    }
     manifest.files.push_back(file);
     manifest.lines.push_back(std::move(own));
     manifest.labels.push_back(std::move(label));
@@ -604,6 +617,7 @@ int runBatch(const CommandLine& line) {
     if (listed) {
       if (!manifest.labels[i].empty()) row.label = escapeForMessage(manifest.labels[i]);
       row.columns = std::move(manifest.values[i]);
+      if (!manifest.xs.empty()) row.x = manifest.xs[i];
     }
     anyFailed = anyFailed || !row.completed;
     if (!row.completed) ++failures;
@@ -647,7 +661,7 @@ int runBatch(const CommandLine& line) {
   const std::pair<std::string_view, Writer> summaries[] = {
       {kSummaryNames[0], [&](TextSink& sink) { writeSummaryCsv(sink, rows, line.csvDialect, manifest.columns); }},
       {kSummaryNames[1], [&](TextSink& sink) { writeSummaryJson(sink, rows, manifest.columns); }},
-      {kSummaryNames[2], [&](TextSink& sink) { writeSummarySvg(sink, rows); }}};
+      {kSummaryNames[2], [&](TextSink& sink) { writeSummarySvg(sink, rows, line.xColumn); }}};
   for (const auto& [name, write] : summaries) {
     // A summary reached by a link from another summary's name is guarded too.
     guarded.push_back({writeSummary(inFolder(folder, std::string(name)), guarded, write), FileKind::kBatchOutput});

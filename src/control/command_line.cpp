@@ -88,6 +88,12 @@ std::string storeDetector(CommandLine& line, std::string_view value) {
   return {};
 }
 
+std::string storeXColumn(CommandLine& line, std::string_view value) {
+  if (value.empty()) return "needs a column of the manifest";
+  line.xColumn = value;
+  return {};
+}
+
 std::string storeCsvDialect(CommandLine& line, std::string_view value) {
   if (value == "rfc4180")
     line.csvDialect = CsvDialect::kRfc4180;
@@ -311,6 +317,7 @@ constexpr OptionRow kBatchOptions[] = {
     {"--csv", "", storeFlag<&CommandLine::batchCsv>},
     {"--csv-dialect", "a CSV dialect", storeCsvDialect},
     {"--manifest", "a file name", storeName<&CommandLine::manifestName>},
+    {"--x", "a column of the manifest", storeXColumn},
     {"--unit", "a unit", storeUnit},
     {"--detector", "a detector law", storeDetector},
     {"--load-reflection", "a reflection magnitude", storeLoad},
@@ -473,6 +480,8 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       refuse("batch needs at least one measurement file");
     else if (!line.inputFiles.empty() && !line.manifestName.empty())
       refuse("batch takes its files from --manifest or as arguments, not both");
+    else if (!line.xColumn.empty() && line.manifestName.empty())
+      refuse("option '--x' needs --manifest: its column holds each file's value");
   }
   if (refusal.empty() && line.action == Action::kConvert && line.inputFiles.size() != 2)
     refuse("convert needs the table to read and the measurement file to write: standwave convert IN OUT");
@@ -563,7 +572,7 @@ std::string usageText() {
              "                       [--csv] [--csv-dialect D] [--unit TEXT] [--smooth N]\n"
              "                       [MODEL OPTIONS]\n"
              "                       [GUIDE OPTIONS]\n"
-             "                       FILE... | --manifest FILE.csv\n"
+             "                       [--x COLUMN] FILE... | --manifest FILE.csv\n"
              "       standwave convert [--delimiter C] [--decimal C] [--column N|NAME]\n"
              "                         [--title TEXT] IN OUT\n"
              "       standwave -h | --help | --version\n"
@@ -650,8 +659,9 @@ std::string usageText() {
              "and summary.svg, one row per file. --manifest FILE.csv names the files in its\n"
              "column 'file', one row each, and may give each its own distance, length,\n"
              "step, smooth, detector, load or frequency (an empty cell: the option's value)\n"
-             "and a label; its other columns are carried into the summaries. It exits 0\n"
-             "when every file's run completed, 1 when any failed.\n"
+             "and a label; its other columns are carried into the summaries, and --x COLUMN\n"
+             "draws summary.svg against that column's numbers. It exits 0 when every\n"
+             "file's run completed, 1 when any failed.\n"
              "\n"
              "standwave convert reads IN, a table as a spreadsheet or a logger writes it\n"
              "(CSV, TSV or columns of text), and writes OUT as a measurement file: a title\n"

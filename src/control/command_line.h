@@ -60,6 +60,7 @@ struct CommandLine {
   bool batchCsv = false;                // the batch: --csv
   std::string outDir = ".";             // the batch: --out DIR
   std::string manifestName;             // the batch: --manifest FILE, its files and each one's answers
+  std::string xColumn;                  // the batch: --x COLUMN, the summary chart's x axis
   std::vector<std::string> inputFiles;  // the batch: the measurement files, in the order given; convert: IN OUT
   TableOptions table;                   // convert: --delimiter, --decimal, --column
   std::optional<std::string> title;     // convert: --title TEXT

@@ -172,7 +172,8 @@ void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows, std::spa
   put(sink, "\n");
 }
 
-void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows) {
+void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::string_view xColumn) {
+  const bool against = !xColumn.empty();  // against the column's values, not the file order
   constexpr double kWidth = 1000;
   constexpr double kHeight = 600;
   constexpr double kLeft = 100;
@@ -185,8 +186,15 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows) {
   double high = 0.0;
   for (const SummaryRow& row : rows) {
     if (!row.completed) continue;
-    const double rowLow = std::min(row.meanA, row.intervalLow.value_or(row.meanA));
-    const double rowHigh = std::max(row.meanA, row.intervalHigh.value_or(row.meanA));
+    double rowLow = std::min(row.meanA, row.intervalLow.value_or(row.meanA));
+    double rowHigh = std::max(row.meanA, row.intervalHigh.value_or(row.meanA));
+    if (against) {
+      for (const std::optional<double>& also : {row.fitAttenuation, row.wallAttenuation})
+        if (also) {
+          rowLow = std::min(rowLow, *also);
+          rowHigh = std::max(rowHigh, *also);
+        }
+    }
     low = anyValue ? std::min(low, rowLow) : rowLow;
     high = anyValue ? std::max(high, rowHigh) : rowHigh;
     anyValue = true;
@@ -201,7 +209,22 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows) {
   const double plotBottom = kTop + plotHeight;
   const double column = plotWidth / static_cast<double>(std::max<std::size_t>(rows.size(), 1));
   const double mark = std::clamp(column * 0.35, 1.5, 4.0);  // a point's radius: points of 2,000 files stay apart
-  const auto x = [&](std::size_t i) { return kLeft + column * (static_cast<double>(i) + 0.5); };
+  // Against a column: its values on a scale of their own, from tick to tick.
+  double xLow = 0.0;
+  double xHigh = 0.0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const double value = rows[i].x.value_or(0.0);
+    xLow = i == 0 ? value : std::min(xLow, value);
+    xHigh = i == 0 ? value : std::max(xHigh, value);
+  }
+  const double xMargin = (xHigh - xLow) * 0.03;
+  const AxisTicks xTicks = ticksAround(xLow - xMargin, xHigh + xMargin, 8);
+  const double xAxisLow = tickValue(xTicks, xTicks.first);
+  const double xAxisHigh = tickValue(xTicks, xTicks.last);
+  const auto xAt = [&](double value) { return kLeft + plotWidth * (value - xAxisLow) / (xAxisHigh - xAxisLow); };
+  const auto x = [&](std::size_t i) {
+    return against ? xAt(rows[i].x.value_or(0.0)) : kLeft + column * (static_cast<double>(i) + 0.5);
+  };
   const auto y = [&](double value) { return kTop + plotHeight * (axisHigh - value) / (axisHigh - axisLow); };
   const auto cross = [&](double cx, double cy, double r, const std::string& title) {
     return "<path d=\"M" + fixed(cx - r) + " " + fixed(cy - r) + " L" + fixed(cx + r) + " " + fixed(cy + r) + " M" +
@@ -230,6 +253,19 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows) {
   legend += "<line x1=\"" + fixed(kLeft + 376) + "\" y1=\"42\" x2=\"" + fixed(kLeft + 376) +
             "\" y2=\"58\" stroke=\"#1f77b4\"/><text x=\"" + fixed(kLeft + 386) + "\" y=\"54\">95 % interval</text>\n";
   legend += cross(kLeft + 496, 50, 4, "") + "<text x=\"" + fixed(kLeft + 506) + "\" y=\"54\">run failed</text>\n";
+  bool anyFit = false;
+  bool anyWall = false;
+  for (const SummaryRow& row : rows) {
+    anyFit = anyFit || (row.completed && row.fitAttenuation);
+    anyWall = anyWall || (row.completed && row.wallAttenuation);
+  }
+  if (against && anyFit)
+    legend += "<rect x=\"" + fixed(kLeft + 583) + "\" y=\"47\" width=\"6\" height=\"6\" fill=\"#2ca02c\"/><text x=\"" +
+              fixed(kLeft + 596) + "\" y=\"54\">the fit's attenuation</text>\n";
+  if (against && anyWall)
+    legend += "<line x1=\"" + fixed(kLeft + 730) + "\" y1=\"50\" x2=\"" + fixed(kLeft + 750) +
+              "\" y2=\"50\" stroke=\"#7f7f7f\" stroke-dasharray=\"4 3\"/><text x=\"" + fixed(kLeft + 756) +
+              "\" y=\"54\">TE10 wall loss</text>\n";
   put(sink, legend);
   put(sink, "<text x=\"20\" y=\"" + fixed(kTop + plotHeight / 2) + "\" transform=\"rotate(-90 20 " +
                 fixed(kTop + plotHeight / 2) + ")\" text-anchor=\"middle\">mean attenuation a (dB/cm)</text>\n");
@@ -244,6 +280,35 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows) {
                 "\" y2=\"" + fixed(plotBottom) + "\" stroke=\"black\"/>\n");
   put(sink, "<line x1=\"" + fixed(kLeft) + "\" y1=\"" + fixed(kTop) + "\" x2=\"" + fixed(kLeft) + "\" y2=\"" +
                 fixed(plotBottom) + "\" stroke=\"black\"/>\n");
+  if (against) {
+    // Joined in the column's order: the mean, the fit's and the walls' attenuation.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].completed) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t l, std::size_t r) { return rows[l].x.value_or(0.0) < rows[r].x.value_or(0.0); });
+    const auto polyline = [&](const auto& valueOf, const std::string& style) {
+      std::string points;
+      for (const std::size_t i : order)
+        if (const std::optional<double> value = valueOf(rows[i]))
+          points.append(points.empty() ? "" : " ").append(fixed(x(i))).append(",").append(fixed(y(*value)));
+      if (!points.empty()) put(sink, "<polyline points=\"" + points + "\" fill=\"none\" " + style + "/>\n");
+    };
+    polyline([](const SummaryRow& row) { return std::optional<double>(row.meanA); }, "stroke=\"#1f77b4\"");
+    polyline([](const SummaryRow& row) { return row.fitAttenuation; }, "stroke=\"#2ca02c\"");
+    polyline([](const SummaryRow& row) { return row.wallAttenuation; }, "stroke=\"#7f7f7f\" stroke-dasharray=\"4 3\"");
+    for (const std::size_t i : order)
+      if (rows[i].fitAttenuation)
+        put(sink, "<rect x=\"" + fixed(x(i) - 3) + "\" y=\"" + fixed(y(*rows[i].fitAttenuation) - 3) +
+                      "\" width=\"6\" height=\"6\" fill=\"#2ca02c\"/>\n");
+    for (long long t = xTicks.first; t <= xTicks.last; ++t) {
+      const double at = xAt(tickValue(xTicks, t));
+      put(sink, "<line x1=\"" + fixed(at) + "\" y1=\"" + fixed(plotBottom) + "\" x2=\"" + fixed(at) + "\" y2=\"" +
+                    fixed(plotBottom + 5) + "\" stroke=\"black\"/>\n");
+      put(sink, "<text x=\"" + fixed(at) + "\" y=\"" + fixed(plotBottom + kFailBand + 16) +
+                    "\" text-anchor=\"middle\">" + tickText(xTicks, t) + "</text>\n");
+    }
+  }
   // The names only while they can be read: one every 18 px, as they stand at 45 degrees.
   const std::size_t every = static_cast<std::size_t>(std::ceil(18.0 / column));
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -259,7 +324,7 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows) {
       put(sink, cross(x(i), plotBottom + kFailBand / 2, std::max(mark, 2.5),
                       "<title>" + xmlText(row.label) + ": error " + std::to_string(row.errorNumber) + "</title>"));
     }
-    if (i % every == 0) {
+    if (!against && i % every == 0) {
       const std::string at = fixed(x(i)) + " " + fixed(plotBottom + kFailBand + 12);
       put(sink, "<text x=\"" + fixed(x(i)) + "\" y=\"" + fixed(plotBottom + kFailBand + 12) +
                     "\" transform=\"rotate(-45 " + at + ")\" text-anchor=\"end\"" +
@@ -268,9 +333,13 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows) {
   }
   const auto failed = std::count_if(rows.begin(), rows.end(), [](const SummaryRow& row) { return !row.completed; });
   const std::string failedNote = failed == 0 ? "" : ", " + std::to_string(failed) + " failed";
-  put(sink, "<text x=\"" + fixed(kLeft + plotWidth / 2) + "\" y=\"" + fixed(kHeight - 12) +
-                "\" text-anchor=\"middle\">measurement file, in the order given (" + std::to_string(rows.size()) +
-                (rows.size() == 1 ? " file" : " files") + failedNote + ")</text>\n");
+  put(sink,
+      "<text x=\"" + fixed(kLeft + plotWidth / 2) + "\" y=\"" + fixed(kHeight - 12) + "\" text-anchor=\"middle\">" +
+          (against ? xmlText(xColumn) + (xColumn == "frequency" ? " (GHz)"
+                                         : xColumn == "step"    ? " (mm)"
+                                                                : "")
+                   : std::string("measurement file, in the order given")) +
+          " (" + std::to_string(rows.size()) + (rows.size() == 1 ? " file" : " files") + failedNote + ")</text>\n");
   put(sink, "</svg>\n");
 }
 

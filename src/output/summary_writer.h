@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output/csv_writer.h"
@@ -31,6 +32,7 @@ struct SummaryRow {
   std::vector<std::string> warnings;
   // The manifest's own columns for this file, in the order of `columns` below.
   std::vector<std::string> columns;
+  std::optional<double> x;  // with --x: this file's value of that column
   // The fit of the whole pattern: its attenuation with the combined standard
   // uncertainty and the expanded interval, |G| and VSWR; empty when it gave no
   // result (fitReason says why).
@@ -67,6 +69,8 @@ void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialec
 void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows, std::span<const std::string> columns = {});
 // An SVG 1.1 chart: each file's mean attenuation in the order given, a failed
 // file marked on the axis.
-void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows);
+// With `xColumn`, against each row's x instead, joined in the order of x, with
+// the fit's attenuation and the walls' TE10 loss where the rows hold them.
+void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::string_view xColumn = {});
 
 }  // namespace standwave

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "support/sink_test_support.h"
@@ -29,9 +30,8 @@ std::vector<SummaryRow> sampleRows() {
   return {done, failed};
 }
 
-template <typename Write>
-std::string written(Write write, const std::vector<SummaryRow>& rows) {
-  return textWrittenBy([&](TextSink& sink) { write(sink, rows); });
+std::string svgWritten(const std::vector<SummaryRow>& rows, std::string_view xColumn = {}) {
+  return textWrittenBy([&](TextSink& sink) { writeSummarySvg(sink, rows, xColumn); });
 }
 
 std::string csvWritten(const std::vector<SummaryRow>& rows, CsvDialect dialect = CsvDialect::kRfc4180) {
@@ -105,7 +105,7 @@ TEST(SummaryWriter, JsonHoldsEveryRowAndEscapesNothingByHand) {
 }
 
 TEST(SummaryWriter, SvgMarksEachFileInOrderWithItsLabelEscaped) {
-  const std::string svg = written(writeSummarySvg, sampleRows());
+  const std::string svg = svgWritten(sampleRows());
   EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
   const std::size_t first = svg.find("<circle");
@@ -116,6 +116,32 @@ TEST(SummaryWriter, SvgMarksEachFileInOrderWithItsLabelEscaped) {
   EXPECT_EQ(svg.find("gone<"), std::string::npos);
 }
 
+TEST(SummaryWriter, SvgAgainstAColumnJoinsTheMeansTheFitAndTheWallLossInItsOrder) {
+  std::vector<SummaryRow> rows = sampleRows();
+  SummaryRow lower = rows[0];
+  lower.meanA = 0.2;
+  lower.fitAttenuation = 0.21;
+  lower.wallAttenuation = 0.05;
+  rows[0].fitAttenuation = 0.31;
+  rows[0].wallAttenuation = 0.06;
+  rows[0].x = 9.4;
+  rows[1].x = 8.0;
+  lower.x = 8.2;
+  rows.push_back(lower);
+  const std::string svg = svgWritten(rows, "frequency");
+  // Joined by frequency, not by file order: 8.2 GHz (the third row) first.
+  const std::size_t means = svg.find("<polyline points=\"");
+  ASSERT_NE(means, std::string::npos);
+  const std::string line = svg.substr(means, svg.find('"', means + 18) - means);
+  EXPECT_EQ(std::count(line.begin(), line.end(), ','), 2) << line;
+  EXPECT_NE(svg.find("stroke=\"#2ca02c\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("stroke-dasharray=\"4 3\"/>"), std::string::npos);
+  for (const char* text : {">the fit's attenuation</text>", ">TE10 wall loss</text>",
+                           ">frequency (GHz) (3 files, 1 failed)</text>", ">8</text>", ">9</text>"})
+    EXPECT_NE(svg.find(text), std::string::npos) << text;
+  EXPECT_EQ(svg.find("rotate(-45"), std::string::npos);  // no file names under a scale of values
+}
+
 TEST(SummaryWriter, SvgHasALegendNiceTicksAndMarksWarningsApartFromFailures) {
   std::vector<SummaryRow> rows = sampleRows();
   SummaryRow warned = rows[0];
@@ -124,7 +150,7 @@ TEST(SummaryWriter, SvgHasALegendNiceTicksAndMarksWarningsApartFromFailures) {
   warned.warnings = {"few-periods"};
   rows.push_back(warned);
   rows[0].meanA = -0.0215;
-  const std::string svg = written(writeSummarySvg, rows);
+  const std::string svg = svgWritten(rows);
   for (const char* legend : {">mean attenuation</text>", ">with warnings (see summary.csv)</text>",
                              ">95 % interval</text>", ">run failed</text>"})
     EXPECT_NE(svg.find(legend), std::string::npos) << legend;
