@@ -304,7 +304,6 @@ std::string manifestBytes(const std::string& name) {
   const FileHandle file = openForReading(name, site::kMeasurementOpen, identity);
   std::string bytes;
   try {
-    std::array<unsigned char, 65536> block{};
     for (;;) {
       std::array<unsigned char, 65536> block{};
       const std::size_t got = readSome(file, block.data(), block.size(), site::kMeasurementRead);
