@@ -96,11 +96,11 @@ TEST_F(Results, SuggestPrintsTheDistanceThatCutsTheExampleLikeTen) {
 // In noise the suggestion smooths, and the distance and window it prints cut
 // one period per cycle; where the noise drowns the ripple it says so.
 TEST_F(Results, SuggestKnowsTheNoiseOfTheReadings) {
-  standwave::RecordingSpec spec;
-  spec.count = 600;
-  spec.guideWavelength = 80.0;  // 40 samples a period
-  spec.noise = 0.03;
-  writeFile(dir.file("noisy.txt"), standwave::measurementFileText(standwave::record(spec), "noisy"));
+  standwave::RecordingSetup setup;
+  setup.count = 600;
+  setup.guideWavelength = 80.0;  // 40 samples a period
+  setup.noise = 0.03;
+  writeFile(dir.file("noisy.txt"), standwave::measurementFileText(standwave::record(setup), "noisy"));
   const ProgramResult noisy = run("", {"--suggest", "noisy.txt"});
   EXPECT_EQ(noisy.exitCode, 0);
   EXPECT_EQ(noisy.output, "10 40.0 13 (suggested extremum distance, dominant period in samples, smoothing window)\n");
@@ -120,9 +120,9 @@ TEST_F(Results, SuggestKnowsTheNoiseOfTheReadings) {
   EXPECT_NE(readFile(dir.file("a.svg")).find("smoothed over 13 readings (distance and window suggested)"),
             std::string::npos);
 
-  spec.loadReflection = 0.05;
-  spec.noise = 0.08;
-  writeFile(dir.file("drowned.txt"), standwave::measurementFileText(standwave::record(spec), "drowned"));
+  setup.loadReflection = 0.05;
+  setup.noise = 0.08;
+  writeFile(dir.file("drowned.txt"), standwave::measurementFileText(standwave::record(setup), "drowned"));
   const ProgramResult drowned = run("", {"--suggest", "drowned.txt"});
   EXPECT_EQ(drowned.exitCode, 1);
   const ProgramResult refused = run(

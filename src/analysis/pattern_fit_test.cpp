@@ -17,12 +17,12 @@
 namespace standwave {
 namespace {
 
-PatternFit fitted(const RecordingSpec& spec, Real load, Real stepMm = 0.5) {
-  const SampleSeries series = record(spec);
+PatternFit fitted(const RecordingSetup& setup, Real load, Real stepMm = 0.5) {
+  const SampleSeries series = record(setup);
   const DistanceSuggestion suggestion = suggestExtremumDistance(series);
   return fitPattern({.series = series,
-                     .law = spec.law,
-                     .guideLengthCm = spec.guideLengthCm,
+                     .law = setup.law,
+                     .guideLengthCm = setup.guideLengthCm,
                      .loadReflection = load,
                      .stepMm = stepMm,
                      .startPeriod = suggestion.found ? suggestion.dominantPeriod : 0.0});
@@ -35,15 +35,15 @@ TEST(PatternFit, RecoversACleanRecordingOfEitherLawAndAnyLoad) {
   for (const Cell cell : {Cell{1, 0.25, 0.02, 0}, Cell{1, 0.9, 0.5, 0}, Cell{2, 0.25, 0.5, 0}, Cell{2, 0.9, 0.02, 0},
                           Cell{1.5, 0.5, 0.1, 0}, Cell{1, 0.5, 0.1, 2e-4}}) {
     SCOPED_TRACE(testing::Message() << "law " << cell.law << " load " << cell.load << " a " << cell.dbPerCm);
-    const RecordingSpec spec{.loadReflection = cell.load,
-                             .guideDbPerCm = cell.dbPerCm,
-                             .phase = 1.0,
-                             .slotLoss = cell.slotLoss,
-                             .law = cell.law,
-                             .count = 400};
-    const PatternFit fit = fitted(spec, cell.load);
+    const RecordingSetup setup{.loadReflection = cell.load,
+                               .guideDbPerCm = cell.dbPerCm,
+                               .phase = 1.0,
+                               .slotLoss = cell.slotLoss,
+                               .law = cell.law,
+                               .count = 400};
+    const PatternFit fit = fitted(setup, cell.load);
     ASSERT_TRUE(fit.converged) << fit.reason;
-    const double g = reflectionAtProbe(spec);
+    const double g = reflectionAtProbe(setup);
     EXPECT_NEAR(fit.reflection.value, g, 1e-9);
     EXPECT_NEAR(fit.vswr.value, (1 + g) / (1 - g), 1e-8);
     EXPECT_NEAR(fit.returnLossDb.value, -20 * std::log10(g), 1e-7);
@@ -74,18 +74,18 @@ TEST(PatternFit, IntervalsHoldTheTruthAsOftenAsTheySay) {
     int heldWavelength = 0;
     std::vector<double> errors;
     for (int run = 0; run < kRuns; ++run) {
-      const RecordingSpec spec{.loadReflection = uniform(state, 0.25, 0.9),
-                               .guideDbPerCm = uniform(state, 0.02, 0.5),
-                               .phase = uniform(state, 0.0, 6.283),
-                               .law = cell.law,
-                               .noise = cell.noise,
-                               .count = 200 + static_cast<int>(uniform(state, 0.0, 597.0)),
-                               .seed = nextRandom(state)};
-      const PatternFit fit = fitted(spec, spec.loadReflection);
+      const RecordingSetup setup{.loadReflection = uniform(state, 0.25, 0.9),
+                                 .guideDbPerCm = uniform(state, 0.02, 0.5),
+                                 .phase = uniform(state, 0.0, 6.283),
+                                 .law = cell.law,
+                                 .noise = cell.noise,
+                                 .count = 200 + static_cast<int>(uniform(state, 0.0, 597.0)),
+                                 .seed = nextRandom(state)};
+      const PatternFit fit = fitted(setup, setup.loadReflection);
       ASSERT_TRUE(fit.converged) << fit.reason << " run " << run;
-      const double g = reflectionAtProbe(spec);
-      errors.push_back(fit.attenuation.value - spec.guideDbPerCm);
-      heldA += fit.attenuation.low <= spec.guideDbPerCm && spec.guideDbPerCm <= fit.attenuation.high;
+      const double g = reflectionAtProbe(setup);
+      errors.push_back(fit.attenuation.value - setup.guideDbPerCm);
+      heldA += fit.attenuation.low <= setup.guideDbPerCm && setup.guideDbPerCm <= fit.attenuation.high;
       heldG += fit.reflection.low <= g && g <= fit.reflection.high;
       heldWavelength += fit.guideWavelengthSamples.low <= 89.022 && 89.022 <= fit.guideWavelengthSamples.high;
     }
@@ -129,8 +129,8 @@ TEST(PatternFit, SaysWhyWhenThereIsNoPatternToFit) {
 }
 
 TEST(PatternFit, TheBudgetAddsTheTypeBInputsBySensitivity) {
-  const RecordingSpec spec{.loadReflection = 0.5, .guideDbPerCm = 0.1, .noise = 0.01, .count = 400, .seed = 9};
-  const SampleSeries series = record(spec);
+  const RecordingSetup setup{.loadReflection = 0.5, .guideDbPerCm = 0.1, .noise = 0.01, .count = 400, .seed = 9};
+  const SampleSeries series = record(setup);
   FitInput input{.series = series, .guideLengthCm = 10, .loadReflection = 0.5, .startPeriod = 44.5};
   const PatternFit alone = fitPattern(input);
   input.lengthUncertaintyCm = 0.1;

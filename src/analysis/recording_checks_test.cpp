@@ -43,14 +43,14 @@ Outcome runOf(const LabRecording& lab, Spoil spoil) {
   PeriodTable table;
   SeriesSummary summary;
   try {
-    extractPeriods(walked, suggestion.distance, lab.spec.guideLengthCm, table, {});
-    summarizeSeries(table, lab.spec.guideLengthCm, summary, {});
+    extractPeriods(walked, suggestion.distance, lab.setup.guideLengthCm, table, {});
+    summarizeSeries(table, lab.setup.guideLengthCm, summary, {});
   } catch (const Fault&) {
     outcome.warned = true;
     outcome.codes = "(fault)";
     return outcome;
   }
-  RunFacts facts{lab.series, table, summary, lab.spec.guideLengthCm};
+  RunFacts facts{lab.series, table, summary, lab.setup.guideLengthCm};
   facts.extremumDistance = suggestion.distance;
   facts.smoothWindowUsed = suggestion.window;
   for (const Finding& finding : reviewRun(facts)) {
@@ -86,7 +86,7 @@ TEST(RecordingChecks, GoodRecordingsStaySilentAndEachSpoiledKindWarns) {
         if (outcome.coded) ++coded;
         if ((kind.spoil == Spoil::kNone && outcome.warned) || (kind.spoil != Spoil::kNone && !outcome.warned))
           std::printf("  run %d %s: %s(G %.3f, period %.1f, n %d)\n", run, outcome.warned ? "warned" : "silent",
-                      outcome.codes.c_str(), reflectionAtProbe(lab.spec), lab.spec.guideWavelength / 2, lab.series.n);
+                      outcome.codes.c_str(), reflectionAtProbe(lab.setup), lab.setup.guideWavelength / 2, lab.series.n);
       }
       std::printf("%-20s %3.0f %%  %5.1f %%         %5.1f %%\n", kind.name, noise * 100.0, 100.0 * warned / kRuns,
                   100.0 * coded / kRuns);

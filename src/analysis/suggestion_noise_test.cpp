@@ -20,17 +20,17 @@ namespace {
 // A recording as a lab makes one: 400 to 797 readings 0.25 to 1 mm apart on
 // WR-90 at 9.4 GHz (a guide wavelength of 44.511 mm, so 22 to 89 samples per
 // half wavelength), a load of 0.1 to 0.9, any phase.
-RecordingSpec labRecording(std::uint64_t& state, double law, double noise) {
-  RecordingSpec spec;
+RecordingSetup labRecording(std::uint64_t& state, double law, double noise) {
+  RecordingSetup setup;
   const double stepMm = uniform(state, 0.25, 1.0);
-  spec.guideWavelength = 44.511 / stepMm;
-  spec.loadReflection = uniform(state, 0.1, 0.9);
-  spec.phase = uniform(state, 0.0, 2.0 * std::numbers::pi);
-  spec.count = static_cast<int>(uniform(state, 400.0, 798.0));
-  spec.law = law;
-  spec.noise = noise;
-  spec.seed = static_cast<std::uint64_t>(uniform(state, 1.0, 1e15));
-  return spec;
+  setup.guideWavelength = 44.511 / stepMm;
+  setup.loadReflection = uniform(state, 0.1, 0.9);
+  setup.phase = uniform(state, 0.0, 2.0 * std::numbers::pi);
+  setup.count = static_cast<int>(uniform(state, 400.0, 798.0));
+  setup.law = law;
+  setup.noise = noise;
+  setup.seed = static_cast<std::uint64_t>(uniform(state, 1.0, 1e15));
+  return setup;
 }
 
 // Whether the walk over `series` with `distance` puts every two successive
@@ -71,9 +71,9 @@ TEST(SuggestionInNoise, CutsRightInAtLeast95PercentOfRecordingsPerLawAndNoise) {
       const int fixedDistances[] = {5, 10, 15, 20};
       int rightFixed[std::size(fixedDistances)] = {};
       for (int run = 0; run < kRuns; ++run) {
-        const RecordingSpec spec = labRecording(state, law, noise);
-        const SampleSeries series = record(spec);
-        const double half = spec.guideWavelength / 2.0;
+        const RecordingSetup setup = labRecording(state, law, noise);
+        const SampleSeries series = record(setup);
+        const double half = setup.guideWavelength / 2.0;
         const DistanceSuggestion suggestion = suggestCut(series);
         const DistanceSuggestion plain = suggestExtremumDistance(series);
         if (plain.found && cutsRight(series, plain.distance, half)) ++rightUnsmoothed;

@@ -31,30 +31,30 @@ double uniform(std::uint64_t& state, double low, double high) {
   return low + (high - low) * (static_cast<double>(nextRandom(state) >> 11) * 0x1p-53);
 }
 
-double reflectionAtProbe(const RecordingSpec& spec) {
-  const double nepersPerCm = spec.guideDbPerCm * std::numbers::ln10 / 20.0;
-  return spec.loadReflection * std::exp(-2.0 * nepersPerCm * spec.guideLengthCm);
+double reflectionAtProbe(const RecordingSetup& setup) {
+  const double nepersPerCm = setup.guideDbPerCm * std::numbers::ln10 / 20.0;
+  return setup.loadReflection * std::exp(-2.0 * nepersPerCm * setup.guideLengthCm);
 }
 
-SampleSeries record(const RecordingSpec& spec) {
+SampleSeries record(const RecordingSetup& setup) {
   SampleSeries series;
-  series.n = spec.count;
-  const double g0 = reflectionAtProbe(spec);
-  const double beta = 2.0 * std::numbers::pi / spec.guideWavelength;
+  series.n = setup.count;
+  const double g0 = reflectionAtProbe(setup);
+  const double beta = 2.0 * std::numbers::pi / setup.guideWavelength;
   double sum = 0.0;
-  for (int i = 0; i < spec.count; ++i) {
+  for (int i = 0; i < setup.count; ++i) {
     const double z = static_cast<double>(i);
-    const double g = g0 * std::exp(-2.0 * spec.slotLoss * z);
-    const double theta = 2.0 * beta * z + spec.phase;
+    const double g = g0 * std::exp(-2.0 * setup.slotLoss * z);
+    const double theta = 2.0 * beta * z + setup.phase;
     const double field = std::hypot(1.0 + g * std::cos(theta), g * std::sin(theta));
-    const double reading = spec.scale * std::pow(field, spec.law);
+    const double reading = setup.scale * std::pow(field, setup.law);
     series.x[static_cast<std::size_t>(i) + 1] = reading;
     sum += reading;
   }
-  if (spec.noise > 0.0) {
-    const double sigma = spec.noise * sum / static_cast<double>(spec.count);
-    std::uint64_t state = spec.seed;
-    for (int i = 1; i <= spec.count; ++i) series.x[static_cast<std::size_t>(i)] += sigma * gaussian(state);
+  if (setup.noise > 0.0) {
+    const double sigma = setup.noise * sum / static_cast<double>(setup.count);
+    std::uint64_t state = setup.seed;
+    for (int i = 1; i <= setup.count; ++i) series.x[static_cast<std::size_t>(i)] += sigma * gaussian(state);
   }
   return series;
 }

@@ -18,7 +18,7 @@ namespace standwave {
 // attenuation in Np/cm, from guideDbPerCm) and beta = 2 pi / guideWavelength.
 // The noise is Gaussian with a standard deviation of `noise` times the mean of
 // the noise-free readings. Lengths along the section are in samples (steps).
-struct RecordingSpec {
+struct RecordingSetup {
   double scale = 100.0;             // c: the reading where |V| is 1
   double loadReflection = 0.284;    // G_L, the load's reflection magnitude
   double guideDbPerCm = 0.1;        // the test guide's attenuation, dB/cm
@@ -33,13 +33,13 @@ struct RecordingSpec {
 };
 
 // G, the reflection magnitude at the first reading.
-double reflectionAtProbe(const RecordingSpec& spec);
+double reflectionAtProbe(const RecordingSetup& setup);
 
-// The readings of `spec` as the reader would load them (x[1] is z = 0). The
-// same spec gives the same series on every run; the noise's numbers are the
+// The readings of `setup` as the reader would load them (x[1] is z = 0). The
+// same setup gives the same series on every run; the noise's numbers are the
 // same on every machine (splitmix64 and Box-Muller), the readings the same
 // bits wherever the C library's exp, log, cos and pow round alike.
-SampleSeries record(const RecordingSpec& spec);
+SampleSeries record(const RecordingSetup& setup);
 
 // A standard normal deviate from `state` (splitmix64, Box-Muller); advances it.
 double gaussian(std::uint64_t& state);

@@ -23,15 +23,15 @@ TEST(RecordingModel, ReadingsFollowTheLawAtTheMaximumAndMinimum) {
   };
   for (const Case c : {Case{1.0, 0.0}, Case{2.0, 0.0}, Case{1.5, 0.0}, Case{1.0, 0.002}}) {
     SCOPED_TRACE(testing::Message() << "law " << c.law << " slot loss " << c.slotLoss);
-    RecordingSpec spec{.loadReflection = 0.5,
-                       .guideDbPerCm = 0.2,
-                       .guideWavelength = 40.0,
-                       .slotLoss = c.slotLoss,
-                       .law = c.law,
-                       .count = 100};
-    const SampleSeries series = record(spec);
+    RecordingSetup setup{.loadReflection = 0.5,
+                         .guideDbPerCm = 0.2,
+                         .guideWavelength = 40.0,
+                         .slotLoss = c.slotLoss,
+                         .law = c.law,
+                         .count = 100};
+    const SampleSeries series = record(setup);
     const double g = 0.5 * std::pow(10.0, -2.0 * 0.2 * 10.0 / 20.0);
-    EXPECT_NEAR(reflectionAtProbe(spec), g, 1e-15);
+    EXPECT_NEAR(reflectionAtProbe(setup), g, 1e-15);
     ASSERT_EQ(series.n, 100);
     EXPECT_NEAR(at(series, 0), 100.0 * std::pow(1.0 + g, c.law), 1e-12);
     EXPECT_NEAR(at(series, 10), 100.0 * std::pow(1.0 - g * std::exp(-20.0 * c.slotLoss), c.law), 1e-12);
@@ -41,8 +41,8 @@ TEST(RecordingModel, ReadingsFollowTheLawAtTheMaximumAndMinimum) {
 }
 
 TEST(RecordingModel, NoiseHasTheAskedSizeAndDependsOnlyOnTheSeed) {
-  const RecordingSpec clean{.count = 797};
-  RecordingSpec noisy = clean;
+  const RecordingSetup clean{.count = 797};
+  RecordingSetup noisy = clean;
   noisy.noise = 0.02;
   noisy.seed = 7;
   const SampleSeries base = record(clean);

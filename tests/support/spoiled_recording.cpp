@@ -26,24 +26,24 @@ std::string_view codeFor(Spoil spoil) {
 
 LabRecording labRecording(std::uint64_t& state, Spoil spoil, double noise) {
   LabRecording lab;
-  RecordingSpec& spec = lab.spec;
-  spec.loadReflection = 0.284;
-  spec.guideDbPerCm = uniform(state, 0.1, 0.2);
-  spec.guideLengthCm = uniform(state, 15.0, 30.0);
-  spec.guideWavelength = 44.511 / uniform(state, 0.25, 1.0);
-  spec.phase = uniform(state, 0.0, 2.0 * std::numbers::pi);
+  RecordingSetup& setup = lab.setup;
+  setup.loadReflection = 0.284;
+  setup.guideDbPerCm = uniform(state, 0.1, 0.2);
+  setup.guideLengthCm = uniform(state, 15.0, 30.0);
+  setup.guideWavelength = 44.511 / uniform(state, 0.25, 1.0);
+  setup.phase = uniform(state, 0.0, 2.0 * std::numbers::pi);
   // A run takes 30 periods at most: the readings hold no more than 29 cycles.
-  const int most = std::min(797, static_cast<int>(29.0 * spec.guideWavelength / 2.0));
-  spec.count = static_cast<int>(uniform(state, 400.0, static_cast<double>(most) + 1.0));
-  spec.noise = noise;
-  spec.seed = static_cast<std::uint64_t>(uniform(state, 1.0, 1e15));
-  if (spoil == Spoil::kSquareLaw) spec.law = 2.0;
+  const int most = std::min(797, static_cast<int>(29.0 * setup.guideWavelength / 2.0));
+  setup.count = static_cast<int>(uniform(state, 400.0, static_cast<double>(most) + 1.0));
+  setup.noise = noise;
+  setup.seed = static_cast<std::uint64_t>(uniform(state, 1.0, 1e15));
+  if (spoil == Spoil::kSquareLaw) setup.law = 2.0;
   SampleSeries& series = lab.series;
-  series = record(spec);
+  series = record(setup);
   const int n = series.n;
   const auto along = [n](int i) { return static_cast<double>(i - 1) / static_cast<double>(n - 1); };
   if (spoil == Spoil::kClipped) {
-    RecordingSpec clean = spec;
+    RecordingSetup clean = setup;
     clean.noise = 0.0;
     const SampleSeries ideal = record(clean);
     double mean = 0.0;

@@ -18,8 +18,8 @@ enum class Spoil { kNone, kClipped, kGainDrift, kOffsetDrift, kSquareLaw };
 std::string_view codeFor(Spoil spoil);
 
 struct LabRecording {
-  RecordingSpec spec;   // the physics, noise included
-  SampleSeries series;  // the readings, spoiled
+  RecordingSetup setup;  // the physics, noise included
+  SampleSeries series;   // the readings, spoiled
 };
 
 // One recording drawn from `state` (advanced): a linear detector on the
