@@ -201,7 +201,9 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
   }
   // A margin of a twentieth each side, so that no point sits on the plot's edge.
   const double margin = (high - low) * 0.05;
-  const AxisTicks ticks = ticksAround(low - margin, high + margin, 6);
+  // Attenuations of one sign keep the axis on that side of zero.
+  const double from = low >= 0.0 ? std::max(0.0, low - margin) : low - margin;
+  const AxisTicks ticks = ticksAround(from, high + margin, 6);
   const double axisLow = tickValue(ticks, ticks.first);
   const double axisHigh = tickValue(ticks, ticks.last);
   const double plotWidth = kWidth - kLeft - kRight;
@@ -250,9 +252,9 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
       point(kLeft + 6, 50, 4, false, "") + "<text x=\"" + fixed(kLeft + 16) + "\" y=\"54\">mean attenuation</text>\n";
   legend += point(kLeft + 156, 50, 4, true, "") + "<text x=\"" + fixed(kLeft + 166) +
             "\" y=\"54\">with warnings (see summary.csv)</text>\n";
-  legend += "<line x1=\"" + fixed(kLeft + 376) + "\" y1=\"42\" x2=\"" + fixed(kLeft + 376) +
-            "\" y2=\"58\" stroke=\"#1f77b4\"/><text x=\"" + fixed(kLeft + 386) + "\" y=\"54\">95 % interval</text>\n";
-  legend += cross(kLeft + 496, 50, 4, "") + "<text x=\"" + fixed(kLeft + 506) + "\" y=\"54\">run failed</text>\n";
+  legend += "<line x1=\"" + fixed(kLeft + 396) + "\" y1=\"42\" x2=\"" + fixed(kLeft + 396) +
+            "\" y2=\"58\" stroke=\"#1f77b4\"/><text x=\"" + fixed(kLeft + 404) + "\" y=\"54\">95 % interval</text>\n";
+  legend += cross(kLeft + 510, 50, 4, "") + "<text x=\"" + fixed(kLeft + 520) + "\" y=\"54\">run failed</text>\n";
   bool anyFit = false;
   bool anyWall = false;
   for (const SummaryRow& row : rows) {
@@ -260,11 +262,11 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
     anyWall = anyWall || (row.completed && row.wallAttenuation);
   }
   if (against && anyFit)
-    legend += "<rect x=\"" + fixed(kLeft + 583) + "\" y=\"47\" width=\"6\" height=\"6\" fill=\"#2ca02c\"/><text x=\"" +
-              fixed(kLeft + 596) + "\" y=\"54\">the fit's attenuation</text>\n";
+    legend += "<rect x=\"" + fixed(kLeft + 597) + "\" y=\"47\" width=\"6\" height=\"6\" fill=\"#2ca02c\"/><text x=\"" +
+              fixed(kLeft + 610) + "\" y=\"54\">the fit's attenuation</text>\n";
   if (against && anyWall)
-    legend += "<line x1=\"" + fixed(kLeft + 730) + "\" y1=\"50\" x2=\"" + fixed(kLeft + 750) +
-              "\" y2=\"50\" stroke=\"#7f7f7f\" stroke-dasharray=\"4 3\"/><text x=\"" + fixed(kLeft + 756) +
+    legend += "<line x1=\"" + fixed(kLeft + 760) + "\" y1=\"50\" x2=\"" + fixed(kLeft + 780) +
+              "\" y2=\"50\" stroke=\"#7f7f7f\" stroke-dasharray=\"4 3\"/><text x=\"" + fixed(kLeft + 786) +
               "\" y=\"54\">TE10 wall loss</text>\n";
   put(sink, legend);
   put(sink, "<text x=\"20\" y=\"" + fixed(kTop + plotHeight / 2) + "\" transform=\"rotate(-90 20 " +
