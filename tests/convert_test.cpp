@@ -58,6 +58,18 @@ TEST_F(Convert, WritesTheMeasurementFileAndTellsWhatItTook) {
        "probe A\r\n2\r\n855.2\r\n856\r\n",
        "2 readings of column 2 (U), rows 4 to 5, written to out.txt\n"
        "the positions in column 1 (t) advance by 1 a reading: --step 1 when they are mm\n"},
+      // A Ctrl-Z in the header would end the written file before its readings.
+      {"p,U\x1AX\n1,2\n2,3\n",
+       {},
+       "t.csv, column 2 (U X)\r\n2\r\n2\r\n3\r\n",
+       "2 readings of column 2 (U\\x1AX), rows 2 to 3, written to out.txt\n"
+       "the positions in column 1 (p) advance by 1 a reading: --step 1 when they are mm\n"},
+      {"p,v\n3,1\n2,2\n1,3\n",
+       {},
+       "t.csv, column 2 (v)\r\n3\r\n1\r\n2\r\n3\r\n",
+       "3 readings of column 2 (v), rows 2 to 4, written to out.txt\n"
+       "the positions in column 1 (p) fall by 1 a reading: --step 1 when they are mm, the readings kept in the "
+       "order recorded\n"},
       {"855,24\n856,1\n",
        {"--decimal", ","},
        "t.csv, column 1\r\n2\r\n855.24\r\n856.1\r\n",
@@ -116,6 +128,13 @@ TEST_F(Convert, RefusesBeforeWritingAnything) {
        64,
        "",
        "standwave: option '--decimal' takes '.' or ',', not ';'; try 'standwave --help'\n"},
+      {{"--title",
+        "a\x1A"
+        "b",
+        "ok.csv", "out.txt"},
+       64,
+       "",
+       "standwave: option '--title' holds a Ctrl-Z (0x1A), which would end it there; try 'standwave --help'\n"},
       {{"--step", "1", "ok.csv", "out.txt"},
        64,
        "",

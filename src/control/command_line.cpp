@@ -290,8 +290,10 @@ std::string storeColumn(CommandLine& line, std::string_view value) {
   return {};
 }
 
+// The title is the measurement file's first line, read back by the text
+// rules: a line end would make it two lines, a Ctrl-Z end the file there.
 std::string storeTitle(CommandLine& line, std::string_view value) {
-  if (value.find_first_of("\r\n") != std::string_view::npos) return "holds a line end";
+  if (const std::string_view cut = cutShortBy(value); !cut.empty()) return std::string(cut);
   line.title = std::string(value);
   return {};
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/chars.h"
 #include "common/file_system.h"
 #include "common/sites.h"
 #include "control/fault_explanation.h"
@@ -68,7 +69,8 @@ std::string defaultTitle(const std::string& tableName, const ConvertedTable& tab
   const std::string base = slash == std::string::npos ? tableName : tableName.substr(slash + 1);
   std::string header = table.columnName;
   std::replace_if(
-      header.begin(), header.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+      header.begin(), header.end(), [](char c) { return c == '\n' || c == '\r' || c == static_cast<char>(kCtrlZ); },
+      ' ');
   return base + ", column " + std::to_string(table.column) + (header.empty() ? "" : " (" + header + ")");
 }
 
@@ -101,12 +103,17 @@ int runConvert(const CommandLine& line) {
     if (site::isSiteOf(site::kConvertedSites, fault.where)) assignText(fault.fileName, out);
     throw;
   }
-  std::string told = std::to_string(table.readings.size()) + " readings of " +
+  const std::size_t count = table.readings.size();
+  std::string told = std::to_string(count) + (count == 1 ? " reading of " : " readings of ") +
                      columnNamed(table.column, table.columnName) + ", rows " + std::to_string(table.firstRow) + " to " +
                      std::to_string(table.lastRow) + ", written to " + shownName(out) + "\n";
-  if (!table.stepText.empty())
-    told += "the positions in " + columnNamed(table.positionColumn, table.positionName) + " advance by " +
-            table.stepText + " a reading: --step " + table.stepText + " when they are mm\n";
+  // --step takes a spacing, never a direction: positions that fall are told as such.
+  const bool falling = table.stepText.starts_with('-');
+  const std::string step = falling ? table.stepText.substr(1) : table.stepText;
+  if (!step.empty())
+    told += "the positions in " + columnNamed(table.positionColumn, table.positionName) +
+            (falling ? " fall by " : " advance by ") + step + " a reading: --step " + step + " when they are mm" +
+            (falling ? ", the readings kept in the order recorded\n" : "\n");
   writeAll(standardOutput(), told.data(), told.size(), site::kConsoleWrite);
   return 0;
 }
