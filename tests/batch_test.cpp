@@ -179,6 +179,13 @@ TEST_F(Batch, APersonAtATerminalSeesItsProgress) {
 TEST_F(Batch, RefusesBeforeWritingAnything) {
   ::mkdir(dir.file("other").c_str(), 0755);
   writeFile(dir.file("other/waveguide.dat"), "x");
+  // Manifests an output would replace, by its own name or through a link.
+  const std::string manifest = "file,distance\n" + dir.file("waveguide.txt") + ",15\n";
+  for (const char* name : {"other/summary.csv", "other/waveguide.json", "other/waveguide.report.txt",
+                           "other/waveguide.svg", "other/m.csv", "other/n.csv"})
+    writeFile(dir.file(name), manifest);
+  ASSERT_EQ(::symlink("m.csv", dir.file("other/summary.json").c_str()), 0);
+  ASSERT_EQ(::link(dir.file("other/n.csv").c_str(), dir.file("other/summary.svg").c_str()), 0);
   const struct {
     std::vector<std::string> arguments;
     int exitCode;
@@ -196,6 +203,24 @@ TEST_F(Batch, RefusesBeforeWritingAnything) {
       {{"--out", "out", "waveguide.txt", "./out/waveguide.plot.txt"},
        64,
        "standwave: the output 'out/waveguide.plot.txt' would replace a measurement file\n"},
+      {{"--out", "other", "--manifest", "other/summary.csv"},
+       64,
+       "standwave: the output 'other/summary.csv' would replace the manifest\n"},
+      {{"--json", "--out", "other", "--manifest", "other/waveguide.json"},
+       64,
+       "standwave: the output 'other/waveguide.json' would replace the manifest\n"},
+      {{"--out", "other", "--manifest", "./other/waveguide.report.txt"},
+       64,
+       "standwave: the output 'other/waveguide.report.txt' would replace the manifest\n"},
+      {{"--chart", "--out", "other", "--manifest", dir.file("other/waveguide.svg")},
+       64,
+       "standwave: the output 'other/waveguide.svg' would replace the manifest\n"},
+      {{"--out", "other", "--manifest", "other/m.csv"},
+       64,
+       "standwave: the output 'other/summary.json' would replace the manifest\n"},
+      {{"--out", "other", "--manifest", "other/n.csv"},
+       64,
+       "standwave: the output 'other/summary.svg' would replace the manifest\n"},
       {{"--length", "12,5", "waveguide.txt"},
        106,
        "standwave: '12,5' is not a number (guide length): the decimal separator is a point, as in 12.5\n"},
@@ -212,6 +237,9 @@ TEST_F(Batch, RefusesBeforeWritingAnything) {
   EXPECT_FALSE(fileExists(dir.file("waveguide.report.txt")));
   EXPECT_FALSE(fileExists(dir.file("summary.csv")));
   EXPECT_EQ(readFile(dir.file("other/waveguide.plot.txt")), "readings");
+  for (const char* name : {"other/summary.csv", "other/summary.json", "other/summary.svg", "other/waveguide.json",
+                           "other/waveguide.report.txt", "other/waveguide.svg"})
+    EXPECT_EQ(readFile(dir.file(name)), manifest) << name;
   // An output reached through a link is the file linked to.
   ASSERT_EQ(::symlink("../falling_start.txt", dir.file("out/waveguide.report.txt").c_str()), 0);
   const ProgramResult linked =
@@ -353,26 +381,42 @@ TEST_F(Batch, RefusesAManifestWithABadCellNamingItsRowAndColumn) {
 
 TEST_F(Batch, ALinkPlantedDuringTheBatchCannotMakeAnOutputReplaceAFileAlreadyRead) {
   SKIP_ON_WINDOWS("no named pipe to hold the batch between two files");
-  ASSERT_EQ(::mkfifo(dir.file("later.txt").c_str(), 0644), 0);
-  const std::string before = readFile(dir.file("waveguide.txt"));
-  ProgramResult result;
-  std::thread batch([&] {
-    result = run({"batch", "--distance", "10", "--length", "20", "--out", "out", "waveguide.txt", "later.txt"});
-  });
-  // The batch reads the pipe once the first file's run is done.
-  const int pipe = openPipeForTheBatch(dir.file("later.txt"));
-  if (pipe < 0) batch.join();
-  ASSERT_GE(pipe, 0) << result.errors;
-  ASSERT_EQ(::symlink("../waveguide.txt", dir.file("out/later.report.txt").c_str()), 0);
-  const std::string readings = readFile(dir.file("falling_start.txt"));
-  ASSERT_EQ(::write(pipe, readings.data(), readings.size()), static_cast<ssize_t>(readings.size()));
-  ::close(pipe);
-  batch.join();
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.errors,
-            "standwave: later.txt: Runtime error 005 at 0001:0020. the report 'later.report.txt' would replace a "
-            "measurement file of the batch\n");
-  EXPECT_EQ(readFile(dir.file("waveguide.txt")), before);
+  writeFile(dir.file("m.csv"), "file\nwaveguide.txt\nlater.txt\n");
+  const struct {
+    std::vector<std::string> files;
+    const char* target;
+    const char* replaced;
+  } cases[] = {
+      {{"waveguide.txt", "later.txt"}, "../waveguide.txt", "a measurement file of the batch"},
+      {{"--manifest", "m.csv"}, "../m.csv", "the manifest of the batch"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir.file("out"));
+    std::filesystem::create_directory(dir.file("out"));
+    std::filesystem::remove(dir.file("later.txt"));
+    ASSERT_EQ(::mkfifo(dir.file("later.txt").c_str(), 0644), 0);
+    const std::string before = readFile(dir.file(std::string("out/") + c.target));
+    ProgramResult result;
+    std::thread batch([&] {
+      std::vector<std::string> arguments = {"batch", "--distance", "10", "--length", "20", "--out", "out"};
+      arguments.insert(arguments.end(), c.files.begin(), c.files.end());
+      result = run(arguments);
+    });
+    // The batch reads the pipe once the first file's run is done.
+    const int pipe = openPipeForTheBatch(dir.file("later.txt"));
+    if (pipe < 0) batch.join();
+    ASSERT_GE(pipe, 0) << result.errors;
+    ASSERT_EQ(::symlink(c.target, dir.file("out/later.report.txt").c_str()), 0);
+    const std::string readings = readFile(dir.file("falling_start.txt"));
+    ASSERT_EQ(::write(pipe, readings.data(), readings.size()), static_cast<ssize_t>(readings.size()));
+    ::close(pipe);
+    batch.join();
+    EXPECT_EQ(result.exitCode, 1) << c.target;
+    EXPECT_EQ(result.errors, std::string("standwave: later.txt: Runtime error 005 at 0001:0020. the report "
+                                         "'later.report.txt' would replace ") +
+                                 c.replaced + "\n");
+    EXPECT_EQ(readFile(dir.file(std::string("out/") + c.target)), before) << c.target;
+  }
 }
 
 TEST_F(Batch, TheSummariesAreGuardedAgainstTheStandardStreams) {

@@ -21,9 +21,10 @@ enum class FileKind : int {
   // A batch's: any of its measurement files, and an output of another of its runs.
   kBatchMeasurement = 10,
   kBatchOutput = 11,
-  kTable = 12,      // the table standwave convert reads
-  kConverted = 13,  // the measurement file it writes
-  kSmith = 14,      // the Smith chart, named on the command line
+  kTable = 12,          // the table standwave convert reads
+  kConverted = 13,      // the measurement file it writes
+  kSmith = 14,          // the Smith chart, named on the command line
+  kBatchManifest = 15,  // the manifest that names a batch's files
 };
 
 }  // namespace standwave

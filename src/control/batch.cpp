@@ -73,8 +73,8 @@ const Value* findFile(const ByInode<Value>& files, const FileIdentity& identity)
   return nullptr;
 }
 
-// The files no output of the batch may replace: its measurement files and
-// the outputs written so far.
+// The files no output of the batch may replace: its manifest, its
+// measurement files and the outputs written so far.
 struct BatchGuard {
   ByInode<FileKind> files;
 };
@@ -190,11 +190,13 @@ FileIdentity writeSummary(const std::string& path, std::span<const GuardedFile> 
 }
 
 // Why the planned outputs may not be written, or nothing: no output may
-// replace an input or another output, by any path or link. Fills `guard`
-// with the measurement files that exist.
-std::string guardRefusal(const CommandLine& line, std::span<const std::string> inputFiles, const BatchPlan& plan,
-                         BatchGuard& guard) {
+// replace the manifest read (`manifest`, an empty identity for none), an input
+// or another output, by any path or link. Fills `guard` with the manifest and
+// the measurement files that exist.
+std::string guardRefusal(const CommandLine& line, const FileIdentity& manifest, std::span<const std::string> inputFiles,
+                         const BatchPlan& plan, BatchGuard& guard) {
   const std::string& folder = line.outDir;
+  addGuarded(guard, manifest, FileKind::kBatchManifest);
   for (const std::string& input : inputFiles) {
     FileIdentity identity;
     if (identifyFile(input, identity)) addGuarded(guard, identity, FileKind::kBatchMeasurement);
@@ -224,8 +226,10 @@ std::string guardRefusal(const CommandLine& line, std::span<const std::string> i
     std::string path = inFolder(folder, name);
     FileIdentity identity;
     if (!identifyFile(path, identity)) continue;
-    if (guardedKind(guard, identity) != FileKind::kNone) {
-      return concat("the output ", inQuotes(path), " would replace a measurement file");
+    if (const FileKind kind = guardedKind(guard, identity); kind != FileKind::kNone) {
+      return concat(
+          "the output ", inQuotes(path),
+          kind == FileKind::kBatchManifest ? " would replace the manifest" : " would replace a measurement file");
     }
     if (const std::string* other = findFile(existing, identity); other != nullptr)
       return concat("the outputs ", inQuotes(*other), " and ", inQuotes(path), " are the same file");
@@ -291,6 +295,7 @@ struct Manifest {
   std::vector<std::string> columns;              // the user's own columns (and label), carried into the summaries
   std::vector<std::vector<std::string>> values;  // per file, its cells of `columns`
   std::vector<double> xs;                        // per file, its value of the --x column
+  FileIdentity identity;                         // the file read, which no output may replace
 };
 
 // The columns that give a file's answers, each with the option it stands for.
@@ -298,9 +303,9 @@ constexpr std::pair<std::string_view, std::string_view> kAnswerColumns[] = {
     {"distance", "--distance"}, {"length", "--length"},        {"step", "--step"},          {"smooth", "--smooth"},
     {"detector", "--detector"}, {"load", "--load-reflection"}, {"frequency", "--frequency"}};
 
-// The bytes of the manifest, read as a measurement file is (at most 64 MiB).
-std::string manifestBytes(const std::string& name) {
-  FileIdentity identity;
+// The bytes of the manifest, read as a measurement file is (at most 64 MiB);
+// `identity` receives the file read.
+std::string manifestBytes(const std::string& name, FileIdentity& identity) {
   const FileHandle file = openForReading(name, site::kMeasurementOpen, identity);
   std::string bytes;
   try {
@@ -328,7 +333,7 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
   const std::string where = concat("the manifest ", inQuotes(line.manifestName));
   std::string bytes;
   try {
-    bytes = manifestBytes(line.manifestName);
+    bytes = manifestBytes(line.manifestName, manifest.identity);
   } catch (const Fault& fault) {
     return concat(where, " cannot be read (error ", std::to_string(static_cast<int>(fault.code)),
                   fault.code == ErrorCode::kRangeCheck ? ": over 64 MiB)" : ")");
@@ -580,7 +585,7 @@ int runBatch(const CommandLine& line) {
     return kUsageExitCode;
   }
   BatchGuard guard;
-  if (const std::string refusal = guardRefusal(line, inputFiles, plan, guard); !refusal.empty()) {
+  if (const std::string refusal = guardRefusal(line, manifest.identity, inputFiles, plan, guard); !refusal.empty()) {
     refuseBatch(refusal);
     return kUsageExitCode;
   }

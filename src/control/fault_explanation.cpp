@@ -207,6 +207,8 @@ constexpr const char* kindName(FileKind kind) {
       return "the measurement file written";
     case FileKind::kSmith:
       return "the Smith chart";
+    case FileKind::kBatchManifest:
+      return "the manifest of the batch";
     case FileKind::kNone:
       break;
   }

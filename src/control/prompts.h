@@ -41,6 +41,7 @@ constexpr std::string_view filePrompt(FileKind kind) {
     case FileKind::kTable:
     case FileKind::kConverted:
     case FileKind::kSmith:
+    case FileKind::kBatchManifest:
       break;
   }
   return {};
