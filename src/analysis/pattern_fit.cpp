@@ -258,6 +258,10 @@ PatternFit fitPattern(const FitInput& input) {
   const Square& normal = final.normal;
   // Whether the readings determine every parameter, judged on J'J scaled to a
   // unit diagonal (the correlations), so that the readings' unit does not matter.
+  // A parameter the readings do not move at all has a diagonal of 0.
+  const char* const undetermined = "the readings do not determine the pattern's parameters";
+  for (int r = 0; r < kParameters; ++r)
+    if (!(normal(r, r) > 0.0)) return failed(fit, undetermined);
   Square correlation;
   for (int r = 0; r < kParameters; ++r)
     for (int c2 = 0; c2 < kParameters; ++c2)
@@ -266,7 +270,7 @@ PatternFit fitPattern(const FitInput& input) {
   const Eigen::LDLT<Square> factored(normal);
   if (!correlation.allFinite() || determined.info() != Eigen::Success || !determined.isPositive() ||
       !(determined.vectorD().minCoeff() > 1e-12) || factored.info() != Eigen::Success)
-    return failed(fit, "the readings do not determine the pattern's parameters");
+    return failed(fit, undetermined);
   const Real variance = rss / static_cast<Real>(fit.degreesOfFreedom);
   // Column by column: a solve for a matrix would go through Eigen's blocked
   // kernels, which ask the processor for its cache sizes (slow in a virtual
@@ -285,6 +289,7 @@ PatternFit fitPattern(const FitInput& input) {
   if (!(beta > 0.0 && beta < kPi / 2.0)) return failed(fit, "the fitted guide wavelength is below 4 samples");
   fit.residualRms = std::sqrt(variance);
   const Real ripple = c * (power((1.0 + g) * (1.0 + g), input.law) - power((1.0 - g) * (1.0 - g), input.law)) / 2.0;
+  if (!(ripple > 0.0)) return failed(fit, "the fitted pattern has no ripple");
   fit.noiseToRipple = fit.residualRms / ripple;
   if (!(fit.noiseToRipple < 1.0)) return failed(fit, "the residuals are as large as the ripple");
 
