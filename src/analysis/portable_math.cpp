@@ -64,7 +64,8 @@ SineCosine sincos(double x) {
   for (int n = 20; n >= 2; n -= 2) c = (1.0 - c) * r2 / static_cast<double>(n * (n - 1));
   const double sine = r - r * s;
   const double cosine = 1.0 - c;
-  const long long quadrant = static_cast<long long>(k) & 3;
+  // The quadrant from k modulo 4 (exact), as k may be beyond any integer type.
+  const long long quadrant = static_cast<long long>(std::fmod(k, 4.0)) & 3;
   switch (quadrant) {
     case 0:
       return {sine, cosine};

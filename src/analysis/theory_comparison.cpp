@@ -7,13 +7,15 @@
 
 #include "analysis/pattern_fit.h"
 #include "analysis/uncertainty.h"
+#include "common/real.h"
 
 namespace standwave {
 
 namespace {
 
 // `value` to `digits` significant digits in fixed form, from integer
-// arithmetic so that every system writes the same text.
+// arithmetic so that every system writes the same text; in exponent form from
+// 1e15 up and where the fixed form's 17 decimals would not hold the digits.
 std::string significant(Real value, int digits) {
   if (value == 0.0 || !std::isfinite(value)) return "0";
   // The decimal exponent and the scale by exact products and comparisons, no
@@ -29,7 +31,8 @@ std::string significant(Real value, int digits) {
     unit /= 10.0;
     --power;
   }
-  const int decimals = std::min(std::max(digits - 1 - power, 0), 17);
+  if (power >= 15 || digits - 1 - power > 17) return exponentText(value, digits);
+  const int decimals = std::max(digits - 1 - power, 0);
   Real scale = 1.0;
   for (int i = 0; i < decimals; ++i) scale *= 10.0;
   const long long scaled = std::llround(value * scale);
@@ -46,11 +49,13 @@ std::string significant(Real value, int digits) {
 // A value as given, such as a frequency: up to 6 significant digits, without trailing zeros.
 std::string given(Real value) {
   std::string text = significant(value, 6);
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
+  const std::size_t exponent = std::min(text.find('e'), text.size());
+  std::string mantissa = text.substr(0, exponent);
+  if (mantissa.find('.') != std::string::npos) {
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+    if (mantissa.back() == '.') mantissa.pop_back();
   }
-  return text;
+  return mantissa + text.substr(exponent);
 }
 
 [[gnu::cold]] void describeMismatch(const TheoryComparison& c, std::vector<Finding>& findings) {

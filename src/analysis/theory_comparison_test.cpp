@@ -97,5 +97,34 @@ TEST(TheoryComparison, WarnsOfAnAttenuationManyTimesTheWalls) {
   EXPECT_TRUE(theoryFindings(compareWithTheory(wr90(9.4, ""), MeasuredWavelength{}, 0.1)).empty());
 }
 
+TEST(TheoryComparison, TheWarningsNumbersStayReadableAtAnyMagnitude) {
+  // Far beyond a real measurement (a step of 1.7e38 or 1e-20 mm, 1e20 GHz)
+  // the numbers come in exponent form, never as an overflowed integer.
+  const struct {
+    Real frequencyGHz;
+    Real mm;
+    std::string_view text;
+  } cases[] = {
+      {9.4, 1.7e38,
+       "the measured guide wavelength 1.7000e+38 mm differs from the TE10 44.511 mm by 3.8e+38 % (1.7e+39 standard "
+       "uncertainties); the readings imply 6.5571 GHz: check the step, the frequency and the guide"},
+      {9.4, 1e-20,
+       "the measured guide wavelength 1.0000e-20 mm differs from the TE10 44.511 mm by -100 % (445 standard "
+       "uncertainties); the readings imply 2.9979e+22 GHz: check the step, the frequency and the guide"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Finding> findings =
+        theoryFindings(compareWithTheory(wr90(c.frequencyGHz, ""), measured(c.mm, 0.1), 0.0));
+    ASSERT_EQ(findings.size(), 1U) << c.mm;
+    EXPECT_EQ(findings[0].text, c.text) << c.mm;
+  }
+  const std::vector<Finding> walls =
+      theoryFindings(compareWithTheory(wr90(1.7e20, "copper"), MeasuredWavelength{}, 1e30));
+  ASSERT_EQ(walls.size(), 1U);
+  EXPECT_EQ(walls[0].text.substr(0, 129),
+            "the measured attenuation 1.000e+30 dB/cm is 4.1e+23 times the 2441071 dB/cm that copper walls lose at "
+            "1.7e+20 GHz: the test guide");
+}
+
 }  // namespace
 }  // namespace standwave

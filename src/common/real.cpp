@@ -1,6 +1,7 @@
 // Checked arithmetic of the real type.
 #include "common/real.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace standwave {
@@ -32,6 +33,39 @@ Real realLn(Real value, Location where) {
 Real realSqrt(Real value, Location where) {
   if (value < 0.0 || std::isnan(value)) raiseFault(ErrorCode::kInvalidRealOperation, where);
   return checkedResult(std::sqrt(value), where);
+}
+
+std::string exponentText(Real value, int digits) {
+  if (value == 0.0 || !std::isfinite(value)) return "0";
+  digits = std::clamp(digits, 1, 17);
+  // Below the normal range the units' divisions lose their digits: lift first.
+  const bool lifted = std::fabs(value) < 1e-290;
+  const Real magnitude = lifted ? std::fabs(value) * 1e300 : std::fabs(value);
+  int power = lifted ? -300 : 0;
+  Real unit = 1.0;
+  while (unit * 10.0 <= magnitude && power < 400) {
+    unit *= 10.0;
+    ++power;
+  }
+  while (unit > magnitude && power > -400) {
+    unit /= 10.0;
+    --power;
+  }
+  long long top = 1;
+  for (int i = 1; i < digits; ++i) top *= 10;
+  // The mantissa lies in [1, 10); a rounding up to 10 carries into the power.
+  long long scaled = std::llround(std::clamp(magnitude / unit, 1.0, 10.0) * static_cast<Real>(top));
+  if (scaled >= top * 10) {
+    scaled /= 10;
+    ++power;
+  }
+  const std::string mantissa = std::to_string(std::max(scaled, top));
+  std::string text = value < 0.0 ? "-" : "";
+  text += mantissa.front();
+  if (digits > 1) text.append(".").append(mantissa, 1);
+  const int exponent = power < 0 ? -power : power;
+  text.append(power < 0 ? "e-" : "e+").append(exponent < 10 ? "0" : "").append(std::to_string(exponent));
+  return text;
 }
 
 }  // namespace standwave

@@ -2,6 +2,8 @@
 // six-byte real (magnitudes 2^-128 to 2^127), with checked arithmetic.
 #pragma once
 
+#include <string>
+
 #include "common/fault.h"
 
 namespace standwave {
@@ -27,5 +29,12 @@ Real realDivide(Real dividend, Real divisor, Location where);
 Real realLn(Real value, Location where);
 // Square root; a negative argument raises 207.
 Real realSqrt(Real value, Location where);
+
+// `value` to `digits` (1 to 17) significant digits in exponent form, such as
+// "-1.50000e+32", from exact products and integer arithmetic so that every
+// system writes the same text; any finite value gives sensible text, zero and
+// a non-finite value give "0". For the number texts' magnitudes beyond their
+// fixed forms.
+std::string exponentText(Real value, int digits);
 
 }  // namespace standwave

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "support/fault_test_support.h"
 
@@ -38,6 +39,26 @@ TEST(Real, OperationsFollowTheRules) {
   EXPECT_EQ(faultCodeOf([] { realSqrt(-1.0, kHere); }), 207);
   EXPECT_EQ(realSubtract(3.0, 3.0, kHere), 0.0);
   EXPECT_FALSE(std::signbit(realSubtract(-3.0, -3.0, kHere)));
+}
+
+TEST(Real, ExponentTextHoldsAnyFiniteValue) {
+  const struct {
+    Real value;
+    int digits;
+    std::string_view text;
+  } cases[] = {
+      {1.49896229e32, 6, "1.49896e+32"},
+      {-1.7e38, 6, "-1.70000e+38"},
+      {std::numeric_limits<double>::max(), 6, "1.79769e+308"},
+      {-std::numeric_limits<double>::max(), 2, "-1.8e+308"},
+      {9.9999999e15, 3, "1.00e+16"},  // the rounding carries into the power
+      {1e-20, 5, "1.0000e-20"},
+      {2.6e-7, 1, "3e-07"},
+      {std::numeric_limits<double>::denorm_min(), 3, "4.94e-324"},
+      {0.0, 6, "0"},
+      {std::nan(""), 6, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(exponentText(c.value, c.digits), c.text) << c.value;
 }
 
 }  // namespace

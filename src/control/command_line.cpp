@@ -10,6 +10,7 @@
 
 #include "common/chars.h"
 #include "common/constants.h"
+#include "common/real.h"
 #include "common/utf8_text.h"
 #include "control/prompts.h"
 #include "input/number_text.h"
@@ -190,10 +191,17 @@ std::string storeConductivity(CommandLine& line, std::string_view value) {
   return {};
 }
 
+// The farthest a short's minimum may stand from the readings' start, in mm.
+constexpr Real kShortMinimumLimitMm = 1e6;
+
 std::string storeShortMinimum(CommandLine& line, std::string_view value) {
   const std::optional<Real> position = parseRealText(value);
   if (!position || *position < 0.0)
     return "needs a position of 0 mm or more on the readings' axis, not '" + escapeForMessage(value) + "'";
+  // Far beyond any recording the minimum's whole half wavelengths swamp the
+  // digits of its offset, and the impedance read would be noise.
+  if (*position > kShortMinimumLimitMm)
+    return "needs a position of at most 1000000 mm on the readings' axis, not '" + escapeForMessage(value) + "'";
   line.shortGiven = true;
   line.shortMinimumMm = *position;
   return {};
@@ -343,9 +351,9 @@ bool given(std::span<const OptionRow> table, const std::vector<bool>& seen, std:
 }
 
 // `value` with three decimals, from integer arithmetic (the same text on
-// every system); a value beyond them in the report's number form.
+// every system); a value from 1e12 up in exponent form.
 std::string threeDecimals(double value) {
-  if (!(value < 1e12)) return std::to_string(value);
+  if (!(value < 1e12)) return exponentText(value, 6);
   const long long scaled = std::llround(value * 1000.0);
   std::string fraction = std::to_string(scaled % 1000);
   fraction.insert(0, 3 - fraction.size(), '0');
@@ -646,8 +654,9 @@ std::string usageText() {
              "\n"
              "The load's impedance (a run):\n"
              "  --short-minimum MM  with --step: where a minimum stood, on the readings' mm\n"
-             "                   axis, with a short circuit in place of the load; the JSON\n"
-             "                   file then gives the load's reflection and impedance (fit)\n"
+             "                   axis (0 to 1000000), with a short circuit in place of the\n"
+             "                   load; the JSON file then gives the load's reflection and\n"
+             "                   impedance (fit)\n"
              "  --axis-toward WHICH  which way the positions grow: generator (the default)\n"
              "                   or load\n"
              "  --impedance OHMS the guide's wave impedance, for the load's in ohms (else\n"

@@ -15,6 +15,7 @@
 #include "analysis/smoothing.h"
 #include "analysis/uncertainty.h"
 #include "common/file_system.h"
+#include "common/real.h"
 #include "common/sites.h"
 #include "control/fault_explanation.h"
 #include "control/prompts.h"
@@ -272,8 +273,10 @@ void analyse(RunState& state, const RunOptions& options) {
   state.impedance = load;
 }
 
-// `value` with `decimals` (1 or 2) decimals, from integer arithmetic.
+// `value` with `decimals` (1 or 2) decimals, from integer arithmetic; a
+// magnitude from 1e12 up in exponent form.
 std::string fixed(Real value, int decimals) {
+  if (!(std::fabs(value) < 1e12)) return exponentText(value, 6);
   const long long scale = decimals == 1 ? 10 : 100;
   const long long scaled = std::llround(value * static_cast<Real>(scale));
   const long long magnitude = scaled < 0 ? -scaled : scaled;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/portable_math.h"
+#include "common/real.h"
 #include "output/xml_text.h"
 
 namespace standwave {
@@ -21,10 +22,12 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kEllipse95 = 2.4477468306808161;
 
 // `value` with `decimals` decimals, from integer arithmetic so that every
-// platform prints the same digits; "-0" is "0".
+// platform prints the same digits; "-0" is "0". Where the scaled value passes
+// 1e15 (or is not finite) in exponent form, which the integers cannot hold.
 std::string fixedText(double value, int decimals) {
   long long scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
+  if (!(std::fabs(value) * static_cast<double>(scale) < 1e15)) return exponentText(value, 6);
   const long long scaled = std::llround(value * static_cast<double>(scale));
   const long long magnitude = scaled < 0 ? -scaled : scaled;
   std::string text = scaled < 0 ? "-" : "";
@@ -40,6 +43,7 @@ std::string fixedText(double value, int decimals) {
 // A coordinate on the canvas: two decimals, trailing zeros dropped.
 std::string at(double value) {
   std::string text = fixedText(value, 2);
+  if (text.find('e') != std::string::npos) return text;
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
   return text == "-0" ? "0" : text;

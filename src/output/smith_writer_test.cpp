@@ -101,5 +101,25 @@ TEST(SmithWriter, WithoutAnImpedanceTheChartSaysSoAndShowsNoLoad) {
   EXPECT_NE(svg.find(">standwave</text>"), std::string::npos);
 }
 
+TEST(SmithWriter, AnyFiniteFigureGivesWellFormedText) {
+  // Figures far beyond a real load (a pattern read absurdly far from the
+  // short) once overflowed the integer digits and cut the chart short.
+  const Measurement measurement = titled("far");
+  LoadImpedance z = loadOf({0.3, 0.2});
+  z.real.value = 1e37;
+  z.imag.value = -1.7e38;
+  z.real.standardUncertainty = 2.5e30;
+  z.distanceMm.value = 1e300;
+  const PatternMinimum pattern{.known = true, .wavelengthMm = 44.5};
+  const SmithInput input{
+      .measurement = measurement, .impedance = &z, .pattern = &pattern, .settings = {.shortMinimumMm = 1e37}};
+  const std::string svg = textWrittenBy([&](TextSink& sink) { writeSmithChart(sink, input); });
+  EXPECT_EQ(xmlProblem(svg), "");
+  EXPECT_NE(svg.find("z_L = 1.00000e+37 \xE2\x88\x92 1.70000e+38j (\xC2\xB1 2.50000e+30, "), std::string::npos);
+  EXPECT_NE(svg.find("d = 1.00000e+300 mm = 2.24719e+298 \xCE\xBB_g to the load's minimum from the short's at "
+                     "1.00000e+37 mm"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace standwave
