@@ -54,6 +54,9 @@ double log(double x) {
 double pow(double x, double y) { return exp(y * log(x)); }
 
 SineCosine sincos(double x) {
+  // From 2^52 up no digit of a turn is left and the reduction below would leave
+  // a huge remainder: reduce by the double nearest 2 pi first (fmod is exact).
+  if (!(std::fabs(x) < 0x1p52)) x = std::fmod(x, 6.283185307179586);
   const double k = std::nearbyint(x / 1.57079632679489655800e+00);
   const double r = ((x - k * kPiOver2Parts[0]) - k * kPiOver2Parts[1]) - k * kPiOver2Parts[2];
   const double r2 = r * r;

@@ -31,5 +31,13 @@ TEST(PortableMath, AgreesWithTheCLibraryToAFewUlp) {
   EXPECT_NEAR(portable::pow(2.0, 0.5), std::sqrt(2.0), 1e-15);
 }
 
+TEST(PortableMath, ASineOfAHugeArgumentStaysOnTheUnitCircle) {
+  // Beyond 2^63 quarter turns the quadrant once came from a cast that overflowed.
+  for (const double x : {1e19, -1e19, 1.7e38, -1.7e38, 1e300}) {
+    const auto sc = portable::sincos(x);
+    EXPECT_NEAR(sc.sine * sc.sine + sc.cosine * sc.cosine, 1.0, 1e-12) << x;
+  }
+}
+
 }  // namespace
 }  // namespace standwave
