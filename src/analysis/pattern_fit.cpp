@@ -258,14 +258,15 @@ PatternFit fitPattern(const FitInput& input) {
   const Square& normal = final.normal;
   // Whether the readings determine every parameter, judged on J'J scaled to a
   // unit diagonal (the correlations), so that the readings' unit does not matter.
-  // A parameter the readings do not move at all has a diagonal of 0.
+  // A parameter the readings do not move at all has a diagonal of 0; each
+  // diagonal's root is taken alone, as their product can underflow to 0.
   const char* const undetermined = "the readings do not determine the pattern's parameters";
   for (int r = 0; r < kParameters; ++r)
     if (!(normal(r, r) > 0.0)) return failed(fit, undetermined);
   Square correlation;
   for (int r = 0; r < kParameters; ++r)
     for (int c2 = 0; c2 < kParameters; ++c2)
-      correlation(r, c2) = normal(r, c2) / std::sqrt(normal(r, r) * normal(c2, c2));
+      correlation(r, c2) = normal(r, c2) / std::sqrt(normal(r, r)) / std::sqrt(normal(c2, c2));
   const Eigen::LDLT<Square> determined(correlation);
   const Eigen::LDLT<Square> factored(normal);
   if (!correlation.allFinite() || determined.info() != Eigen::Success || !determined.isPositive() ||
