@@ -10,6 +10,7 @@
 
 #include "analysis/distance_suggestion.h"
 #include "analysis/recording_checks.h"
+#include "common/real.h"
 
 namespace standwave {
 
@@ -127,9 +128,11 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
 }
 
 [[gnu::cold]] void describeSpread(const RunFacts& facts, std::vector<Finding>& findings) {
-  const long long percent = std::llround(std::fabs(facts.summary.devA) * 100.0);
+  // A mean that nearly cancels can leave a spread beyond the integers' reach.
+  const Real share = std::fabs(facts.summary.devA) * 100.0;
+  const std::string percent = share < 1e15 ? std::to_string(std::llround(share)) : exponentText(share, 2);
   findings.push_back({"large-spread",
-                      "the periods' attenuations spread by " + std::to_string(percent) + " % of their mean" +
+                      "the periods' attenuations spread by " + percent + " % of their mean" +
                           (suggestionInUse(facts) ? ", with the suggested distance and window: the readings themselves "
                                                     "vary too much for the period method (noise, drift or a contrast "
                                                     "near the reflection's); a wider --smooth window steadies the "

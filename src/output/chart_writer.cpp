@@ -43,7 +43,8 @@ struct Coordinate {
 };
 
 Coordinate coordinate(double value) {
-  const long long hundredths = std::llround(value * 100.0);
+  // Clamped far off the canvas, within the integers and the text's 24 places.
+  const long long hundredths = std::llround(std::clamp(value, -1e12, 1e12) * 100.0);
   const auto magnitude = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
   unsigned long long whole = magnitude / 100;
   const unsigned long long part = magnitude % 100;
