@@ -105,7 +105,7 @@ Real student(Real degreesOfFreedom) {
   return studentT975(whole);
 }
 
-UncertainValue uncertain(Real value, Real variance, Real t) {
+FitQuantity uncertain(Real value, Real variance, Real t) {
   const Real u = std::sqrt(std::max(variance, 0.0));
   return {value, u, value - t * u, value + t * u};
 }

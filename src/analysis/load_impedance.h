@@ -57,24 +57,16 @@ struct ImpedanceSettings {
   Real lengthMm = 0.0;
 };
 
-// A value, its standard uncertainty and its 95 % interval.
-struct UncertainValue {
-  Real value = 0.0;
-  Real standardUncertainty = 0.0;
-  Real low = 0.0;
-  Real high = 0.0;
-};
-
 struct LoadImpedance {
-  UncertainValue distanceMm;  // d: from the short's minimum to the load's next one towards the generator
-  UncertainValue reflection;  // |G_L| at the load
-  UncertainValue phaseDeg;    // theta = pi + 2 beta d, in (-180, 180]
-  UncertainValue real;        // of z_L = (1 + G_L) / (1 - G_L), normalized
-  UncertainValue imag;
+  FitQuantity distanceMm;  // d: from the short's minimum to the load's next one towards the generator
+  FitQuantity reflection;  // |G_L| at the load
+  FitQuantity phaseDeg;    // theta = pi + 2 beta d, in (-180, 180]
+  FitQuantity real;        // of z_L = (1 + G_L) / (1 - G_L), normalized
+  FitQuantity imag;
   bool inOhms = false;  // with a reference impedance
   Real referenceOhm = 0.0;
-  UncertainValue realOhm;
-  UncertainValue imagOhm;
+  FitQuantity realOhm;
+  FitQuantity imagOhm;
   // The reflection's real and imaginary part and their covariance, for the
   // Smith chart's ellipse of uncertainty.
   Real gammaRe = 0.0;

@@ -260,9 +260,9 @@ void analyse(RunState& state, const RunOptions& options) {
   const LoadImpedance load = loadImpedance(state.pattern, settings);
   // A reflection of 1 or more at the load (a |G| near 1 referred through the
   // walls' loss) has no finite impedance to write.
-  const UncertainValue* figures[] = {&load.distanceMm, &load.reflection, &load.phaseDeg, &load.real,
-                                     &load.imag,       &load.realOhm,    &load.imagOhm};
-  const bool finite = std::all_of(std::begin(figures), std::end(figures), [](const UncertainValue* figure) {
+  const FitQuantity* figures[] = {&load.distanceMm, &load.reflection, &load.phaseDeg, &load.real,
+                                  &load.imag,       &load.realOhm,    &load.imagOhm};
+  const bool finite = std::all_of(std::begin(figures), std::end(figures), [](const FitQuantity* figure) {
     return std::isfinite(figure->value) && std::isfinite(figure->low) && std::isfinite(figure->high);
   });
   if (!finite || !(load.reflection.value < 1.0)) {

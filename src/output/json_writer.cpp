@@ -166,7 +166,7 @@ Json fitJson(const PatternFit& fit, Real stepMm) {
               {"iterations", fit.iterations}};
 }
 
-Json uncertainJson(const UncertainValue& value) {
+Json uncertainJson(const FitQuantity& value) {
   return Json{{"value", value.value},
               {"standardUncertainty", value.standardUncertainty},
               {"interval95", Json::array({value.low, value.high})}};
