@@ -1,12 +1,13 @@
-# Installing the program, its manual, README and examples, and packing them
-# with CPack as a .deb and a .tar.gz.
+# Installing the program, its manual, README, user guide and examples, and
+# packing them with CPack as a .deb and a .tar.gz.
 include(GNUInstallDirs)
 
 if(WIN32)
-  # The release archive for Windows: the program, the README and the examples
-  # side by side in standwave-<version>-win64.zip.
+  # The release archive for Windows: the program, the README, the user guide and
+  # the examples side by side in standwave-<version>-win64.zip.
   install(TARGETS standwave RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
+  install(DIRECTORY doc/guide DESTINATION doc)
   install(DIRECTORY examples/ DESTINATION examples)
   set(CPACK_PACKAGE_NAME standwave)
   set(CPACK_PACKAGE_FILE_NAME "standwave-${PROJECT_VERSION}-win64")
@@ -32,6 +33,8 @@ endif()
 install(FILES completion/standwave.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME standwave)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README's links lead into doc/guide/, kept at that place beside it.
+install(DIRECTORY doc/guide DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # Manual pages are installed compressed, as Debian's packages have them; -n

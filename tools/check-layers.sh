@@ -1,6 +1,6 @@
 #!/bin/sh
-# Fails when a file of src/ includes a header of a layer above its own (README,
-# "Layers"). Unit tests may also include the test support in tests/support/.
+# Fails when a file of src/ includes a header of a layer above its own (HACKING.md,
+# "Folders and layers"). Unit tests may also include the test support in tests/support/.
 set -eu
 cd "$(dirname "$0")/.."
 
