@@ -98,26 +98,10 @@ Real dominantPeriodOf(const std::array<Real, kMaxSamples + 1>& residual, int n, 
 
 // The periods the extraction's scans record with this distance, before any
 // contrast test: the cuts, whatever the scale of the readings.
-int cutsWith(const SampleSeries& series, int start, bool startsOnRise, int distance) {
+int cutsWith(const SampleSeries& series, const WalkStart& start, int distance) {
   int cuts = 0;
-  int cursor = start;
-  while (cursor < series.n) {
-    PeriodRecord found;
-    const bool recorded = startsOnRise ? scanPeakThenValley(series, cursor, distance, found)
-                                       : scanValleyThenPeak(series, cursor, distance, found);
-    if (recorded) ++cuts;
-  }
+  forEachCut(series, start, distance, [&cuts](const PeriodRecord&) { return ++cuts > 0; });
   return cuts;
-}
-
-// Where the extraction's walk starts on the series and which way it goes; false
-// when the readings are all equal.
-bool walkStart(const SampleSeries& series, int& start, bool& startsOnRise) {
-  start = 1;
-  while (start < series.n && at(series, start) == at(series, start + 1)) ++start;
-  if (start >= series.n) return false;
-  startsOnRise = at(series, start) < at(series, start + 1);
-  return true;
 }
 
 // The period of the readings minus their line; 0 when there is none or it
@@ -132,7 +116,7 @@ Real periodOf(const SampleSeries& series, std::array<Real, kMaxSamples + 1>& res
 
 // The distance in the middle of the widest range of distances that cut one
 // count of periods closest to the cycles the series holds; 0 when none cuts.
-int plateauDistance(const SampleSeries& series, int start, bool startsOnRise, Real period) {
+int plateauDistance(const SampleSeries& series, const WalkStart& start, Real period) {
   const Real cycles = static_cast<Real>(series.n - 1) / period;
   // A fall is never longer than a period, so longer distances cut nothing new.
   const int lastDistance = std::min(series.n - 1, static_cast<int>(std::ceil(period)));
@@ -140,7 +124,7 @@ int plateauDistance(const SampleSeries& series, int start, bool startsOnRise, Re
   int tried = 0;
   while (tried < lastDistance) {
     ++tried;
-    cuts[static_cast<std::size_t>(tried)] = cutsWith(series, start, startsOnRise, tried);
+    cuts[static_cast<std::size_t>(tried)] = cutsWith(series, start, tried);
     if (cuts[static_cast<std::size_t>(tried)] == 0) break;
   }
 
@@ -166,37 +150,29 @@ int plateauDistance(const SampleSeries& series, int start, bool startsOnRise, Re
 
 // Whether the walk with this distance puts every two successive minima within
 // 25 % of the period apart, over at least two of them.
-bool cutsOncePerCycle(const SampleSeries& series, int start, bool startsOnRise, int distance, Real period) {
-  int cursor = start;
+bool cutsOncePerCycle(const SampleSeries& series, const WalkStart& start, int distance, Real period) {
   int minima = 0;
   int lastMinimum = 0;
-  while (cursor < series.n) {
-    PeriodRecord found;
-    const bool recorded = startsOnRise ? scanPeakThenValley(series, cursor, distance, found)
-                                       : scanValleyThenPeak(series, cursor, distance, found);
-    if (!recorded) continue;
-    if (minima > 0) {
-      const Real spacing = static_cast<Real>(found.minAt - lastMinimum);
-      if (std::fabs(spacing - period) > 0.25 * period) return false;
-    }
+  const bool even = forEachCut(series, start, distance, [&](const PeriodRecord& found) {
+    if (minima > 0 && std::fabs(static_cast<Real>(found.minAt - lastMinimum) - period) > 0.25 * period) return false;
     ++minima;
     lastMinimum = found.minAt;
-  }
-  return minima >= 2;
+    return true;
+  });
+  return even && minima >= 2;
 }
 
 }  // namespace
 
 DistanceSuggestion suggestExtremumDistance(const SampleSeries& series) {
   const DistanceSuggestion none;
-  int start = 1;
-  bool startsOnRise = true;
-  if (!walkStart(series, start, startsOnRise)) return none;
+  const WalkStart start = walkStart(series);
+  if (!start.found) return none;
   std::array<Real, kMaxSamples + 1> residual{};
   Real energy = 0.0;
   const Real period = periodOf(series, residual, energy);
   if (period == 0.0) return none;
-  const int distance = plateauDistance(series, start, startsOnRise, period);
+  const int distance = plateauDistance(series, start, period);
   if (distance == 0) return none;
   DistanceSuggestion suggestion;
   suggestion.distance = distance;
@@ -218,9 +194,8 @@ int smoothingWindowFor(Real period) {
 
 DistanceSuggestion suggestCut(const SampleSeries& series) {
   DistanceSuggestion suggestion;
-  int start = 1;
-  bool startsOnRise = true;
-  if (!walkStart(series, start, startsOnRise)) return suggestion;
+  const WalkStart start = walkStart(series);
+  if (!start.found) return suggestion;
   std::array<Real, kMaxSamples + 1> residual{};
   Real energy = 0.0;
   const Real period = periodOf(series, residual, energy);
@@ -238,19 +213,18 @@ DistanceSuggestion suggestCut(const SampleSeries& series) {
 
   const auto tryWindow = [&](int window) {
     if (window == kNoSmoothing) {
-      const int distance = plateauDistance(series, start, startsOnRise, period);
-      if (distance == 0 || !cutsOncePerCycle(series, start, startsOnRise, distance, period)) return false;
+      const int distance = plateauDistance(series, start, period);
+      if (distance == 0 || !cutsOncePerCycle(series, start, distance, period)) return false;
       suggestion.distance = distance;
       suggestion.window = kNoSmoothing;
       return true;
     }
     SampleSeries smoothed;
     const int used = smoothReadings(series, window, smoothed);
-    int smoothedStart = 1;
-    bool smoothedRise = true;
-    if (used != window || !walkStart(smoothed, smoothedStart, smoothedRise)) return false;
-    const int distance = plateauDistance(smoothed, smoothedStart, smoothedRise, period);
-    if (distance == 0 || !cutsOncePerCycle(smoothed, smoothedStart, smoothedRise, distance, period)) return false;
+    const WalkStart smoothedStart = walkStart(smoothed);
+    if (used != window || !smoothedStart.found) return false;
+    const int distance = plateauDistance(smoothed, smoothedStart, period);
+    if (distance == 0 || !cutsOncePerCycle(smoothed, smoothedStart, distance, period)) return false;
     suggestion.distance = distance;
     suggestion.window = window;
     return true;

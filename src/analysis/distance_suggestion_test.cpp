@@ -67,19 +67,8 @@ Wave standingWave(std::uint64_t& state, double scale, double noiseShare) {
 // The periods the extraction's scans cut with this distance (no contrast test,
 // so the count is the same whatever a falling scan's running minimum starts at).
 int cuts(const SampleSeries& series, int distance) {
-  int cursor = 1;
-  while (cursor < series.n &&
-         series.x[static_cast<std::size_t>(cursor)] == series.x[static_cast<std::size_t>(cursor) + 1])
-    ++cursor;
-  if (cursor >= series.n) return 0;
-  const bool rising = series.x[static_cast<std::size_t>(cursor)] < series.x[static_cast<std::size_t>(cursor) + 1];
   int count = 0;
-  while (cursor < series.n) {
-    PeriodRecord found;
-    if (rising ? scanPeakThenValley(series, cursor, distance, found)
-               : scanValleyThenPeak(series, cursor, distance, found))
-      ++count;
-  }
+  forEachCut(series, walkStart(series), distance, [&count](const PeriodRecord&) { return ++count > 0; });
   return count;
 }
 

@@ -102,21 +102,22 @@ bool scanValleyThenPeak(const SampleSeries& series, int& cursor, int extremumDis
   return true;
 }
 
+WalkStart walkStart(const SampleSeries& series) {
+  WalkStart start;
+  while (start.at < series.n && at(series, start.at) == at(series, start.at + 1)) ++start.at;
+  start.found = start.at < series.n;
+  start.rising = start.found && at(series, start.at) < at(series, start.at + 1);
+  return start;
+}
+
 void extractPeriods(const SampleSeries& series, int extremumDistance, Real guideLengthCm, PeriodTable& table,
                     const ContrastRule& rule) {
   table.periodCount = 0;
   table.rejectedCount = 0;
-  int cursor = 1;
-  while (cursor < series.n && at(series, cursor) == at(series, cursor + 1)) ++cursor;
-  if (cursor < series.n) {
-    const bool startsOnRise = at(series, cursor) < at(series, cursor + 1);
-    while (cursor < series.n) {
-      PeriodRecord found;
-      const bool recorded = startsOnRise ? scanPeakThenValley(series, cursor, extremumDistance, found)
-                                         : scanValleyThenPeak(series, cursor, extremumDistance, found);
-      if (recorded) retainPeriod(table, found, guideLengthCm, rule);
-    }
-  }
+  forEachCut(series, walkStart(series), extremumDistance, [&](const PeriodRecord& found) {
+    retainPeriod(table, found, guideLengthCm, rule);
+    return true;
+  });
 }
 
 }  // namespace standwave

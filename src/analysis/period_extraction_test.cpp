@@ -171,5 +171,39 @@ TEST(PeriodExtraction, AThirtyFirstPeriodStillRaisesItsOwnFaults) {
   EXPECT_EQ(faultCode, 200);
 }
 
+// Where the walk starts and which way it goes, and that a visitor that
+// stops ends the walk at the period it was handed.
+TEST(PeriodExtraction, WalkStartsAtTheFirstChangeAndStopsWhenTold) {
+  const struct {
+    std::vector<double> readings;
+    bool found;
+    int at;
+    bool rising;
+  } cases[] = {
+      {{3, 3, 3}, false, 3, false},      {{3}, false, 1, false},  {{2, 2, 5, 1}, true, 2, true},
+      {{7, 7, 7, 4, 6}, true, 3, false}, {{1, 2}, true, 1, true},
+  };
+  for (const auto& c : cases) {
+    const WalkStart start = walkStart(seriesFrom(c.readings));
+    EXPECT_EQ(start.found, c.found) << c.readings.size();
+    EXPECT_EQ(start.at, c.at) << c.readings.size();
+    EXPECT_EQ(start.rising, c.rising) << c.readings.size();
+  }
+  const SampleSeries series = seriesFrom({1, 5, 2, 6, 1, 7, 0, 3});
+  std::vector<int> minima;
+  const bool ended = forEachCut(series, walkStart(series), 1, [&](const PeriodRecord& found) {
+    minima.push_back(found.minAt);
+    return minima.size() < 2;
+  });
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(minima, (std::vector<int>{3, 5}));
+  minima.clear();
+  EXPECT_TRUE(forEachCut(series, walkStart(series), 1, [&](const PeriodRecord& found) {
+    minima.push_back(found.minAt);
+    return true;
+  }));
+  EXPECT_EQ(minima, (std::vector<int>{3, 5, 7}));
+}
+
 }  // namespace
 }  // namespace standwave

@@ -36,23 +36,14 @@ RecordingSetup labRecording(std::uint64_t& state, double law, double noise) {
 // Whether the walk over `series` with `distance` puts every two successive
 // minima within 25 % of half a guide wavelength apart.
 bool cutsRight(const SampleSeries& series, int distance, double halfWavelength) {
-  int cursor = 1;
-  while (cursor < series.n &&
-         series.x[static_cast<std::size_t>(cursor)] == series.x[static_cast<std::size_t>(cursor) + 1])
-    ++cursor;
-  if (cursor >= series.n) return false;
-  const bool rising = series.x[static_cast<std::size_t>(cursor)] < series.x[static_cast<std::size_t>(cursor) + 1];
   int minima = 0;
   int last = 0;
-  while (cursor < series.n) {
-    PeriodRecord found;
-    if (!(rising ? scanPeakThenValley(series, cursor, distance, found)
-                 : scanValleyThenPeak(series, cursor, distance, found)))
-      continue;
+  const bool even = forEachCut(series, walkStart(series), distance, [&](const PeriodRecord& found) {
     if (minima++ > 0 && std::fabs(found.minAt - last - halfWavelength) > 0.25 * halfWavelength) return false;
     last = found.minAt;
-  }
-  return minima >= 2;
+    return true;
+  });
+  return even && minima >= 2;
 }
 
 TEST(SuggestionInNoise, CutsRightInAtLeast95PercentOfRecordingsPerLawAndNoise) {

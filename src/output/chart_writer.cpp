@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/guide_wavelength.h"
+#include "analysis/period_extraction.h"
 #include "analysis/uncertainty.h"
 #include "output/decimal_digits.h"
 #include "output/number_format.h"
@@ -563,16 +564,6 @@ void drawFaultMark(Svg& svg, const Scale& scale, int faultAt) {
   svg.emit("</g>\n");
 }
 
-// Whether the extraction took the series as starting on a fall.
-bool startsOnFall(const SampleSeries& series) {
-  int cursor = 1;
-  while (cursor < series.n &&
-         series.x[static_cast<std::size_t>(cursor)] == series.x[static_cast<std::size_t>(cursor) + 1])
-    ++cursor;
-  return cursor < series.n &&
-         series.x[static_cast<std::size_t>(cursor)] > series.x[static_cast<std::size_t>(cursor) + 1];
-}
-
 }  // namespace
 
 void writeChart(TextSink& chart, const ChartInput& input) {
@@ -657,8 +648,8 @@ void writeChart(TextSink& chart, const ChartInput& input) {
   drawMarks(svg, scale, input.table, walked);
   drawPeriodNumbers(svg, scale, input.table);
   drawPanel(svg, input);
-  drawLegend(svg, input.table.rejectedCount, startsOnFall(walked), input.smoothed != nullptr,
-             input.fit != nullptr && input.fit->converged);
+  drawLegend(svg, input.table.rejectedCount, walkStart(walked).found && !walkStart(walked).rising,
+             input.smoothed != nullptr, input.fit != nullptr && input.fit->converged);
   drawFindings(svg, warnings);
   svg.emit("</svg>\n");
 }
