@@ -150,19 +150,34 @@ std::string namesOf(const Table& table) {
   return names;
 }
 
+// The text without the blanks and tabs around it.
+std::string_view trimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::string storeGuide(CommandLine& line, std::string_view value) {
   if (const std::optional<NamedGuide> guide = namedGuide(value)) {
     line.guide.size = guide->size;
     line.guide.guideName = guide->name;
     return {};
   }
-  const std::size_t by = value.find_first_of("xX");
-  if (by == std::string_view::npos || value.empty() ||
-      (value[0] != '-' && value[0] != '+' && value[0] != '.' && (value[0] < '0' || value[0] > '9')))
+  // The sizes as people write them: "22.86x10.16", "22.86 X 10.16", "22.86 × 10.16".
+  constexpr std::string_view kTimes = "\xC3\x97";
+  std::size_t by = value.find_first_of("xX");
+  std::size_t byLength = 1;
+  if (by == std::string_view::npos) {
+    by = value.find(kTimes);
+    byLength = kTimes.size();
+  }
+  const std::string_view widthText = trimBlanks(value.substr(0, std::min(by, value.size())));
+  if (by == std::string_view::npos || widthText.empty() ||
+      (widthText[0] != '-' && widthText[0] != '+' && widthText[0] != '.' && (widthText[0] < '0' || widthText[0] > '9')))
     return "needs WIDTHxHEIGHT in mm or a guide's name (" + namesOf(kNamedGuides) + "), not '" +
            escapeForMessage(value) + "'";
-  const double width = positiveNumber(value.substr(0, by));
-  const double height = positiveNumber(value.substr(by + 1));
+  const double width = positiveNumber(widthText);
+  const double height = positiveNumber(trimBlanks(value.substr(by + byLength)));
   if (width == 0.0 || height == 0.0)
     return "needs a width and a height above 0 mm, not '" + escapeForMessage(value) + "'";
   if (height > width) return "has its height above its width in '" + escapeForMessage(value) + "': width first";

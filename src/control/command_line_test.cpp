@@ -262,6 +262,29 @@ TEST(CommandLine, TheMeasurementsModelInARunAndABatch) {
   EXPECT_EQ(parsed({}).loadReflection, 0.0);
 }
 
+TEST(CommandLine, AGuidesSizeIsTakenAsPeopleWriteIt) {
+  for (const char* const size : {"22.86x10.16", "22.86 x 10.16", "22.86X10.16", " 22.86\t\u00d7 10.16 "}) {
+    const CommandLine line = parsed({"--guide", size});
+    EXPECT_EQ(line.action, Action::kRun) << size << ": " << line.refusal;
+    EXPECT_EQ(line.guide.size.widthMm, 22.86) << size;
+    EXPECT_EQ(line.guide.size.heightMm, 10.16) << size;
+  }
+  const struct {
+    const char* size;
+    const char* refusal;
+  } refused[] = {
+      {"22.86 x", "option '--guide' needs a width and a height above 0 mm, not '22.86 x'"},
+      {" x 10.16",
+       "option '--guide' needs WIDTHxHEIGHT in mm or a guide's name (WR-28, WR-42, WR-62, WR-75, "
+       "WR-90, WR-112, WR-137, WR-187 or WR-284), not ' x 10.16'"},
+      {"22.86 by 10.16",
+       "option '--guide' needs WIDTHxHEIGHT in mm or a guide's name (WR-28, WR-42, WR-62, "
+       "WR-75, WR-90, WR-112, WR-137, WR-187 or WR-284), not '22.86 by 10.16'"},
+  };
+  for (const auto& c : refused)
+    EXPECT_EQ(parsed({"--guide", c.size}).refusal, std::string(c.refusal) + "; try 'standwave --help'");
+}
+
 TEST(CommandLine, ABatchTakesItsFilesInOrderAndAfterTheEndOfOptions) {
   const CommandLine line =
       parsed({"batch", "a.txt", "--distance", "10", "--out=o", "--chart", "--csv", "--length", "20", "--", "--b.txt"});
