@@ -360,7 +360,18 @@ TEST_F(Batch, RefusesAManifestWithABadCellNamingItsRowAndColumn) {
       {"file,step\r\nwaveguide.txt,\"0,5\"\r\n",
        "standwave: the manifest 'm.csv', row 2, column 'step' needs a positive number of mm, not '0,5'\n"},
       {"file,distance,length\r\nwaveguide.txt,10,20\r\nfalling_start.txt,1.5,20\r\n",
-       "standwave: the manifest 'm.csv', row 3: the distance '1.5' is not a number\n"},
+       "standwave: the manifest 'm.csv', row 3: the distance '1.5' is not a whole number from -32768 to 32767\n"},
+      {"file,distance,length\r\nwaveguide.txt,99999,20\r\n",
+       "standwave: the manifest 'm.csv', row 2: the distance '99999' is out of range: a distance is a whole number "
+       "from -32768 to 32767\n"},
+      {"file,distance,length\r\nwaveguide.txt,-$8001,20\r\n",
+       "standwave: the manifest 'm.csv', row 2: the distance '-$8001' is out of range: a distance is a whole number "
+       "from -32768 to 32767\n"},
+      {"file,distance,length\r\nwaveguide.txt,10,1e39\r\n",
+       "standwave: the manifest 'm.csv', row 2: the length '1e39' is out of range: a length is below about 1.7E+38 in "
+       "magnitude\n"},
+      {"file,distance,length\r\nwaveguide.txt,10,20cm\r\n",
+       "standwave: the manifest 'm.csv', row 2: the length '20cm' is not a number\n"},
       {"file,length\r\nwaveguide.txt,\r\n",
        "standwave: the manifest 'm.csv', row 2 gives no length, nor does --length\n"},
       {"name,length\r\nwaveguide.txt,20\r\n", "standwave: the manifest 'm.csv' has no column 'file'\n"},

@@ -60,6 +60,26 @@ std::string answerOf(const CommandLine& line, Answer answer) {
   return line.answers[static_cast<std::size_t>(answer)].value_or(std::string());
 }
 
+// Why a manifest's distance or length, which a typed answer does not take,
+// is refused: written as a number but out of its range, or no such number.
+std::string numberRefusal(std::string_view value, bool distance) {
+  if (distance) {
+    std::string_view digits = value;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    const bool hex = digits.starts_with('$');
+    if (hex) digits.remove_prefix(1);
+    const bool whole =
+        !digits.empty() && value.size() <= kIntegerRunLimit && std::all_of(digits.begin(), digits.end(), [&](char c) {
+          return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+        });
+    return whole ? " is out of range: a distance is a whole number from -32768 to 32767"
+                 : " is not a whole number from -32768 to 32767";
+  }
+  if (value.size() <= kRealRunLimit && scanRealText(value))
+    return " is out of range: a length is below about 1.7E+38 in magnitude";
+  return " is not a number";
+}
+
 // Files found by their index in a hash table, so that each check is one
 // lookup however many files the batch has; of one index, sameFile decides.
 template <typename Value>
@@ -404,8 +424,9 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
       static_cast<void>(readReal(source, site::kGuideLength));
     } catch (const Fault& fault) {
       const bool distance = fault.where == site::kExtremumDistance;
-      return concat(row, distance ? ": the distance " : ": the length ",
-                    inQuotes(answerOf(own, distance ? Answer::kDistance : Answer::kLength)), " is not a number");
+      const std::string value = answerOf(own, distance ? Answer::kDistance : Answer::kLength);
+      return concat(row, distance ? ": the distance " : ": the length ", inQuotes(value),
+                    numberRefusal(value, distance));
     }
     if (own.guide.frequencyGHz > 0.0 && own.guide.size.widthMm == 0.0)
       return concat(row, ", column 'frequency' needs --guide");
