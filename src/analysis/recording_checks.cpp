@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "analysis/distance_suggestion.h"
 #include "analysis/noise.h"
+#include "analysis/student_t_table.h"
 
 namespace standwave {
 
@@ -301,7 +304,7 @@ void detectorLaw(const RecordingFacts& facts, Real period, Real noise, std::vect
   const Real standardError = std::max(spreadOfM3 / threeHalves(m2), kLeastSkewnessError);
   const Real dilution = threeHalves(signal / m2);
   const Real law = facts.law;
-  const Real other = law == 1.0 ? 2.0 : 1.0;
+  const Real other = otherLaw(law);
   const Real expected = shapeSkewness(reflectionFor(contrast, law), law) * dilution;
   const Real expectedOther = shapeSkewness(reflectionFor(contrast, other), other) * dilution;
   if (std::fabs(expected - expectedOther) <= kLawSeparation * standardError) return;
@@ -315,7 +318,52 @@ void detectorLaw(const RecordingFacts& facts, Real period, Real noise, std::vect
                                    std::to_string(window) + " (or --distance auto)"});
 }
 
+[[gnu::cold]] Finding lawFitFinding(Real other) {
+  return {"detector-law", other == 2.0 ? "the fit of the whole pattern is significantly better with a square-law "
+                                         "detector than with the linear one the run assumes (an F test of the two "
+                                         "laws at 1 %): try --detector square"
+                                       : "the fit of the whole pattern is significantly better with a linear "
+                                         "detector than with the law the run assumes (an F test of the two laws at "
+                                         "1 %): try --detector linear"};
+}
+
 }  // namespace
+
+Real otherLaw(Real law) { return law == 1.0 ? 2.0 : 1.0; }
+
+void reviewLawFits(const PatternFit& fit, const PatternFit& otherFit, std::vector<Finding>& findings) {
+  if (!fit.converged || !otherFit.converged || otherFit.degreesOfFreedom < 1) return;
+  const Real rss = fit.residualRms * fit.residualRms * static_cast<Real>(fit.degreesOfFreedom);
+  const Real otherVariance = otherFit.residualRms * otherFit.residualRms;
+  const Real otherRss = otherVariance * static_cast<Real>(otherFit.degreesOfFreedom);
+  const std::size_t row = static_cast<std::size_t>(std::min<int>(otherFit.degreesOfFreedom, kStudentT995.size()));
+  const Real t = kStudentT995[row - 1];
+  const bool better = otherVariance > 0.0 && (rss - otherRss) / otherVariance > t * t;
+  const auto isLaw = [](const Finding& finding) { return finding.code == "detector-law"; };
+  findings.erase(std::remove_if(findings.begin(), findings.end(), isLaw), findings.end());
+  if (!better) return;
+  // Where reviewRun puts it: after the last of the findings it puts before it.
+  static constexpr std::string_view kEarlier[] = {"contrast-above-reflection",
+                                                  "rejected-candidates",
+                                                  "rejected-nonpositive-extremes",
+                                                  "few-periods",
+                                                  "alternative-abandoned",
+                                                  "length-not-positive",
+                                                  "large-spread",
+                                                  "coarse-sampling",
+                                                  "uneven-periods",
+                                                  "nonpositive-readings",
+                                                  "trailing-zero",
+                                                  "second-number",
+                                                  "clipped",
+                                                  "gain-drift",
+                                                  "offset-drift"};
+  const auto earlier = [](const Finding& f) {
+    return std::find(std::begin(kEarlier), std::end(kEarlier), f.code) != std::end(kEarlier);
+  };
+  const auto place = std::find_if(findings.rbegin(), findings.rend(), earlier).base();
+  findings.insert(place, lawFitFinding(otherLaw(fit.law)));
+}
 
 void reviewRecording(const RecordingFacts& facts, std::vector<Finding>& findings) {
   const SampleSeries& series = facts.series;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/findings.h"
+#include "analysis/pattern_fit.h"
 #include "analysis/period_table.h"
 #include "common/measurement.h"
 
@@ -63,5 +64,21 @@ inline constexpr Real kNoisyShare = 0.05;
 // autocorrelation up to 1.25 periods; the texts are built only when a
 // finding arises.
 void reviewRecording(const RecordingFacts& facts, std::vector<Finding>& findings);
+
+// The law the checks hold up against a run's: square for a linear run,
+// linear for any other.
+Real otherLaw(Real law);
+
+// The F test of the two laws on the fit of the whole pattern: with `fit` made
+// with the run's law and `otherFit` with otherLaw's (from the same readings),
+// the other law fits significantly better when the residual sum of squares it
+// saves, over the other fit's residual variance, exceeds the 99 % point of F
+// with 1 and otherFit's degrees of freedom (the law taken as one more
+// parameter; t(99.5 %) squared). When both fits converged this verdict
+// replaces the shape's in `findings`: a detector-law finding there is dropped,
+// and when the test says so one naming the law to try stands where reviewRun
+// puts it, after the last of the findings reviewRun puts before it (the
+// first place when there is none). Else `findings` stay as they are.
+void reviewLawFits(const PatternFit& fit, const PatternFit& otherFit, std::vector<Finding>& findings);
 
 }  // namespace standwave

@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/distance_suggestion.h"
+#include "analysis/pattern_fit.h"
 #include "analysis/period_extraction.h"
 #include "analysis/series_summary.h"
 #include "analysis/smoothing.h"
+#include "analysis/uncertainty.h"
 #include "support/analysis_test_support.h"
 #include "support/spoiled_recording.h"
 
@@ -29,8 +32,10 @@ struct Outcome {
   std::string codes;
 };
 
-// A run as `--distance auto` makes it, with the guide length the recording had.
-Outcome runOf(const LabRecording& lab, Spoil spoil) {
+// A run as `--distance auto` makes it, with the guide length the recording
+// had; with `fitted`, as the outputs that show the fit of the whole pattern
+// make it (the fit's findings and its test of the detector's law added).
+Outcome runOf(const LabRecording& lab, Spoil spoil, bool fitted) {
   Outcome outcome;
   const DistanceSuggestion suggestion = suggestCut(lab.series);
   if (!suggestion.found) {
@@ -53,7 +58,18 @@ Outcome runOf(const LabRecording& lab, Spoil spoil) {
   RunFacts facts{lab.series, table, summary, lab.setup.guideLengthCm};
   facts.extremumDistance = suggestion.distance;
   facts.smoothWindowUsed = suggestion.window;
-  for (const Finding& finding : reviewRun(facts)) {
+  std::vector<Finding> findings = reviewRun(facts);
+  if (fitted) {
+    FitInput input{
+        .series = lab.series, .guideLengthCm = lab.setup.guideLengthCm, .startPeriod = suggestion.dominantPeriod};
+    const PatternFit fit = fitPattern(input);
+    input.law = otherLaw(input.law);
+    reviewLawFits(fit, fitPattern(input), findings);
+    const std::vector<Finding> fitFindings =
+        reviewFit(fit, summary, attenuationUncertainty(table).a, lab.setup.guideLengthCm);
+    findings.insert(findings.end(), fitFindings.begin(), fitFindings.end());
+  }
+  for (const Finding& finding : findings) {
     outcome.warned = true;
     outcome.codes += finding.code + " ";
     if (finding.code == codeFor(spoil)) outcome.coded = true;
@@ -72,36 +88,47 @@ TEST(RecordingChecks, GoodRecordingsStaySilentAndEachSpoiledKindWarns) {
                {Spoil::kOffsetDrift, "zero drift 10-20 %"},
                {Spoil::kSquareLaw, "square-law detector"}};
   const double noises[] = {0.0, 0.01, 0.02, 0.03};
-  std::printf("kind                 noise  runs that warn  with the kind's own code\n");
+  std::printf("kind                 noise  runs that warn  with the kind's own code  (with the fit: warn, own code)\n");
   for (const auto& kind : kinds) {
     for (const double noise : noises) {
       std::uint64_t state =
           0x5B011EDULL + static_cast<std::uint64_t>(kind.spoil) * 7919U + static_cast<std::uint64_t>(noise * 1e4);
-      int warned = 0;
-      int coded = 0;
+      int warned[2] = {};
+      int coded[2] = {};
       for (int run = 0; run < kRuns; ++run) {
         const LabRecording lab = labRecording(state, kind.spoil, noise);
-        const Outcome outcome = runOf(lab, kind.spoil);
-        if (outcome.warned) ++warned;
-        if (outcome.coded) ++coded;
-        if ((kind.spoil == Spoil::kNone && outcome.warned) || (kind.spoil != Spoil::kNone && !outcome.warned))
-          std::printf("  run %d %s: %s(G %.3f, period %.1f, n %d)\n", run, outcome.warned ? "warned" : "silent",
-                      outcome.codes.c_str(), reflectionAtProbe(lab.setup), lab.setup.guideWavelength / 2, lab.series.n);
+        for (const bool fitted : {false, true}) {
+          const Outcome outcome = runOf(lab, kind.spoil, fitted);
+          if (outcome.warned) ++warned[fitted];
+          if (outcome.coded) ++coded[fitted];
+          if ((kind.spoil == Spoil::kNone && outcome.warned) || (kind.spoil != Spoil::kNone && !outcome.warned))
+            std::printf("  run %d%s %s: %s(G %.3f, period %.1f, n %d)\n", run, fitted ? " with the fit" : "",
+                        outcome.warned ? "warned" : "silent", outcome.codes.c_str(), reflectionAtProbe(lab.setup),
+                        lab.setup.guideWavelength / 2, lab.series.n);
+        }
       }
-      std::printf("%-20s %3.0f %%  %5.1f %%         %5.1f %%\n", kind.name, noise * 100.0, 100.0 * warned / kRuns,
-                  100.0 * coded / kRuns);
-      if (kind.spoil == Spoil::kNone) {
-        EXPECT_LE(warned, kRuns / 100) << noise;
-      } else if (kind.spoil == Spoil::kSquareLaw && noise > 0.02) {
-        // Below a reflection of 0.146 (a contrast under 0.284) only the shape
-        // tells the laws apart, and at 3 % noise a reflection under 0.1 leaves
-        // the two shapes closer than the noise lets the skewness be told.
-        EXPECT_GE(warned, kRuns * 80 / 100) << kind.name << ", noise " << noise;
-      } else {
-        EXPECT_GE(warned, kRuns * 95 / 100) << kind.name << ", noise " << noise;
-      }
-      if (kind.spoil != Spoil::kNone) {
-        EXPECT_GE(coded, kRuns * 80 / 100) << kind.name << ", noise " << noise;
+      std::printf("%-20s %3.0f %%  %5.1f %%         %5.1f %%                   (%5.1f %%, %5.1f %%)\n", kind.name,
+                  noise * 100.0, 100.0 * warned[0] / kRuns, 100.0 * coded[0] / kRuns, 100.0 * warned[1] / kRuns,
+                  100.0 * coded[1] / kRuns);
+      for (const bool fitted : {false, true}) {
+        const char* const path = fitted ? "with the fit" : "without the fit";
+        if (kind.spoil == Spoil::kNone && fitted) {
+          // methods-disagree, the fit's own comparison with the periods (at 2
+          // standard uncertainties), joins in on 1 to 2 % of noisy runs.
+          EXPECT_LE(warned[fitted], kRuns * 2 / 100) << path << ", noise " << noise;
+        } else if (kind.spoil == Spoil::kNone) {
+          EXPECT_LE(warned[fitted], kRuns / 100) << path << ", noise " << noise;
+        } else if (kind.spoil == Spoil::kSquareLaw && noise > 0.02 && !fitted) {
+          // Below a reflection of 0.146 (a contrast under 0.284) only the shape
+          // tells the laws apart, and at 3 % noise a reflection under 0.1 leaves
+          // the two shapes closer than the noise lets the skewness be told.
+          EXPECT_GE(warned[fitted], kRuns * 80 / 100) << kind.name << ", " << path << ", noise " << noise;
+        } else {
+          EXPECT_GE(warned[fitted], kRuns * 95 / 100) << kind.name << ", " << path << ", noise " << noise;
+        }
+        if (kind.spoil != Spoil::kNone) {
+          EXPECT_GE(coded[fitted], kRuns * 80 / 100) << kind.name << ", " << path << ", noise " << noise;
+        }
       }
     }
   }
@@ -202,6 +229,67 @@ TEST(RecordingChecks, EachCheckOnTheFaultItShows) {
             "the periods' attenuations spread by 28 % of their mean, with the suggested distance and window: the "
             "readings themselves vary too much for the period method (noise, drift or a contrast near the "
             "reflection's); a wider --smooth window steadies the extremes");
+}
+
+// Where both fits have a result, their F test decides the law in place of the
+// shape, and its finding keeps the place the shape's had.
+TEST(RecordingChecks, TheFitsOfBothLawsDecideTheLaw) {
+  std::vector<double> sine;
+  for (int i = 0; i <= 320; ++i) sine.push_back(1.0 + 0.2 * std::cos(2.0 * std::numbers::pi * i / 40.0 + 0.4));
+  const auto fits = [](const std::vector<double>& readings) {
+    const SampleSeries series = seriesFrom(readings);
+    FitInput input{.series = series, .guideLengthCm = 20.0, .startPeriod = 40.0};
+    std::pair<PatternFit, PatternFit> both{fitPattern(input), {}};
+    input.law = otherLaw(input.law);
+    both.second = fitPattern(input);
+    return both;
+  };
+  const auto [sineFit, sineSquare] = fits(sine);
+  const auto [cleanFit, cleanSquare] = fits(pattern(8, 40.0, 0.2, 0.01));
+  ASSERT_TRUE(sineFit.converged && sineSquare.converged && cleanFit.converged && cleanSquare.converged);
+  const std::vector<Finding> shaped = {
+      {"clipped", ""}, {"detector-law", "shape"}, {"noisy", ""}, {"guide-mismatch", ""}, {"fit-failed", ""}};
+  const std::vector<Finding> unshaped = {{"large-spread", ""}, {"noisy", ""}, {"guide-mismatch", ""}};
+  const auto codes = [](const std::vector<Finding>& findings) {
+    std::string joined;
+    for (const Finding& finding : findings) joined += finding.code + " ";
+    return joined;
+  };
+  const struct {
+    const char* name;
+    const PatternFit& fit;
+    const PatternFit& other;
+    std::vector<Finding> findings;
+    std::string codes;
+  } cases[] = {
+      {"a sine read as linear, the shape's finding replaced", sineFit, sineSquare, shaped,
+       "clipped detector-law noisy guide-mismatch fit-failed "},
+      {"a sine read as linear, after the run's own findings", sineFit, sineSquare, unshaped,
+       "large-spread detector-law noisy guide-mismatch "},
+      {"a sine read as square", sineSquare, sineFit, shaped, "clipped noisy guide-mismatch fit-failed "},
+      {"a linear pattern read as linear", cleanFit, cleanSquare, shaped, "clipped noisy guide-mismatch fit-failed "},
+      {"a linear pattern read as square", cleanSquare, cleanFit, unshaped,
+       "large-spread detector-law noisy guide-mismatch "},
+      {"no other fit: the shape's verdict stands", cleanFit, PatternFit{}, shaped,
+       "clipped detector-law noisy guide-mismatch fit-failed "},
+  };
+  for (const auto& c : cases) {
+    std::vector<Finding> findings = c.findings;
+    reviewLawFits(c.fit, c.other, findings);
+    EXPECT_EQ(codes(findings), c.codes) << c.name;
+  }
+  std::vector<Finding> findings;
+  reviewLawFits(sineFit, sineSquare, findings);
+  ASSERT_EQ(findings.size(), 1U);
+  EXPECT_EQ(findings[0].text,
+            "the fit of the whole pattern is significantly better with a square-law detector than with the linear one "
+            "the run assumes (an F test of the two laws at 1 %): try --detector square");
+  findings.clear();
+  reviewLawFits(cleanSquare, cleanFit, findings);
+  ASSERT_EQ(findings.size(), 1U);
+  EXPECT_EQ(findings[0].text,
+            "the fit of the whole pattern is significantly better with a linear detector than with the law the run "
+            "assumes (an F test of the two laws at 1 %): try --detector linear");
 }
 
 }  // namespace

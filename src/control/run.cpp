@@ -11,6 +11,7 @@
 #include "analysis/guide_wavelength.h"
 #include "analysis/pattern_fit.h"
 #include "analysis/period_extraction.h"
+#include "analysis/recording_checks.h"
 #include "analysis/series_summary.h"
 #include "analysis/smoothing.h"
 #include "analysis/uncertainty.h"
@@ -402,14 +403,20 @@ void runPhases(Console& console, const RunFiles& files, RunState& state, const R
 void ensureFit(RunState& state, const RunOptions& options) {
   if (state.fit) return;
   if (!state.suggested) state.suggestion = suggestCut(state.measurement.series);
-  state.fit = fitPattern({.series = state.measurement.series,
-                          .law = options.rule.law,
-                          .guideLengthCm = state.guideLengthCm,
-                          .loadReflection = referenceReflection(options.rule),
-                          .lengthUncertaintyCm = options.lengthUncertaintyCm,
-                          .loadUncertainty = options.loadUncertainty,
-                          .stepMm = options.stepMm,
-                          .startPeriod = state.suggestion.found ? state.suggestion.dominantPeriod : 0.0});
+  FitInput input{.series = state.measurement.series,
+                 .law = options.rule.law,
+                 .guideLengthCm = state.guideLengthCm,
+                 .loadReflection = referenceReflection(options.rule),
+                 .lengthUncertaintyCm = options.lengthUncertaintyCm,
+                 .loadUncertainty = options.loadUncertainty,
+                 .stepMm = options.stepMm,
+                 .startPeriod = state.suggestion.found ? state.suggestion.dominantPeriod : 0.0};
+  state.fit = fitPattern(input);
+  // The detector's law from the fit where it has a result: the other law's fit beside it.
+  if (state.fit->converged) {
+    input.law = otherLaw(input.law);
+    reviewLawFits(*state.fit, fitPattern(input), state.findings);
+  }
   const std::vector<Finding> fitFindings =
       reviewFit(*state.fit, state.summary, attenuationUncertainty(state.table).a, state.guideLengthCm);
   state.findings.insert(state.findings.end(), fitFindings.begin(), fitFindings.end());
