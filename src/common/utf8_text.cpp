@@ -101,4 +101,10 @@ bool isInvisible(char32_t code) {
          code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) || (code >= 0x2060 && code <= 0x2064);
 }
 
+std::string shownName(std::string_view text) {
+  std::string shown;
+  escapeForDisplay(text, [&shown](std::string_view piece) { shown.append(piece); });
+  return shown;
+}
+
 }  // namespace standwave

@@ -69,5 +69,36 @@ TEST(DecodeUtf8, ShowsWhereAValidSequenceEnds) {
   EXPECT_FALSE(isInvisible(U'\u00E9'));
 }
 
+// One form wherever a person reads a name: a message, a warning, a batch's
+// summary. A C1 control is a code point that shows nothing, like the marks.
+TEST(ShownName, EscapesWhatWouldNotPrintAsItself) {
+  const struct {
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {"plain name.txt", "plain name.txt"},
+      {"tab\there\x7F", "tab\\x09here\\x7F"},
+      {std::string("nul\0", 4), "nul\\x00"},
+      {"\x1B[2J\x1B]0;x\x07", "\\x1B[2J\\x1B]0;x\\x07"},
+      {"C:\\dir\\f", "C:\\\\dir\\\\f"},
+      {"lat\xC4\x83 \xE2\x82\xAC \xF0\x9F\x98\x80", "lat\xC4\x83 \xE2\x82\xAC \xF0\x9F\x98\x80"},  // UTF-8 kept
+      {"csi\xC2\x9B"
+       "31m",
+       "csi\\u{009B}31m"},  // a C1 control
+      {"12.5\xC2\xA0mV", "12.5\\u{00A0}mV"},
+      {"\xEF\xBB\xBF"
+       "10",
+       "\\u{FEFF}10"},
+      {"a\xE2\x80\x8B\xE2\x80\xAE\xE2\x81\xA0\xE2\x80\xA8"
+       "b",
+       "a\\u{200B}\\u{202E}\\u{2060}\\u{2028}b"},
+      {"12.5\xA0mV", "12.5\\xA0mV"},              // a Windows-1252 byte
+      {"bad\xFF\xC3", "bad\\xFF\\xC3"},           // not UTF-8, cut short
+      {"over\xC0\xAF", "over\\xC0\\xAF"},         // an overlong slash
+      {"sur\xED\xA0\x80", "sur\\xED\\xA0\\x80"},  // a surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(shownName(c.text), c.shown);
+}
+
 }  // namespace
 }  // namespace standwave

@@ -17,6 +17,7 @@
 #include "analysis/uncertainty.h"
 #include "common/fault.h"
 #include "common/sites.h"
+#include "common/utf8_text.h"
 #include "control/fault_explanation.h"
 #include "control/run.h"
 #include "input/csv_table.h"
@@ -42,7 +43,7 @@ std::string concat(const Parts&... parts) {
 }
 
 // A name as a message quotes it.
-std::string inQuotes(std::string_view text) { return concat("'", escapeForMessage(text), "'"); }
+std::string inQuotes(std::string_view text) { return concat("'", shownName(text), "'"); }
 
 // Appended, not added: g++ 12 warns falsely of overlapping copies in
 // std::string + "text" (GCC bug 105329).
@@ -460,7 +461,7 @@ void recordFailure(const Fault& fault, const std::string& input, FileHandle& ope
   std::string termination(terminationMessage(fault).view());
   termination.erase(termination.find_last_not_of("\r\n") + 1);
   std::string message = showProgress ? "\r\x1B[K" : "";  // over the progress line
-  message.append("standwave: ").append(escapeForMessage(input)).append(": ");
+  message.append("standwave: ").append(shownName(input)).append(": ");
   message.append(termination).append(" ").append(explanation).append("\n");
   writeBestEffort(standardError(), message);
 }
@@ -480,7 +481,7 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
   const bool showProgress = shared.showProgress;
   SummaryRow row;
   row.file = input;
-  row.label = escapeForMessage(stem);
+  row.label = shownName(stem);
   RunOptions options{line.batchChart ? chartOf(stem) : std::string(),
                      {line.answers[static_cast<std::size_t>(Answer::kDistance)],
                       line.answers[static_cast<std::size_t>(Answer::kLength)], input, reportOf(stem), plotOf(stem)},
@@ -535,7 +536,7 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
     std::string warnings;
     for (const Finding& finding : state.findings) {
       row.warnings.push_back(finding.code);
-      warnings.append("standwave: ").append(escapeForMessage(input)).append(": warning: ");
+      warnings.append("standwave: ").append(shownName(input)).append(": warning: ");
       warnings.append(finding.text).append("\n");
     }
     if (!warnings.empty()) writeBestEffort(standardError(), (showProgress ? "\r\x1B[K" : "") + warnings);
@@ -562,12 +563,11 @@ BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs
     const auto [earlier, added] = stemAt.try_emplace(caseFolded(stem), i);
     if (!added && plan.refusal.empty()) {
       const std::size_t j = earlier->second;
-      plan.refusal = plan.stems[j] == stem
-                         ? concat(inQuotes(inputs[j]), " and ", inQuotes(inputs[i]), " would write the same files (",
-                                  escapeForMessage(stem), ".*)")
-                         : concat(inQuotes(inputs[j]), " and ", inQuotes(inputs[i]),
-                                  " would write the same files in a folder that ignores case (",
-                                  escapeForMessage(plan.stems[j]), ".*, ", escapeForMessage(stem), ".*)");
+      plan.refusal = plan.stems[j] == stem ? concat(inQuotes(inputs[j]), " and ", inQuotes(inputs[i]),
+                                                    " would write the same files (", shownName(stem), ".*)")
+                                           : concat(inQuotes(inputs[j]), " and ", inQuotes(inputs[i]),
+                                                    " would write the same files in a folder that ignores case (",
+                                                    shownName(plan.stems[j]), ".*, ", shownName(stem), ".*)");
     }
     plan.outputNames.push_back(reportOf(stem));
     plan.outputNames.push_back(plotOf(stem));
@@ -640,7 +640,7 @@ int runBatch(const CommandLine& line) {
     SummaryRow row =
         runBatchFile(listed ? manifest.lines[i] : line, inputFiles[i], plan.stems[i], files, open, console);
     if (listed) {
-      if (!manifest.labels[i].empty()) row.label = escapeForMessage(manifest.labels[i]);
+      if (!manifest.labels[i].empty()) row.label = shownName(manifest.labels[i]);
       row.columns = std::move(manifest.values[i]);
       if (!manifest.xs.empty()) row.x = manifest.xs[i];
     }

@@ -76,7 +76,7 @@ std::string storeStep(CommandLine& line, std::string_view value) {
   // no blank, no magnitude the readings could not hold, so that every length
   // drawn or written from it stays finite.
   const std::optional<Real> step = parseRealText(value);
-  if (!step || !(*step > 0.0)) return "needs a positive number of mm, not '" + escapeForMessage(value) + "'";
+  if (!step || !(*step > 0.0)) return "needs a positive number of mm, not '" + shownName(value) + "'";
   line.stepMm = *step;
   return {};
 }
@@ -84,7 +84,7 @@ std::string storeStep(CommandLine& line, std::string_view value) {
 std::string storeDetector(CommandLine& line, std::string_view value) {
   const std::optional<Real> law = value == "linear" ? 1.0 : value == "square" ? 2.0 : parseRealText(value);
   if (!law || !(*law > 0.0 && *law <= 4.0))
-    return "needs linear, square or an exponent in (0, 4], not '" + escapeForMessage(value) + "'";
+    return "needs linear, square or an exponent in (0, 4], not '" + shownName(value) + "'";
   line.detectorLaw = *law;
   return {};
 }
@@ -101,14 +101,14 @@ std::string storeCsvDialect(CommandLine& line, std::string_view value) {
   else if (value == "excel-semicolon")
     line.csvDialect = CsvDialect::kExcelSemicolon;
   else
-    return "needs rfc4180 or excel-semicolon, not '" + escapeForMessage(value) + "'";
+    return "needs rfc4180 or excel-semicolon, not '" + shownName(value) + "'";
   return {};
 }
 
 std::string storeLoad(CommandLine& line, std::string_view value) {
   const std::optional<Real> load = parseRealText(value);
   if (!load || !(*load > 0.0 && *load < 1.0))
-    return "needs a reflection magnitude in (0, 1), not '" + escapeForMessage(value) + "'";
+    return "needs a reflection magnitude in (0, 1), not '" + shownName(value) + "'";
   line.loadReflection = *load;
   return {};
 }
@@ -116,7 +116,7 @@ std::string storeLoad(CommandLine& line, std::string_view value) {
 template <double CommandLine::*field>
 std::string storeUncertainty(CommandLine& line, std::string_view value) {
   const std::optional<Real> u = parseRealText(value);
-  if (!u || *u < 0.0) return "needs a standard uncertainty of 0 or more, not '" + escapeForMessage(value) + "'";
+  if (!u || *u < 0.0) return "needs a standard uncertainty of 0 or more, not '" + shownName(value) + "'";
   line.*field = *u;
   return {};
 }
@@ -129,7 +129,7 @@ std::string storeSmooth(CommandLine& line, std::string_view value) {
     if (digits) window = window * 10 + (c - '0');
   }
   if (!digits || window % 2 == 0 || window > kMaxSamples)
-    return "needs an odd number of readings up to 797 (1 for none), not '" + escapeForMessage(value) + "'";
+    return "needs an odd number of readings up to 797 (1 for none), not '" + shownName(value) + "'";
   line.smoothWindow = window;
   return {};
 }
@@ -175,25 +175,25 @@ std::string storeGuide(CommandLine& line, std::string_view value) {
   if (by == std::string_view::npos || widthText.empty() ||
       (widthText[0] != '-' && widthText[0] != '+' && widthText[0] != '.' && (widthText[0] < '0' || widthText[0] > '9')))
     return "needs WIDTHxHEIGHT in mm or a guide's name (" + namesOf(kNamedGuides) + "), not '" +
-           escapeForMessage(value) + "'";
+           shownName(value) + "'";
   const double width = positiveNumber(widthText);
   const double height = positiveNumber(trimBlanks(value.substr(by + byLength)));
   if (width == 0.0 || height == 0.0)
-    return "needs a width and a height above 0 mm, not '" + escapeForMessage(value) + "'";
-  if (height > width) return "has its height above its width in '" + escapeForMessage(value) + "': width first";
+    return "needs a width and a height above 0 mm, not '" + shownName(value) + "'";
+  if (height > width) return "has its height above its width in '" + shownName(value) + "': width first";
   line.guide.size = {width, height};
   return {};
 }
 
 std::string storeFrequency(CommandLine& line, std::string_view value) {
   line.guide.frequencyGHz = positiveNumber(value);
-  if (line.guide.frequencyGHz == 0.0) return "needs a positive frequency in GHz, not '" + escapeForMessage(value) + "'";
+  if (line.guide.frequencyGHz == 0.0) return "needs a positive frequency in GHz, not '" + shownName(value) + "'";
   return {};
 }
 
 std::string storeWall(CommandLine& line, std::string_view value) {
   const std::optional<NamedMetal> metal = namedMetal(value);
-  if (!metal) return "needs one of " + namesOf(kNamedMetals) + ", not '" + escapeForMessage(value) + "'";
+  if (!metal) return "needs one of " + namesOf(kNamedMetals) + ", not '" + shownName(value) + "'";
   line.guide.conductivity = metal->conductivity;
   line.guide.wallName = metal->name;
   return {};
@@ -201,7 +201,7 @@ std::string storeWall(CommandLine& line, std::string_view value) {
 
 std::string storeConductivity(CommandLine& line, std::string_view value) {
   line.guide.conductivity = positiveNumber(value);
-  if (line.guide.conductivity == 0.0) return "needs a conductivity above 0 S/m, not '" + escapeForMessage(value) + "'";
+  if (line.guide.conductivity == 0.0) return "needs a conductivity above 0 S/m, not '" + shownName(value) + "'";
   line.guide.wallName = {};
   return {};
 }
@@ -212,25 +212,25 @@ constexpr Real kShortMinimumLimitMm = 1e6;
 std::string storeShortMinimum(CommandLine& line, std::string_view value) {
   const std::optional<Real> position = parseRealText(value);
   if (!position || *position < 0.0)
-    return "needs a position of 0 mm or more on the readings' axis, not '" + escapeForMessage(value) + "'";
+    return "needs a position of 0 mm or more on the readings' axis, not '" + shownName(value) + "'";
   // Far beyond any recording the minimum's whole half wavelengths swamp the
   // digits of its offset, and the impedance read would be noise.
   if (*position > kShortMinimumLimitMm)
-    return "needs a position of at most 1000000 mm on the readings' axis, not '" + escapeForMessage(value) + "'";
+    return "needs a position of at most 1000000 mm on the readings' axis, not '" + shownName(value) + "'";
   line.shortGiven = true;
   line.shortMinimumMm = *position;
   return {};
 }
 
 std::string storeAxis(CommandLine& line, std::string_view value) {
-  if (value != "generator" && value != "load") return "needs generator or load, not '" + escapeForMessage(value) + "'";
+  if (value != "generator" && value != "load") return "needs generator or load, not '" + shownName(value) + "'";
   line.axisTowardLoad = value == "load";
   return {};
 }
 
 std::string storeImpedance(CommandLine& line, std::string_view value) {
   line.impedanceOhm = positiveNumber(value);
-  if (line.impedanceOhm == 0.0) return "needs a positive impedance in ohms, not '" + escapeForMessage(value) + "'";
+  if (line.impedanceOhm == 0.0) return "needs a positive impedance in ohms, not '" + shownName(value) + "'";
   return {};
 }
 
@@ -298,11 +298,11 @@ std::string storeDelimiter(CommandLine& line, std::string_view value) {
       return {};
     }
   }
-  return "takes ',', ';', 'tab' or 'space', not '" + escapeForMessage(value) + "'";
+  return "takes ',', ';', 'tab' or 'space', not '" + shownName(value) + "'";
 }
 
 std::string storeDecimal(CommandLine& line, std::string_view value) {
-  if (value != "." && value != ",") return "takes '.' or ',', not '" + escapeForMessage(value) + "'";
+  if (value != "." && value != ",") return "takes '.' or ',', not '" + shownName(value) + "'";
   line.table.decimal = value[0];
   return {};
 }
@@ -444,12 +444,12 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
         // Each file is the shell's word, read whole as its run's --input:
         // refused where the name's reading would cut or trim it.
         const std::string_view why = fileNameRefusal(text);
-        if (!why.empty()) refuse("the measurement file '" + escapeForMessage(text) + "' " + std::string(why));
+        if (!why.empty()) refuse("the measurement file '" + shownName(text) + "' " + std::string(why));
         line.inputFiles.emplace_back(text);
       } else if (convert) {
         line.inputFiles.emplace_back(text);
       } else {
-        refuse("unexpected argument '" + escapeForMessage(text) + "'");
+        refuse("unexpected argument '" + shownName(text) + "'");
       }
       continue;
     }
@@ -461,7 +461,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     std::size_t row = 0;
     while (row < table.size() && table[row].name != name) ++row;
     if (row == table.size()) {
-      refuse("unrecognized option '" + escapeForMessage(text) + "'" +
+      refuse("unrecognized option '" + shownName(text) + "'" +
              (batch     ? " for batch"
               : convert ? " for convert"
                         : ""));
@@ -545,31 +545,6 @@ std::string_view fileNameRefusal(std::string_view text) {
   const std::string_view why = cutShortBy(text);
   if (why.empty() && text.ends_with(' ')) return "ends in a blank, which a file name read would drop";
   return why;
-}
-
-std::string escapeForMessage(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
-    const Utf8Step step = decodeUtf8(text, pos);
-    // A C1 control (such as the one-byte CSI) shows both of its bytes; a byte
-    // that is no part of valid UTF-8 is a step of its own.
-    const bool control = step.code < 0x20 || step.code == 0x7F || (step.code >= 0x80 && step.code <= 0x9F);
-    if (!step.valid || control) {
-      for (std::size_t k = 0; k < step.length; ++k) {
-        const auto byte = static_cast<unsigned char>(text[pos + k]);
-        out.append("\\x").push_back(kHex[byte >> 4U]);
-        out.push_back(kHex[byte & 0xFU]);
-      }
-    } else if (step.code == '\\') {
-      out.append("\\\\");
-    } else {
-      out.append(text.substr(pos, step.length));
-    }
-    pos += step.length;
-  }
-  return out;
 }
 
 std::string usageText() {

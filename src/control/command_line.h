@@ -86,11 +86,6 @@ std::string applyOptionValue(CommandLine& line, std::string_view name, std::stri
 // (a line end, a Ctrl-Z, a trailing blank), or nothing.
 std::string_view fileNameRefusal(std::string_view text);
 
-// `text` as a message may quote it to a terminal: bytes below 0x20, 0x7F, the
-// C1 controls (U+0080 to U+009F) and bytes that are not valid UTF-8 as \xNN,
-// a backslash as \\, everything else as it is.
-std::string escapeForMessage(std::string_view text);
-
 // The text --help prints on standard output.
 std::string usageText();
 // "standwave X.Y.Z", the copyright and the licence.

@@ -7,6 +7,7 @@
 #include "common/chars.h"
 #include "common/file_system.h"
 #include "common/sites.h"
+#include "common/utf8_text.h"
 #include "control/fault_explanation.h"
 #include "output/text_sink.h"
 #include "platform/platform.h"

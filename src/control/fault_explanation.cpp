@@ -494,12 +494,6 @@ void describeAnalysis(Writer& w, const Fault& fault) {
 
 }  // namespace
 
-std::string shownName(std::string_view name) {
-  std::string shown;
-  escapeForDisplay(name, [&shown](std::string_view piece) { shown.append(piece); });
-  return shown;
-}
-
 ExplanationText explainFault(const Fault& fault) {
   ExplanationText out;
   Writer w{out};

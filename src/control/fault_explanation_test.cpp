@@ -208,7 +208,6 @@ TEST(FaultExplanation, LongTextsAreCutAndUnprintableBytesEscaped) {
     assignText(fault.fileName, c.bytes);
     EXPECT_EQ(explained(fault), "standwave: measurement file '" + std::string(c.shown) + "' does not exist\n")
         << c.shown;
-    EXPECT_EQ(shownName(c.bytes), c.shown);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "common/file_system.h"
 #include "common/real.h"
 #include "common/sites.h"
+#include "common/utf8_text.h"
 #include "control/fault_explanation.h"
 #include "control/prompts.h"
 #include "input/text_rules.h"
