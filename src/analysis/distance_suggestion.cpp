@@ -20,27 +20,25 @@ inline constexpr int kMaxLag = kMaxSamples / 2 + 1;
 inline constexpr Real kLeastLobe = 0.2;
 inline constexpr Real kLeastCycles = 2.0;
 
-Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
-
 // The readings minus their least-squares line, into residual[1..n]; returns
 // the sum of their squares.
 Real removeLine(const SampleSeries& series, std::array<Real, kMaxSamples + 1>& residual) {
   const Real n = static_cast<Real>(series.n);
   const Real middle = (n + 1.0) / 2.0;
   Real sum = 0.0;
-  for (int i = 1; i <= series.n; ++i) sum += at(series, i);
+  for (int i = 1; i <= series.n; ++i) sum += sampleAt(series, i);
   const Real mean = sum / n;
   Real moment = 0.0;
   Real spread = 0.0;
   for (int i = 1; i <= series.n; ++i) {
     const Real offset = static_cast<Real>(i) - middle;
-    moment += offset * (at(series, i) - mean);
+    moment += offset * (sampleAt(series, i) - mean);
     spread += offset * offset;
   }
   const Real slope = spread > 0.0 ? moment / spread : 0.0;
   Real energy = 0.0;
   for (int i = 1; i <= series.n; ++i) {
-    const Real value = at(series, i) - mean - slope * (static_cast<Real>(i) - middle);
+    const Real value = sampleAt(series, i) - mean - slope * (static_cast<Real>(i) - middle);
     residual[static_cast<std::size_t>(i)] = value;
     energy += value * value;
   }

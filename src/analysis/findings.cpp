@@ -36,8 +36,6 @@ std::string span(int from, int to) {
   return from < to ? std::to_string(from) + "-" + std::to_string(to) : std::to_string(to) + "-" + std::to_string(from);
 }
 
-Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
-
 // The shortest %g text that reads back to `value`, as a person typed it (printf
 // alone: the web build's C++ library has no floating-point to_chars).
 std::string shortest(Real value) {
@@ -213,12 +211,12 @@ void unevenPeriods(const RunFacts& facts, std::vector<Finding>& findings) {
 void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
   const SampleSeries& series = facts.series;
   // A 0 after the last measured reading: a filler rather than a reading.
-  const bool trailingZero = series.n >= 2 && at(series, series.n) == 0.0 && at(series, series.n - 1) != 0.0;
+  const bool trailingZero = series.n >= 2 && sampleAt(series, series.n) == 0.0 && sampleAt(series, series.n - 1) != 0.0;
   const int checked = trailingZero ? series.n - 1 : series.n;
   int count = 0;
   int first = 0;
   for (int i = 1; i <= checked; ++i) {
-    if (at(series, i) <= 0.0) {
+    if (sampleAt(series, i) <= 0.0) {
       if (count++ == 0) first = i;
     }
   }

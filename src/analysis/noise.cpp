@@ -12,9 +12,9 @@ Real noiseOf(const SampleSeries& series) {
   const int count = series.n - 3;
   if (count < 2) return 0.0;
   std::array<Real, kMaxSamples> differences{};
-  const auto at = [&](int i) { return series.x[static_cast<std::size_t>(i)]; };
   for (int i = 1; i <= count; ++i)
-    differences[static_cast<std::size_t>(i - 1)] = std::fabs(at(i + 3) - 3.0 * at(i + 2) + 3.0 * at(i + 1) - at(i));
+    differences[static_cast<std::size_t>(i - 1)] = std::fabs(sampleAt(series, i + 3) - 3.0 * sampleAt(series, i + 2) +
+                                                             3.0 * sampleAt(series, i + 1) - sampleAt(series, i));
   const auto middle = differences.begin() + count / 2;
   std::nth_element(differences.begin(), middle, differences.begin() + count);
   // 0.6745: the median of |x| for a standard normal x.

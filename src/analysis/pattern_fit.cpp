@@ -28,8 +28,6 @@ constexpr int kReseed = 128;
 using Parameters = Eigen::Matrix<Real, kParameters, 1>;
 using Square = Eigen::Matrix<Real, kParameters, kParameters>;
 
-Real at(const SampleSeries& series, int i) { return series.x[static_cast<std::size_t>(i)]; }
-
 // cos and sin of 2 beta z and exp(-2 alphaS z) along the readings z = 0, 1,
 // ..., each z from the previous one by a rotation and a product, afresh every
 // `reseed` readings (0: only at z = 0). Without a loss the decay stays 1.
@@ -94,7 +92,7 @@ Sums sumsAt(const SampleSeries& series, Real law, const Parameters& x, bool deri
     const Real e2 = walk.e * walk.e;
     const Real u = 1.0 + 2.0 * walk.e * a + e2 * g2;
     const Real field = power(u, law);
-    const Real residual = scale * field - at(series, i + 1);
+    const Real residual = scale * field - sampleAt(series, i + 1);
     sums.rss += residual * residual;
     if (!derivatives) continue;
     const Real b = p * walk.s + q * walk.c;
@@ -180,7 +178,7 @@ bool startValues(const FitInput& input, Parameters& start) {
     Walk walk(beta, 0.0, 0);  // for start values the rotation alone is close enough
     for (int i = 0; i < n; ++i) {
       walk.moveTo(i);
-      const Real y = at(input.series, i + 1);
+      const Real y = sampleAt(input.series, i + 1);
       sc += walk.c;
       ss += walk.s;
       scc += walk.c * walk.c;

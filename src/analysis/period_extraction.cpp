@@ -12,14 +12,12 @@ namespace standwave {
 
 namespace {
 
-Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
-
 // Walks while the next reading is not lower (rising) or not higher (falling),
 // through equal neighbours; returns the number of steps taken.
 int walk(const SampleSeries& series, int& cursor, bool rising) {
   int steps = 0;
-  while (cursor < series.n &&
-         (rising ? at(series, cursor) <= at(series, cursor + 1) : at(series, cursor) >= at(series, cursor + 1))) {
+  while (cursor < series.n && (rising ? sampleAt(series, cursor) <= sampleAt(series, cursor + 1)
+                                      : sampleAt(series, cursor) >= sampleAt(series, cursor + 1))) {
     ++cursor;
     ++steps;
   }
@@ -66,15 +64,15 @@ bool scanPeakThenValley(const SampleSeries& series, int& cursor, int extremumDis
   int runLength = 0;
   while (runLength < distance && cursor < series.n) {
     walk(series, cursor, true);
-    if (at(series, cursor) > runningMaximum) {
-      runningMaximum = at(series, cursor);
+    if (sampleAt(series, cursor) > runningMaximum) {
+      runningMaximum = sampleAt(series, cursor);
       maximumAt = cursor;
     }
     runLength = walk(series, cursor, false);
   }
   if (cursor >= series.n) return false;
   found.imax = runningMaximum;
-  found.imin = at(series, cursor);
+  found.imin = sampleAt(series, cursor);
   found.maxAt = maximumAt;
   found.minAt = cursor;
   return true;
@@ -88,14 +86,14 @@ bool scanValleyThenPeak(const SampleSeries& series, int& cursor, int extremumDis
   int runLength = 0;
   while (runLength < distance && cursor < series.n) {
     walk(series, cursor, false);
-    if (at(series, cursor) < runningMinimum) {
-      runningMinimum = at(series, cursor);
+    if (sampleAt(series, cursor) < runningMinimum) {
+      runningMinimum = sampleAt(series, cursor);
       minimumAt = cursor;
     }
     runLength = walk(series, cursor, true);
   }
   if (cursor >= series.n) return false;
-  found.imax = at(series, cursor);
+  found.imax = sampleAt(series, cursor);
   found.imin = runningMinimum;
   found.maxAt = cursor;
   found.minAt = minimumAt;
@@ -104,9 +102,9 @@ bool scanValleyThenPeak(const SampleSeries& series, int& cursor, int extremumDis
 
 WalkStart walkStart(const SampleSeries& series) {
   WalkStart start;
-  while (start.at < series.n && at(series, start.at) == at(series, start.at + 1)) ++start.at;
+  while (start.at < series.n && sampleAt(series, start.at) == sampleAt(series, start.at + 1)) ++start.at;
   start.found = start.at < series.n;
-  start.rising = start.found && at(series, start.at) < at(series, start.at + 1);
+  start.rising = start.found && sampleAt(series, start.at) < sampleAt(series, start.at + 1);
   return start;
 }
 

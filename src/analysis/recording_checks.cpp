@@ -19,8 +19,6 @@ namespace standwave {
 
 namespace {
 
-Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
-
 // `value` as a whole per cent, its sign kept.
 std::string percent(Real share) { return std::to_string(std::llround(share * 100.0)); }
 
@@ -41,7 +39,7 @@ Repeats repeatsOf(const SampleSeries& series, Real extreme) {
   Repeats repeats;
   int run = 0;
   for (int i = 1; i <= series.n; ++i) {
-    run = at(series, i) == extreme ? run + 1 : 0;
+    run = sampleAt(series, i) == extreme ? run + 1 : 0;
     if (run > 0) ++repeats.count;
     repeats.longestRun = std::max(repeats.longestRun, run);
   }
@@ -98,14 +96,14 @@ struct Interpolant {
   explicit Interpolant(const SampleSeries& s) : series(s) {
     for (int i = 2; i <= series.n; ++i)
       prefix[static_cast<std::size_t>(i)] =
-          prefix[static_cast<std::size_t>(i) - 1] + 0.5 * (at(series, i - 1) + at(series, i));
+          prefix[static_cast<std::size_t>(i) - 1] + 0.5 * (sampleAt(series, i - 1) + sampleAt(series, i));
   }
   Real upTo(Real t) const {
     int i = static_cast<int>(std::floor(t));
     i = std::clamp(i, 1, series.n - 1);
     const Real f = t - static_cast<Real>(i);
-    const Real left = at(series, i);
-    return prefix[static_cast<std::size_t>(i)] + f * left + 0.5 * f * f * (at(series, i + 1) - left);
+    const Real left = sampleAt(series, i);
+    return prefix[static_cast<std::size_t>(i)] + f * left + 0.5 * f * f * (sampleAt(series, i + 1) - left);
   }
 };
 
@@ -176,7 +174,7 @@ void drifts(const SampleSeries& series, Real period, Real noise, std::vector<Fin
     Real squares = 0.0;
     int count = 0;
     for (int i = static_cast<int>(std::ceil(start)); static_cast<Real>(i) < end && i <= series.n; ++i) {
-      const Real d = at(series, i) - level;
+      const Real d = sampleAt(series, i) - level;
       squares += d * d;
       ++count;
     }
@@ -271,20 +269,20 @@ void detectorLaw(const RecordingFacts& facts, Real period, Real noise, std::vect
   const Real count = static_cast<Real>(n);
   const Real middle = (count + 1.0) / 2.0;
   Real mean = 0.0;
-  for (int i = 1; i <= n; ++i) mean += at(series, i);
+  for (int i = 1; i <= n; ++i) mean += sampleAt(series, i);
   mean /= count;
   Real moment = 0.0;
   Real spread = 0.0;
   for (int i = 1; i <= n; ++i) {
     const Real offset = static_cast<Real>(i) - middle;
-    moment += offset * (at(series, i) - mean);
+    moment += offset * (sampleAt(series, i) - mean);
     spread += offset * offset;
   }
   const Real slope = moment / spread;
   Real m2 = 0.0;
   Real m3 = 0.0;
   for (int i = 1; i <= n; ++i) {
-    const Real d = at(series, i) - mean - slope * (static_cast<Real>(i) - middle);
+    const Real d = sampleAt(series, i) - mean - slope * (static_cast<Real>(i) - middle);
     m2 += d * d;
     m3 += d * d * d;
   }
@@ -376,20 +374,20 @@ void reviewRecording(const RecordingFacts& facts, std::vector<Finding>& findings
   if (period < kLeastSmoothedPeriod) return;
   // The ripple as the suggestion estimates it: from the spread about the line.
   Real mean = 0.0;
-  for (int i = 1; i <= series.n; ++i) mean += at(series, i);
+  for (int i = 1; i <= series.n; ++i) mean += sampleAt(series, i);
   mean /= static_cast<Real>(series.n);
   const Real middle = (static_cast<Real>(series.n) + 1.0) / 2.0;
   Real moment = 0.0;
   Real spread = 0.0;
   for (int i = 1; i <= series.n; ++i) {
     const Real offset = static_cast<Real>(i) - middle;
-    moment += offset * (at(series, i) - mean);
+    moment += offset * (sampleAt(series, i) - mean);
     spread += offset * offset;
   }
   const Real slope = moment / spread;
   Real energy = 0.0;
   for (int i = 1; i <= series.n; ++i) {
-    const Real d = at(series, i) - mean - slope * (static_cast<Real>(i) - middle);
+    const Real d = sampleAt(series, i) - mean - slope * (static_cast<Real>(i) - middle);
     energy += d * d;
   }
   const Real signal = energy / static_cast<Real>(series.n) - noise * noise;

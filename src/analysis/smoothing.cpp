@@ -7,8 +7,6 @@ namespace standwave {
 
 namespace {
 
-Real at(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
-
 // The parabola fitted to the readings centre-half .. centre+half, as the
 // three sums of the readings against the orthogonal polynomials 1, j and
 // j^2 - half(half+1)/3 over j = -half .. half.
@@ -21,7 +19,7 @@ struct WindowFit {
 WindowFit fitAround(const SampleSeries& series, int centre, int half, Real shift) {
   WindowFit fit;
   for (int j = -half; j <= half; ++j) {
-    const Real y = at(series, centre + j);
+    const Real y = sampleAt(series, centre + j);
     const Real t = static_cast<Real>(j);
     fit.s0 += y;
     fit.s1 += t * y;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/constants.h"
@@ -15,6 +16,9 @@ struct SampleSeries {
   std::array<Real, kMaxSamples + 1> x{};
   int n = 0;
 };
+
+// Reading `index` (1..n; 0 and positions after n read 0) of `series`.
+inline Real sampleAt(const SampleSeries& series, int index) { return series.x[static_cast<std::size_t>(index)]; }
 
 struct Measurement {
   std::array<char, kHeaderWidth> headerLine{};  // first line, blank-padded

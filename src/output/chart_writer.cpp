@@ -306,19 +306,19 @@ void drawReadings(Svg& svg, const Scale& scale, const SampleSeries& series,
   if (series.n == 0) return;
   svg.emit("<polyline ", style, " points=\"");
   for (int i = 1; i <= series.n; ++i) {
-    svg.emit(i > 1 ? " " : "", coordinate(scale.x(i)), ",", coordinate(scale.y(series.x[static_cast<std::size_t>(i)])));
+    svg.emit(i > 1 ? " " : "", coordinate(scale.x(i)), ",", coordinate(scale.y(sampleAt(series, i))));
   }
   svg.emit("\"/>\n");
 }
 
 void drawMarks(Svg& svg, const Scale& scale, const PeriodTable& table, const SampleSeries& series) {
-  const auto at = [&](int sample) { return series.x[static_cast<std::size_t>(sample)]; };
   svg.emit("<g class=\"marks\">\n");
   for (int i = 0; i < table.rejectedCount; ++i) {
     const RejectedPeriod& rejected = table.rejected[static_cast<std::size_t>(i)];
     for (const int sample : {rejected.maxAt, rejected.minAt})
       if (sample != 0)
-        svg.circle(scale.x(sample), scale.y(at(sample)), "fill=\"#fff\" stroke=\"#888\" stroke-width=\"1.5\"");
+        svg.circle(scale.x(sample), scale.y(sampleAt(series, sample)),
+                   "fill=\"#fff\" stroke=\"#888\" stroke-width=\"1.5\"");
   }
   for (int i = 1; i <= table.periodCount; ++i) {
     const PeriodRecord& period = slot(table, i);

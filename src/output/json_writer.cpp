@@ -23,8 +23,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Real reading(const SampleSeries& series, int at) { return series.x[static_cast<std::size_t>(at)]; }
-
 // The header line as read, without the blanks that pad it to its width.
 std::string headerText(const Measurement& measurement) {
   const std::string_view line(measurement.headerLine.data(), measurement.headerLine.size());
@@ -53,8 +51,8 @@ Json seriesJson(Real meanK, Real meanA, Real aOfMeanK, Real deviation, int n, co
 // A candidate the contrast test dropped; both its extremes are readings. Its
 // contrast is null when a detector law found an extreme of 0 or less.
 Json rejectedJson(const SampleSeries& series, const RejectedPeriod& rejected, const ContrastRule& rule) {
-  const Real imax = reading(series, rejected.maxAt);
-  const Real imin = reading(series, rejected.minAt);
+  const Real imax = sampleAt(series, rejected.maxAt);
+  const Real imin = sampleAt(series, rejected.minAt);
   Json contrast = nullptr;
   if (!rejected.nonpositive) {
     const Real top = takesRoots(rule) ? fieldOfReading(imax, rule) : imax;
@@ -348,7 +346,7 @@ Json exportJson(const ExportInput& input) {
   const SeriesSummary& summary = input.summary;
   const int n = input.table.periodCount;
   Json readings = Json::array();
-  for (int i = 1; i <= measurement.series.n; ++i) readings.push_back(reading(measurement.series, i));
+  for (int i = 1; i <= measurement.series.n; ++i) readings.push_back(sampleAt(measurement.series, i));
   // The candidates' readings are those the walk went over.
   const SampleSeries& walked = input.smoothed != nullptr ? *input.smoothed : measurement.series;
   Json rejected = Json::array();
@@ -376,7 +374,7 @@ Json exportJson(const ExportInput& input) {
         {"window", input.smoothWindow}, {"windowUsed", input.smoothWindowUsed}, {"suggested", input.windowSuggested}};
     if (input.smoothed != nullptr) {
       Json smoothedReadings = Json::array();
-      for (int i = 1; i <= walked.n; ++i) smoothedReadings.push_back(reading(walked, i));
+      for (int i = 1; i <= walked.n; ++i) smoothedReadings.push_back(sampleAt(walked, i));
       smoothing["readings"] = std::move(smoothedReadings);
     }
     document["smoothing"] = std::move(smoothing);
