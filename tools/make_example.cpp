@@ -11,18 +11,12 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "common/seeded_random.h"
+
 namespace {
 
-// splitmix64: the same noise on every machine, unlike the standard engines' distributions.
-std::uint64_t nextRandom(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
-// Uniform in [-1, 1).
-double uniformNoise(std::uint64_t& state) { return static_cast<double>(nextRandom(state) >> 11) * 0x1p-52 - 1.0; }
+// Uniform in [-1, 1), the same on every machine.
+double uniformNoise(std::uint64_t& state) { return standwave::uniform(state, -1.0, 1.0); }
 
 [[noreturn]] void usage() {
   static_cast<void>(std::fputs(

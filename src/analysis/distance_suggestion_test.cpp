@@ -14,23 +14,11 @@
 #include <vector>
 
 #include "analysis/period_extraction.h"
+#include "common/seeded_random.h"
 #include "support/analysis_test_support.h"
 
 namespace standwave {
 namespace {
-
-// splitmix64: the same cases on every machine, unlike the standard engines' distributions.
-std::uint64_t nextRandom(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
-// Uniform in [low, high).
-double uniform(std::uint64_t& state, double low, double high) {
-  return low + (high - low) * (static_cast<double>(nextRandom(state) >> 11) * 0x1p-53);
-}
 
 struct Wave {
   SampleSeries series;

@@ -7,13 +7,6 @@
 #include <numbers>
 
 namespace standwave {
-std::uint64_t nextRandom(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
 namespace {
 
 // Uniform in (0, 1]: never 0, so its logarithm is finite.
@@ -25,10 +18,6 @@ double gaussian(std::uint64_t& state) {
   const double u1 = uniformOpenLow(state);
   const double u2 = uniformOpenLow(state);
   return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
-}
-
-double uniform(std::uint64_t& state, double low, double high) {
-  return low + (high - low) * (static_cast<double>(nextRandom(state) >> 11) * 0x1p-53);
 }
 
 double reflectionAtProbe(const RecordingSetup& setup) {

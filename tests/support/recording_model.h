@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/measurement.h"
+#include "common/seeded_random.h"
 
 namespace standwave {
 
@@ -43,12 +44,6 @@ SampleSeries record(const RecordingSetup& setup);
 
 // A standard normal deviate from `state` (splitmix64, Box-Muller); advances it.
 double gaussian(std::uint64_t& state);
-
-// Uniform in [low, high) from `state` (splitmix64); advances it.
-double uniform(std::uint64_t& state, double low, double high);
-
-// The next number of splitmix64, for the seeds of further recordings.
-std::uint64_t nextRandom(std::uint64_t& state);
 
 // The text of a measurement file with these readings: `header`, the count,
 // then one reading per line in the shortest form that reads back to the same
