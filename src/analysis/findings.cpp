@@ -39,10 +39,9 @@ std::string span(int from, int to) {
 // The shortest %g text that reads back to `value`, as a person typed it (printf
 // alone: the web build's C++ library has no floating-point to_chars).
 std::string shortest(Real value) {
-  char text[32];
   for (int digits = 1;; ++digits) {
-    static_cast<void>(std::snprintf(text, sizeof text, "%.*g", digits, value));
-    if (digits == 17 || std::strtod(text, nullptr) == value) return text;
+    std::string text = printedSignificant(value, digits);
+    if (digits == 17 || std::strtod(text.c_str(), nullptr) == value) return text;
   }
 }
 
@@ -245,11 +244,7 @@ Real periodResolution(Real meanA, Real reflection, Real beta, Real guideLengthCm
   const Real periodsU = periods.hasInterval ? periods.standardError : 0.0;
   const Real allowed = 2.0 * std::sqrt(fitU * fitU + periodsU * periodsU) + resolution;
   if (!(std::fabs(summary.meanA - fit.attenuation.value) > allowed)) return {};
-  const auto shown = [](Real value) {
-    char text[32];
-    static_cast<void>(std::snprintf(text, sizeof text, "%.5g", value));
-    return std::string(text);
-  };
+  const auto shown = [](Real value) { return printedSignificant(value, 5); };
   return {{"methods-disagree", "the periods' attenuation " + shown(summary.meanA) + " dB/cm and the fit's " +
                                    shown(fit.attenuation.value) +
                                    " dB/cm differ beyond their uncertainties and the periods' resolution (" +

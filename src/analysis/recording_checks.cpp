@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <iterator>
 #include <numbers>
 #include <string>
@@ -14,6 +13,7 @@
 #include "analysis/distance_suggestion.h"
 #include "analysis/noise.h"
 #include "analysis/student_t_table.h"
+#include "common/real.h"
 
 namespace standwave {
 
@@ -21,13 +21,6 @@ namespace {
 
 // `value` as a whole per cent, its sign kept.
 std::string percent(Real share) { return std::to_string(std::llround(share * 100.0)); }
-
-// A real in six significant digits, as a person reads it.
-std::string shortReal(Real value) {
-  std::array<char, 32> text{};
-  static_cast<void>(std::snprintf(text.data(), text.size(), "%.6g", value));
-  return text.data();
-}
 
 // How many readings equal `extreme`, and the longest run of them in a row.
 struct Repeats {
@@ -47,11 +40,11 @@ Repeats repeatsOf(const SampleSeries& series, Real extreme) {
 }
 
 [[gnu::cold]] void describeClipped(bool top, Real level, int count, std::vector<Finding>& findings) {
-  findings.push_back({"clipped", std::to_string(count) + " readings stand at the " + (top ? "highest" : "lowest") +
-                                     " value, " + shortReal(level) + (top ? " (flat tops)" : " (flat bottoms)") +
-                                     ": the detector saturated or the recording was cut at a " +
-                                     (top ? "ceiling, so the maxima" : "floor, so the minima") +
-                                     " are not the pattern's"});
+  findings.push_back(
+      {"clipped", std::to_string(count) + " readings stand at the " + (top ? "highest" : "lowest") + " value, " +
+                      printedSignificant(level, 6) + (top ? " (flat tops)" : " (flat bottoms)") +
+                      ": the detector saturated or the recording was cut at a " +
+                      (top ? "ceiling, so the maxima" : "floor, so the minima") + " are not the pattern's"});
 }
 
 // Whether more than half of the periods share one maximum (or minimum): a

@@ -32,18 +32,7 @@ std::string significant(Real value, int digits) {
     --power;
   }
   if (power >= 15 || digits - 1 - power > 17) return exponentText(value, digits);
-  const int decimals = std::max(digits - 1 - power, 0);
-  Real scale = 1.0;
-  for (int i = 0; i < decimals; ++i) scale *= 10.0;
-  const long long scaled = std::llround(value * scale);
-  const long long magnitude = scaled < 0 ? -scaled : scaled;
-  std::string whole = std::to_string(magnitude);
-  if (decimals > 0) {
-    if (whole.size() <= static_cast<std::size_t>(decimals))
-      whole.insert(0, static_cast<std::size_t>(decimals) + 1 - whole.size(), '0');
-    whole.insert(whole.size() - static_cast<std::size_t>(decimals), ".");
-  }
-  return (scaled < 0 ? "-" : "") + whole;
+  return fixedText(value, std::max(digits - 1 - power, 0));
 }
 
 // A value as given, such as a frequency: up to 6 significant digits, without trailing zeros.

@@ -2,7 +2,9 @@
 #include "common/real.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace standwave {
 
@@ -66,6 +68,29 @@ std::string exponentText(Real value, int digits) {
   const int exponent = power < 0 ? -power : power;
   text.append(power < 0 ? "e-" : "e+").append(exponent < 10 ? "0" : "").append(std::to_string(exponent));
   return text;
+}
+
+std::string fixedText(Real value, int decimals, Real exponentFrom) {
+  long long scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const Real magnitudeOf = std::fabs(value);
+  if (!(magnitudeOf < exponentFrom) || !(magnitudeOf * static_cast<Real>(scale) < 1e15)) return exponentText(value, 6);
+  const long long scaled = std::llround(value * static_cast<Real>(scale));
+  const long long magnitude = scaled < 0 ? -scaled : scaled;
+  std::string text(scaled < 0 ? "-" : "");
+  text.append(std::to_string(magnitude / scale));
+  if (decimals > 0) {
+    std::string fraction = std::to_string(magnitude % scale);
+    fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    text.append(".").append(fraction);
+  }
+  return text;
+}
+
+std::string printedSignificant(Real value, int digits) {
+  std::array<char, 40> text{};  // "-d.dddddddddddddddde-308" at most
+  const int size = std::snprintf(text.data(), text.size(), "%.*g", digits, value);
+  return {text.data(), static_cast<std::size_t>(std::clamp(size, 0, static_cast<int>(text.size()) - 1))};
 }
 
 }  // namespace standwave

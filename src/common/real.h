@@ -2,6 +2,7 @@
 // six-byte real (magnitudes 2^-128 to 2^127), with checked arithmetic.
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "common/fault.h"
@@ -36,5 +37,16 @@ Real realSqrt(Real value, Location where);
 // a non-finite value give "0". For the number texts' magnitudes beyond their
 // fixed forms.
 std::string exponentText(Real value, int digits);
+
+// `value` with `decimals` (0 to 17) decimals, rounded half away from zero from
+// integer arithmetic so that every system writes the same text; a value that
+// rounds to zero has no sign. In exponentText's form with 6 digits where the
+// magnitude reaches `exponentFrom`, where the scaled value reaches 1e15 (which
+// the integers could not hold to the unit) and where it is not finite.
+std::string fixedText(Real value, int decimals, Real exponentFrom = std::numeric_limits<Real>::infinity());
+
+// The C library's "%.*g" form with `digits` (1 to 17) significant digits, as
+// a person reads a value in a warning.
+std::string printedSignificant(Real value, int digits);
 
 }  // namespace standwave

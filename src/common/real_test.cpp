@@ -61,5 +61,36 @@ TEST(Real, ExponentTextHoldsAnyFiniteValue) {
   for (const auto& c : cases) EXPECT_EQ(exponentText(c.value, c.digits), c.text) << c.value;
 }
 
+TEST(Real, FixedAndPrintedTexts) {
+  const Real kNone = std::numeric_limits<Real>::infinity();
+  const struct {
+    Real value;
+    int decimals;
+    Real exponentFrom;
+    std::string_view text;
+  } cases[] = {
+      {0.125, 2, kNone, "0.13"},  // a tie rounds away from zero, unlike printf's
+      {-0.125, 2, kNone, "-0.13"},
+      {-0.004, 2, kNone, "0.00"},  // no sign on a zero
+      {2.5, 0, kNone, "3"},
+      {0.05, 3, kNone, "0.050"},
+      {1234.5678, 1, kNone, "1234.6"},
+      {3.0e-12, 17, kNone, "0.00000000000300000"},
+      {999999999999.0, 3, kNone, "999999999999.000"},
+      {1e12, 3, kNone, "1.00000e+12"},  // the scaled value reaches 1e15
+      {1e14, 0, kNone, "100000000000000"},
+      {1e15, 0, kNone, "1.00000e+15"},
+      {999999999999.9, 1, 1e12, "999999999999.9"},
+      {1e12, 1, 1e12, "1.00000e+12"},  // the caller's bound
+      {-1e12, 2, 1e12, "-1.00000e+12"},
+      {std::nan(""), 2, kNone, "0"},
+      {-kNone, 1, kNone, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fixedText(c.value, c.decimals, c.exponentFrom), c.text) << c.value;
+  EXPECT_EQ(printedSignificant(0.123456, 4), "0.1235");
+  EXPECT_EQ(printedSignificant(-1.5e-7, 4), "-1.5e-07");
+  EXPECT_EQ(printedSignificant(-1.7976931348623157e308, 17), "-1.7976931348623157e+308");
+}
+
 }  // namespace
 }  // namespace standwave

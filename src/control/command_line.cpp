@@ -365,16 +365,6 @@ bool given(std::span<const OptionRow> table, const std::vector<bool>& seen, std:
   return false;
 }
 
-// `value` with three decimals, from integer arithmetic (the same text on
-// every system); a value from 1e12 up in exponent form.
-std::string threeDecimals(double value) {
-  if (!(value < 1e12)) return exponentText(value, 6);
-  const long long scaled = std::llround(value * 1000.0);
-  std::string fraction = std::to_string(scaled % 1000);
-  fraction.insert(0, 3 - fraction.size(), '0');
-  return std::to_string(scaled / 1000) + "." + fraction;
-}
-
 // What the guide's options cannot be together: a frequency or wall without
 // the guide they belong to, two walls, a frequency at or below cutoff, or
 // figures beyond the range of a real. Empty when they can.
@@ -392,7 +382,7 @@ std::string guideRefusal(const GuideSettings& guide, const std::vector<bool>& se
   if (!(cutoff < 1e300)) return outOfRange;
   if (!frequency) return {};
   if (guide.frequencyGHz <= cutoff)
-    return "option '--frequency' is at or below the guide's TE10 cutoff of " + threeDecimals(cutoff) +
+    return "option '--frequency' is at or below the guide's TE10 cutoff of " + fixedText(cutoff, 3, 1e12) +
            " GHz: nothing propagates";
   const double figures[] = {
       cutoff, guideWavelengthMm(guide.size, guide.frequencyGHz), waveImpedanceOhm(guide.size, guide.frequencyGHz),
@@ -461,10 +451,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     std::size_t row = 0;
     while (row < table.size() && table[row].name != name) ++row;
     if (row == table.size()) {
-      refuse("unrecognized option '" + shownName(text) + "'" +
-             (batch     ? " for batch"
-              : convert ? " for convert"
-                        : ""));
+      refuse("unrecognized option '" + shownName(text) + "'" + (batch ? " for batch" : convert ? " for convert" : ""));
       continue;
     }
     const OptionRow& option = table[row];

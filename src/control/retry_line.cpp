@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "common/sites.h"
-#include "output/json_writer.h"
+#include "output/number_format.h"
 
 namespace standwave {
 

@@ -275,26 +275,6 @@ void analyse(RunState& state, const RunOptions& options) {
   state.impedance = load;
 }
 
-// `value` with `decimals` (1 or 2) decimals, from integer arithmetic; a
-// magnitude from 1e12 up in exponent form.
-std::string fixed(Real value, int decimals) {
-  if (!(std::fabs(value) < 1e12)) return exponentText(value, 6);
-  const long long scale = decimals == 1 ? 10 : 100;
-  const long long scaled = std::llround(value * static_cast<Real>(scale));
-  const long long magnitude = scaled < 0 ? -scaled : scaled;
-  std::string fraction = std::to_string(magnitude % scale);
-  fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
-  std::string text(scaled < 0 ? "-" : "");
-  text.append(std::to_string(magnitude / scale)).append(".").append(fraction);
-  return text;
-}
-
-std::string trimmedReal(Real value, int width) {
-  std::string text = formatReal(value, width);
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
-
 ExportInput exportInput(const RunState& state, const RunOptions& options) {
   return ExportInput{
       .measurement = state.measurement,
@@ -490,8 +470,8 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
     fitted = "; the fit gave no result";
   }
   return "standwave: " + formatInteger(periods) + (periods == 1 ? " period" : " periods") + ", mean attenuation " +
-         mean + " dB/cm" + interval + ", relative deviation " + fixed(state.summary.devA * 100.0, 2) + " %" + fitted +
-         "; wrote " + files + "\n";
+         mean + " dB/cm" + interval + ", relative deviation " + fixedText(state.summary.devA * 100.0, 2, 1e12) + " %" +
+         fitted + "; wrote " + files + "\n";
 }
 
 [[gnu::cold]] std::string warningLines(const std::vector<Finding>& findings) {
@@ -503,7 +483,7 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
 [[gnu::cold]] std::string suggestionLine(const DistanceSuggestion& suggestion) {
   if (suggestion.drowned) {
     const std::string share = suggestion.ripple > 0.0
-                                  ? " (about " + fixed(100.0 * suggestion.noise / suggestion.ripple, 1) +
+                                  ? " (about " + fixedText(100.0 * suggestion.noise / suggestion.ripple, 1, 1e12) +
                                         " % of the pattern's ripple) drowns the ripple"
                                   : " drowns the pattern's ripple";
     return "the noise" + share +
@@ -511,7 +491,7 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
            "(with --json, --chart or --csv) uses every reading\n";
   }
   if (!suggestion.found) return "no period found in the readings: no extremum distance to suggest\n";
-  return formatInteger(suggestion.distance) + " " + fixed(suggestion.dominantPeriod, 1) + " " +
+  return formatInteger(suggestion.distance) + " " + fixedText(suggestion.dominantPeriod, 1, 1e12) + " " +
          formatInteger(suggestion.window) +
          " (suggested extremum distance, dominant period in samples, smoothing window)\n";
 }

@@ -1,4 +1,4 @@
-// Nice ticks for a value axis.
+// Nice ticks for a value axis, and their text.
 #include "output/axis_ticks.h"
 
 #include <cmath>
@@ -42,6 +42,35 @@ AxisTicks ticksAround(double low, double high, int wanted) {
   return ticks;
 }
 
+AxisTicks ticksWithin(double low, double high, int wanted, bool wholeNumbers) {
+  AxisTicks ticks;
+  const double rough = (high - low) / wanted;
+  double power = 1.0;
+  int exponent = 0;
+  if (rough > 0.0) {
+    while (rough >= power * 10.0) {
+      power *= 10.0;
+      ++exponent;
+    }
+    while (rough < power && !(wholeNumbers && exponent == 0)) {
+      power /= 10.0;
+      --exponent;
+    }
+  }
+  const double fraction = rough / power;
+  ticks.mantissa = fraction < 1.5 ? 1 : fraction < 3.5 ? 2 : fraction < 7.5 ? 5 : 10;
+  if (ticks.mantissa == 10) {
+    ticks.mantissa = 1;
+    power *= 10.0;
+    ++exponent;
+  }
+  ticks.exponent = exponent;
+  ticks.step = static_cast<double>(ticks.mantissa) * power;
+  ticks.first = static_cast<long long>(std::ceil(low / ticks.step - 1e-9));
+  ticks.last = static_cast<long long>(std::floor(high / ticks.step + 1e-9));
+  return ticks;
+}
+
 std::string tickText(const AxisTicks& ticks, long long number) {
   const long long scaled = number * ticks.mantissa;
   if (scaled == 0) return "0";
@@ -57,6 +86,13 @@ std::string tickText(const AxisTicks& ticks, long long number) {
   }
   if (scaled < 0) digits.insert(0, 1, '-');
   return digits;
+}
+
+std::string compactTickText(const AxisTicks& ticks, long long number) {
+  if (ticks.exponent < 6 && ticks.exponent > -5) return tickText(ticks, number);
+  const long long scaled = number * ticks.mantissa;
+  if (scaled == 0) return "0";
+  return std::to_string(scaled) + "E" + (ticks.exponent < 0 ? "-" : "+") + std::to_string(std::abs(ticks.exponent));
 }
 
 }  // namespace standwave

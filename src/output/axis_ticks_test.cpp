@@ -34,5 +34,28 @@ TEST(AxisTicks, AreOneTwoOrFiveTimesAPowerOfTenAndCoverTheRange) {
   for (const auto& c : cases) EXPECT_EQ(allTicks(c.low, c.high, 5), c.ticks) << c.low << " " << c.high;
 }
 
+// The run's chart: ticks inside the range, whole numbers for sample numbers,
+// an exponent where the plain digits would run long.
+TEST(AxisTicks, WithinTheRangeInTheCompactText) {
+  const struct {
+    double low;
+    double high;
+    bool wholeNumbers;
+    const char* ticks;
+  } cases[] = {
+      {0.03, 0.47, false, "0.1 0.2 0.3 0.4"},
+      {1.0, 5.0, true, "1 2 3 4 5"},
+      {-2.5e20, 2.5e20, false, "-2E+20 -1E+20 0 1E+20 2E+20"},
+      {1e-6, 5e-6, false, "1E-6 2E-6 3E-6 4E-6 5E-6"},
+  };
+  for (const auto& c : cases) {
+    const AxisTicks ticks = ticksWithin(c.low, c.high, 4, c.wholeNumbers);
+    std::string text;
+    for (long long t = ticks.first; t <= ticks.last; ++t)
+      text.append(text.empty() ? "" : " ").append(compactTickText(ticks, t));
+    EXPECT_EQ(text, c.ticks) << c.low << " " << c.high;
+  }
+}
+
 }  // namespace
 }  // namespace standwave

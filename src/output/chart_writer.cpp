@@ -12,6 +12,7 @@
 #include "analysis/guide_wavelength.h"
 #include "analysis/period_extraction.h"
 #include "analysis/uncertainty.h"
+#include "output/axis_ticks.h"
 #include "output/decimal_digits.h"
 #include "output/number_format.h"
 #include "output/xml_text.h"
@@ -90,11 +91,7 @@ std::string scaledDecimal(long long scaled, int exponent) {
 // A readable short number (at most six significant digits) for the subtitle.
 std::string shortNumber(double value) {
   const double magnitude = std::fabs(value);
-  if (magnitude != 0.0 && (magnitude < 1e-3 || magnitude >= 1e6)) {
-    std::string text = formatReal(value, 12);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-  }
+  if (magnitude != 0.0 && (magnitude < 1e-3 || magnitude >= 1e6)) return trimmedReal(value, 12);
   // Six significant digits: as many decimals as the whole part leaves, at most five.
   constexpr std::array<double, 6> kPowers = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
   int wholeDigits = 0;
@@ -109,11 +106,7 @@ std::string shortNumber(double value) {
 std::string significant(double value, int digits) {
   const double magnitude = std::fabs(value);
   if (magnitude == 0.0) return "0";
-  if (magnitude < 1e-4 || magnitude >= 1e6) {
-    std::string text = formatReal(value, digits + 6);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-  }
+  if (magnitude < 1e-4 || magnitude >= 1e6) return trimmedReal(value, digits + 6);
   const RoundedDigits rounded = roundedDecimal(magnitude, digits);
   const std::string_view shown(rounded.digits.data(), static_cast<std::size_t>(digits));
   std::string text(value < 0 ? "-" : "");
@@ -127,52 +120,6 @@ std::string significant(double value, int digits) {
     text.append(shown.substr(0, whole)).append(".").append(shown.substr(whole));
   }
   return text;
-}
-
-// Ticks at m x 10^e apart, m one of 1, 2, 5: about `wanted` of them over the range.
-struct Ticks {
-  double step = 1.0;
-  long long mantissa = 1;
-  int exponent = 0;
-  long long first = 0;  // tick numbers: value = number x step
-  long long last = -1;
-};
-
-Ticks ticksFor(double low, double high, int wanted, bool wholeNumbers) {
-  Ticks ticks;
-  const double rough = (high - low) / wanted;
-  double power = 1.0;
-  int exponent = 0;
-  if (rough > 0.0) {
-    while (rough >= power * 10.0) {
-      power *= 10.0;
-      ++exponent;
-    }
-    while (rough < power && !(wholeNumbers && exponent == 0)) {
-      power /= 10.0;
-      --exponent;
-    }
-  }
-  const double fraction = rough / power;
-  ticks.mantissa = fraction < 1.5 ? 1 : fraction < 3.5 ? 2 : fraction < 7.5 ? 5 : 10;
-  if (ticks.mantissa == 10) {
-    ticks.mantissa = 1;
-    power *= 10.0;
-    ++exponent;
-  }
-  ticks.exponent = exponent;
-  ticks.step = static_cast<double>(ticks.mantissa) * power;
-  ticks.first = static_cast<long long>(std::ceil(low / ticks.step - 1e-9));
-  ticks.last = static_cast<long long>(std::floor(high / ticks.step + 1e-9));
-  return ticks;
-}
-
-// A tick's value, with an exponent where plain digits would run long (1E+20).
-std::string tickLabel(const Ticks& ticks, long long number) {
-  if (ticks.exponent < 6 && ticks.exponent > -5) return scaledDecimal(number * ticks.mantissa, ticks.exponent);
-  const long long scaled = number * ticks.mantissa;
-  if (scaled == 0) return "0";
-  return std::to_string(scaled) + "E" + (ticks.exponent < 0 ? "-" : "+") + std::to_string(std::abs(ticks.exponent));
 }
 
 std::string trimmed(std::string_view text) {
@@ -244,28 +191,28 @@ std::string readingTitle(std::string_view unit) {
 
 void drawAxes(Svg& svg, const Scale& scale, Real stepMm, std::string_view unit) {
   svg.emit("<g class=\"axes\" font-size=\"11\" fill=\"#333\">\n");
-  const Ticks yTicks = ticksFor(scale.low, scale.high, 6, false);
+  const AxisTicks yTicks = ticksWithin(scale.low, scale.high, 6, false);
   for (long long t = yTicks.first; t <= yTicks.last; ++t) {
     const double y = scale.y(static_cast<double>(t) * yTicks.step);
     svg.line(kLeft, y, kRight, y, "stroke=\"#e4e4e4\"");
     svg.line(kLeft - 5, y, kLeft, y, "stroke=\"#333\"");
-    svg.text(kLeft - 8, y + 4, "text-anchor=\"end\"", tickLabel(yTicks, t));
+    svg.text(kLeft - 8, y + 4, "text-anchor=\"end\"", compactTickText(yTicks, t));
   }
   if (scale.n >= 2) {
-    const Ticks xTicks = ticksFor(1.0, static_cast<double>(scale.n), 8, true);
+    const AxisTicks xTicks = ticksWithin(1.0, static_cast<double>(scale.n), 8, true);
     for (long long t = std::max(xTicks.first, 1LL); t <= xTicks.last; ++t) {
       const double x = scale.x(static_cast<double>(t) * xTicks.step);
       svg.line(x, kBottom, x, kBottom + 5, "stroke=\"#333\"");
-      svg.text(x, kBottom + 18, "text-anchor=\"middle\"", tickLabel(xTicks, t));
+      svg.text(x, kBottom + 18, "text-anchor=\"middle\"", compactTickText(xTicks, t));
     }
   }
   const bool inMm = stepMm > 0.0 && scale.n >= 2;
   if (inMm) {
     // Positions along the guide from the first reading, in grey under the sample numbers.
-    const Ticks mmTicks = ticksFor(0.0, static_cast<double>(scale.n - 1) * stepMm, 8, false);
+    const AxisTicks mmTicks = ticksWithin(0.0, static_cast<double>(scale.n - 1) * stepMm, 8, false);
     for (long long t = std::max(mmTicks.first, 0LL); t <= mmTicks.last; ++t) {
       const double x = scale.x(1.0 + static_cast<double>(t) * mmTicks.step / stepMm);
-      svg.text(x, kBottom + 31, "text-anchor=\"middle\" fill=\"#888\"", tickLabel(mmTicks, t));
+      svg.text(x, kBottom + 31, "text-anchor=\"middle\" fill=\"#888\"", compactTickText(mmTicks, t));
     }
   }
   svg.line(kLeft, kTop, kLeft, kBottom, "stroke=\"#333\"");

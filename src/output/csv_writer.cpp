@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "output/number_format.h"
+
 namespace standwave {
 
 namespace {

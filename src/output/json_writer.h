@@ -17,6 +17,7 @@
 #include "analysis/theory_comparison.h"
 #include "analysis/uncertainty.h"
 #include "common/measurement.h"
+#include "output/number_format.h"
 #include "output/text_sink.h"
 
 namespace standwave {
@@ -71,15 +72,6 @@ nlohmann::ordered_json periodsJson(const ExportInput& input);
 
 // The whole document.
 nlohmann::ordered_json exportJson(const ExportInput& input);
-
-// The shortest text that reads back to the same double, with ".0" after an
-// integral value so that it still reads as a real. The value is finite.
-std::string realText(Real value);
-
-// realText's text made with printf alone, for a C++ library without the
-// floating-point to_chars (the web build's): the same fixed or exponent form,
-// whichever is shorter (fixed on a tie), of the fewest digits that read back.
-std::string printfRealText(Real value);
 
 // A value as JSON text: reals by realText, text by toValidUtf8, objects and
 // arrays indented by two blanks per level.

@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "output/decimal_digits.h"
 
@@ -42,5 +47,91 @@ std::string formatReal(Real value, int width) {
 }
 
 std::string formatInteger(int value) { return std::to_string(value); }
+
+std::string trimmedReal(Real value, int width) {
+  std::string text = formatReal(value, width);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+std::string realText(Real value) {
+  assert(std::isfinite(value));
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  std::array<char, 32> digits{};
+  const std::to_chars_result end = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  std::string text(digits.data(), end.ptr);
+  if (text.find_first_of(".e") == std::string::npos) text.append(".0");
+  return text;
+#else
+  return printfRealText(value);
+#endif
+}
+
+std::string printfRealText(Real value) {
+  assert(std::isfinite(value));
+  std::array<char, 330> buffer{};  // the fixed form of the largest doubles has 309 digits
+  const auto print = [&](const char* format, int precision) {
+    const int length = std::snprintf(buffer.data(), buffer.size(), format, precision, value);
+    return std::string(buffer.data(), static_cast<std::size_t>(std::max(length, 0)));
+  };
+  const auto readsBack = [&](const std::string& text) { return std::strtod(text.c_str(), nullptr) == value; };
+  // The fewest correctly rounded significant digits that read back. Any text
+  // of 15 digits or fewer that reads back is what rounding to 15 digits gives
+  // (a double's neighbours lie closer than half a unit of the 15th digit), so
+  // at most three tries find them: the page writes every reading this way at
+  // each step of its slider.
+  std::string exponent = print("%.*e", 14);
+  const bool fifteen = readsBack(exponent);
+  if (!fifteen) {
+    exponent = print("%.*e", 15);
+    if (!readsBack(exponent)) exponent = print("%.*e", 16);
+  } else if (value != 0.0 && std::fabs(value) < DBL_MIN) {
+    // A subnormal has fewer digits of its own: the first count that reads back.
+    for (int precision = 0; precision < 14; ++precision) {
+      std::string shorter = print("%.*e", precision);
+      if (readsBack(shorter)) {
+        exponent = std::move(shorter);
+        break;
+      }
+    }
+  }
+  const std::size_t e = exponent.find('e');
+  const int power = static_cast<int>(std::strtol(exponent.c_str() + e + 1, nullptr, 10));
+  const bool negative = exponent[0] == '-';
+  std::string digits = exponent.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+  digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+  const std::size_t last = digits.find_last_not_of('0');
+  if (fifteen) digits.erase(last == std::string::npos ? 1 : last + 1);
+  const int count = static_cast<int>(digits.size());
+  const auto sized = [](int n) { return static_cast<std::size_t>(n); };
+  std::string shortExponent(negative ? "-" : "");
+  shortExponent.append(digits, 0, 1);
+  if (count > 1) shortExponent.append(".").append(digits, 1);
+  const int magnitude = power < 0 ? -power : power;
+  shortExponent.append(power < 0 ? "e-" : "e+").append(magnitude < 10 ? "0" : "").append(std::to_string(magnitude));
+  std::string fixed(negative ? "-" : "");
+  if (power >= count - 1) {
+    // An integer: its exact digits, as to_chars gives them (the nearest text);
+    // below 2^53 those are the digits found and zeros.
+    if (std::fabs(value) < 0x1p53) {
+      fixed.append(digits).append(sized(power - count + 1), '0');
+    } else {
+      fixed = print("%.*f", 0);
+    }
+  } else if (power >= 0) {
+    fixed.append(digits, 0, sized(power + 1)).append(".").append(digits, sized(power + 1));
+  } else {
+    fixed.append("0.").append(sized(-power - 1), '0').append(digits);
+  }
+  std::string text = fixed.size() <= shortExponent.size() ? fixed : shortExponent;
+  if (text.find_first_of(".e") == std::string::npos) text.append(".0");
+  return text;
+}
+
+std::string printedFixed(double value, int decimals) {
+  std::array<char, 330> text{};  // the fixed form of the largest doubles has 309 digits
+  const int size = std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+  return {text.data(), static_cast<std::size_t>(std::clamp(size, 0, static_cast<int>(text.size()) - 1))};
+}
 
 }  // namespace standwave

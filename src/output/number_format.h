@@ -1,9 +1,10 @@
-// The text forms of numbers in the report and the plot file.
+// The text forms of numbers in every output: the report, the plot file, the
+// charts, the JSON and CSV files and the messages.
 #pragma once
 
 #include <string>
 
-#include "common/real.h"
+#include "common/real.h"  // fixedText and exponentText, the forms analysis shares
 
 namespace standwave {
 
@@ -16,5 +17,22 @@ std::string formatReal(Real value, int width);
 
 // Decimal digits without fill, "-" in front of a negative value.
 std::string formatInteger(int value);
+
+// formatReal's text without the blanks in front.
+std::string trimmedReal(Real value, int width);
+
+// The shortest text that reads back to the same double, with ".0" after an
+// integral value so that it still reads as a real. The value is finite.
+std::string realText(Real value);
+
+// realText's text made with printf alone, for a C++ library without the
+// floating-point to_chars (the web build's): the same fixed or exponent form,
+// whichever is shorter (fixed on a tie), of the fewest digits that read back.
+std::string printfRealText(Real value);
+
+// The C library's correctly rounded fixed form ("%.*f") with `decimals`
+// decimals, ties to even on the exact binary value: the batch summary chart's
+// coordinates.
+std::string printedFixed(double value, int decimals);
 
 }  // namespace standwave

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace standwave {
 namespace {
@@ -62,6 +65,80 @@ TEST(FormatInteger, Cases) {
   EXPECT_EQ(formatInteger(30), "30");
   EXPECT_EQ(formatInteger(0), "0");
   EXPECT_EQ(formatInteger(-32768), "-32768");
+}
+
+TEST(RealText, IsTheShortestTextThatReadsBack) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {20.0, "20.0"},  // an integral real still reads as a real
+      {-0.5, "-0.5"},
+      {1e-05, "1e-05"},
+      {1e+21, "1e+21"},
+      {0.1, "0.1"},
+      {6.493993761022542, "6.493993761022542"},  // nlohmann's own dump gives 17 digits here
+      {0x1p-128, "2.938735877055719e-39"},
+      {1.7014118346046921e+38, "1.7014118346046921e+38"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(realText(c.value), c.text);
+    EXPECT_EQ(std::strtod(realText(c.value).c_str(), nullptr), c.value) << c.text;
+  }
+}
+
+TEST(RealText, ThePrintfFormIsTheToCharsForm) {
+  // The web build writes its reals this way: every double must come out as here.
+  const double table[] = {20.0,
+                          -0.5,
+                          1e-05,
+                          1e+21,
+                          0.1,
+                          0.0001,
+                          0.001,
+                          123456.0,
+                          1e+16,
+                          1.5e+16,
+                          9007199254740993.0,
+                          0x1p63,
+                          1.2345678901234567e+20,
+                          1e+22,
+                          1e+23,
+                          9.5,
+                          0.0,
+                          -0.0,
+                          5e-324,
+                          1.7976931348623157e+308,
+                          0x1p-128,
+                          0.30000000000000004,
+                          100.0,
+                          1e+15,
+                          123.456e+5};
+  for (const double value : table) EXPECT_EQ(printfRealText(value), realText(value)) << realText(value);
+  // Doubles of every magnitude from their bits, subnormals, and readings as a file holds them.
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 10000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    double value = 0.0;
+    std::memcpy(&value, &state, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const double reading = static_cast<double>(state >> 40U) / 1000.0;
+    double subnormal = 0.0;
+    const std::uint64_t mantissa = state >> 12U;
+    std::memcpy(&subnormal, &mantissa, sizeof subnormal);
+    ASSERT_EQ(printfRealText(value), realText(value));
+    ASSERT_EQ(printfRealText(reading), realText(reading));
+    ASSERT_EQ(printfRealText(subnormal), realText(subnormal));
+  }
+}
+
+TEST(NumberText, TheTrimmedAndPrintedForms) {
+  EXPECT_EQ(trimmedReal(0.25, 11), "2.5000E-01");
+  EXPECT_EQ(trimmedReal(-12.5, 8), "-1.3E+01");
+  // The C library's forms: a tie goes to the even digit.
+  EXPECT_EQ(printedFixed(0.25, 1), "0.2");
+  EXPECT_EQ(printedFixed(-0.75, 1), "-0.8");
+  EXPECT_EQ(printedFixed(1e300, 1).size(), 303U);
 }
 
 }  // namespace

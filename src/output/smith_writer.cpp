@@ -21,25 +21,6 @@ constexpr double kPi = 3.141592653589793;
 // sqrt of chi-square's 95 % point with two degrees of freedom (5.991).
 constexpr double kEllipse95 = 2.4477468306808161;
 
-// `value` with `decimals` decimals, from integer arithmetic so that every
-// platform prints the same digits; "-0" is "0". Where the scaled value passes
-// 1e15 (or is not finite) in exponent form, which the integers cannot hold.
-std::string fixedText(double value, int decimals) {
-  long long scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  if (!(std::fabs(value) * static_cast<double>(scale) < 1e15)) return exponentText(value, 6);
-  const long long scaled = std::llround(value * static_cast<double>(scale));
-  const long long magnitude = scaled < 0 ? -scaled : scaled;
-  std::string text = scaled < 0 ? "-" : "";
-  text += std::to_string(magnitude / scale);
-  if (decimals > 0) {
-    std::string fraction = std::to_string(magnitude % scale);
-    fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
-    text += "." + fraction;
-  }
-  return text;
-}
-
 // A coordinate on the canvas: two decimals, trailing zeros dropped.
 std::string at(double value) {
   std::string text = fixedText(value, 2);

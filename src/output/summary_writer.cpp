@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "common/utf8_text.h"
 #include "output/axis_ticks.h"
 #include "output/json_writer.h"
+#include "output/number_format.h"
 #include "output/xml_text.h"
 
 namespace standwave {
@@ -40,18 +40,6 @@ std::string joined(const std::vector<std::string>& parts) {
   std::string text;
   for (const std::string& part : parts) text.append(text.empty() ? "" : "; ").append(part);
   return text;
-}
-
-std::string fixed(double value) {
-  std::array<char, 32> text{};
-  const int size = std::snprintf(text.data(), text.size(), "%.1f", value);
-  return {text.data(), static_cast<std::size_t>(std::max(size, 0))};
-}
-
-std::string tickLabel(double value) {
-  std::array<char, 32> text{};
-  const int size = std::snprintf(text.data(), text.size(), "%.4g", value);
-  return {text.data(), static_cast<std::size_t>(std::max(size, 0))};
 }
 
 }  // namespace
@@ -229,12 +217,13 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
   };
   const auto y = [&](double value) { return kTop + plotHeight * (axisHigh - value) / (axisHigh - axisLow); };
   const auto cross = [&](double cx, double cy, double r, const std::string& title) {
-    return "<path d=\"M" + fixed(cx - r) + " " + fixed(cy - r) + " L" + fixed(cx + r) + " " + fixed(cy + r) + " M" +
-           fixed(cx - r) + " " + fixed(cy + r) + " L" + fixed(cx + r) + " " + fixed(cy - r) +
-           "\" stroke=\"#d62728\" stroke-width=\"2\">" + title + "</path>\n";
+    return "<path d=\"M" + printedFixed(cx - r, 1) + " " + printedFixed(cy - r, 1) + " L" + printedFixed(cx + r, 1) +
+           " " + printedFixed(cy + r, 1) + " M" + printedFixed(cx - r, 1) + " " + printedFixed(cy + r, 1) + " L" +
+           printedFixed(cx + r, 1) + " " + printedFixed(cy - r, 1) + "\" stroke=\"#d62728\" stroke-width=\"2\">" +
+           title + "</path>\n";
   };
   const auto point = [&](double cx, double cy, double r, bool warned, const std::string& title) {
-    return "<circle cx=\"" + fixed(cx) + "\" cy=\"" + fixed(cy) + "\" r=\"" + fixed(r) +
+    return "<circle cx=\"" + printedFixed(cx, 1) + "\" cy=\"" + printedFixed(cy, 1) + "\" r=\"" + printedFixed(r, 1) +
            (warned ? "\" fill=\"white\" stroke=\"#ff7f0e\" stroke-width=\"2\">" : "\" fill=\"#1f77b4\">") + title +
            "</circle>\n";
   };
@@ -248,13 +237,15 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
       "file</text>\n");
   // The legend, one row under the title.
   std::string legend;
-  legend +=
-      point(kLeft + 6, 50, 4, false, "") + "<text x=\"" + fixed(kLeft + 16) + "\" y=\"54\">mean attenuation</text>\n";
-  legend += point(kLeft + 156, 50, 4, true, "") + "<text x=\"" + fixed(kLeft + 166) +
+  legend += point(kLeft + 6, 50, 4, false, "") + "<text x=\"" + printedFixed(kLeft + 16, 1) +
+            "\" y=\"54\">mean attenuation</text>\n";
+  legend += point(kLeft + 156, 50, 4, true, "") + "<text x=\"" + printedFixed(kLeft + 166, 1) +
             "\" y=\"54\">with warnings (see summary.csv)</text>\n";
-  legend += "<line x1=\"" + fixed(kLeft + 396) + "\" y1=\"42\" x2=\"" + fixed(kLeft + 396) +
-            "\" y2=\"58\" stroke=\"#1f77b4\"/><text x=\"" + fixed(kLeft + 404) + "\" y=\"54\">95 % interval</text>\n";
-  legend += cross(kLeft + 510, 50, 4, "") + "<text x=\"" + fixed(kLeft + 520) + "\" y=\"54\">run failed</text>\n";
+  legend += "<line x1=\"" + printedFixed(kLeft + 396, 1) + "\" y1=\"42\" x2=\"" + printedFixed(kLeft + 396, 1) +
+            "\" y2=\"58\" stroke=\"#1f77b4\"/><text x=\"" + printedFixed(kLeft + 404, 1) +
+            "\" y=\"54\">95 % interval</text>\n";
+  legend +=
+      cross(kLeft + 510, 50, 4, "") + "<text x=\"" + printedFixed(kLeft + 520, 1) + "\" y=\"54\">run failed</text>\n";
   bool anyFit = false;
   bool anyWall = false;
   for (const SummaryRow& row : rows) {
@@ -262,26 +253,30 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
     anyWall = anyWall || (row.completed && row.wallAttenuation);
   }
   if (against && anyFit)
-    legend += "<rect x=\"" + fixed(kLeft + 597) + "\" y=\"47\" width=\"6\" height=\"6\" fill=\"#2ca02c\"/><text x=\"" +
-              fixed(kLeft + 610) + "\" y=\"54\">the fit's attenuation</text>\n";
+    legend += "<rect x=\"" + printedFixed(kLeft + 597, 1) +
+              "\" y=\"47\" width=\"6\" height=\"6\" fill=\"#2ca02c\"/><text x=\"" + printedFixed(kLeft + 610, 1) +
+              "\" y=\"54\">the fit's attenuation</text>\n";
   if (against && anyWall)
-    legend += "<line x1=\"" + fixed(kLeft + 760) + "\" y1=\"50\" x2=\"" + fixed(kLeft + 780) +
-              "\" y2=\"50\" stroke=\"#7f7f7f\" stroke-dasharray=\"4 3\"/><text x=\"" + fixed(kLeft + 786) +
+    legend += "<line x1=\"" + printedFixed(kLeft + 760, 1) + "\" y1=\"50\" x2=\"" + printedFixed(kLeft + 780, 1) +
+              "\" y2=\"50\" stroke=\"#7f7f7f\" stroke-dasharray=\"4 3\"/><text x=\"" + printedFixed(kLeft + 786, 1) +
               "\" y=\"54\">TE10 wall loss</text>\n";
   put(sink, legend);
-  put(sink, "<text x=\"20\" y=\"" + fixed(kTop + plotHeight / 2) + "\" transform=\"rotate(-90 20 " +
-                fixed(kTop + plotHeight / 2) + ")\" text-anchor=\"middle\">mean attenuation a (dB/cm)</text>\n");
+  put(sink, "<text x=\"20\" y=\"" + printedFixed(kTop + plotHeight / 2, 1) + "\" transform=\"rotate(-90 20 " +
+                printedFixed(kTop + plotHeight / 2, 1) +
+                ")\" text-anchor=\"middle\">mean attenuation a (dB/cm)</text>\n");
   for (long long t = ticks.first; t <= ticks.last; ++t) {
     const double at = y(tickValue(ticks, t));
-    put(sink, "<line x1=\"" + fixed(kLeft - 5) + "\" y1=\"" + fixed(at) + "\" x2=\"" + fixed(kLeft + plotWidth) +
-                  "\" y2=\"" + fixed(at) + "\" stroke=\"" + (t == 0 ? "#888888" : "#dddddd") + "\"/>\n");
-    put(sink, "<text x=\"" + fixed(kLeft - 8) + "\" y=\"" + fixed(at + 4) + "\" text-anchor=\"end\">" +
-                  tickText(ticks, t) + "</text>\n");
+    put(sink, "<line x1=\"" + printedFixed(kLeft - 5, 1) + "\" y1=\"" + printedFixed(at, 1) + "\" x2=\"" +
+                  printedFixed(kLeft + plotWidth, 1) + "\" y2=\"" + printedFixed(at, 1) + "\" stroke=\"" +
+                  (t == 0 ? "#888888" : "#dddddd") + "\"/>\n");
+    put(sink, "<text x=\"" + printedFixed(kLeft - 8, 1) + "\" y=\"" + printedFixed(at + 4, 1) +
+                  "\" text-anchor=\"end\">" + tickText(ticks, t) + "</text>\n");
   }
-  put(sink, "<line x1=\"" + fixed(kLeft) + "\" y1=\"" + fixed(plotBottom) + "\" x2=\"" + fixed(kLeft + plotWidth) +
-                "\" y2=\"" + fixed(plotBottom) + "\" stroke=\"black\"/>\n");
-  put(sink, "<line x1=\"" + fixed(kLeft) + "\" y1=\"" + fixed(kTop) + "\" x2=\"" + fixed(kLeft) + "\" y2=\"" +
-                fixed(plotBottom) + "\" stroke=\"black\"/>\n");
+  put(sink, "<line x1=\"" + printedFixed(kLeft, 1) + "\" y1=\"" + printedFixed(plotBottom, 1) + "\" x2=\"" +
+                printedFixed(kLeft + plotWidth, 1) + "\" y2=\"" + printedFixed(plotBottom, 1) +
+                "\" stroke=\"black\"/>\n");
+  put(sink, "<line x1=\"" + printedFixed(kLeft, 1) + "\" y1=\"" + printedFixed(kTop, 1) + "\" x2=\"" +
+                printedFixed(kLeft, 1) + "\" y2=\"" + printedFixed(plotBottom, 1) + "\" stroke=\"black\"/>\n");
   if (against) {
     // Joined in the column's order: the mean, the fit's and the walls' attenuation.
     std::vector<std::size_t> order;
@@ -293,7 +288,10 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
       std::string points;
       for (const std::size_t i : order)
         if (const std::optional<double> value = valueOf(rows[i]))
-          points.append(points.empty() ? "" : " ").append(fixed(x(i))).append(",").append(fixed(y(*value)));
+          points.append(points.empty() ? "" : " ")
+              .append(printedFixed(x(i), 1))
+              .append(",")
+              .append(printedFixed(y(*value), 1));
       if (!points.empty()) put(sink, "<polyline points=\"" + points + "\" fill=\"none\" " + style + "/>\n");
     };
     polyline([](const SummaryRow& row) { return std::optional<double>(row.meanA); }, "stroke=\"#1f77b4\"");
@@ -301,13 +299,14 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
     polyline([](const SummaryRow& row) { return row.wallAttenuation; }, "stroke=\"#7f7f7f\" stroke-dasharray=\"4 3\"");
     for (const std::size_t i : order)
       if (rows[i].fitAttenuation)
-        put(sink, "<rect x=\"" + fixed(x(i) - 3) + "\" y=\"" + fixed(y(*rows[i].fitAttenuation) - 3) +
+        put(sink, "<rect x=\"" + printedFixed(x(i) - 3, 1) + "\" y=\"" +
+                      printedFixed(y(*rows[i].fitAttenuation) - 3, 1) +
                       "\" width=\"6\" height=\"6\" fill=\"#2ca02c\"/>\n");
     for (long long t = xTicks.first; t <= xTicks.last; ++t) {
       const double at = xAt(tickValue(xTicks, t));
-      put(sink, "<line x1=\"" + fixed(at) + "\" y1=\"" + fixed(plotBottom) + "\" x2=\"" + fixed(at) + "\" y2=\"" +
-                    fixed(plotBottom + 5) + "\" stroke=\"black\"/>\n");
-      put(sink, "<text x=\"" + fixed(at) + "\" y=\"" + fixed(plotBottom + kFailBand + 16) +
+      put(sink, "<line x1=\"" + printedFixed(at, 1) + "\" y1=\"" + printedFixed(plotBottom, 1) + "\" x2=\"" +
+                    printedFixed(at, 1) + "\" y2=\"" + printedFixed(plotBottom + 5, 1) + "\" stroke=\"black\"/>\n");
+      put(sink, "<text x=\"" + printedFixed(at, 1) + "\" y=\"" + printedFixed(plotBottom + kFailBand + 16, 1) +
                     "\" text-anchor=\"middle\">" + tickText(xTicks, t) + "</text>\n");
     }
   }
@@ -317,9 +316,10 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
     const SummaryRow& row = rows[i];
     if (row.completed) {
       if (row.intervalLow && row.intervalHigh)
-        put(sink, "<line x1=\"" + fixed(x(i)) + "\" y1=\"" + fixed(y(*row.intervalLow)) + "\" x2=\"" + fixed(x(i)) +
-                      "\" y2=\"" + fixed(y(*row.intervalHigh)) + "\" stroke=\"#1f77b4\"/>\n");
-      std::string title = "<title>" + xmlText(row.label) + ": " + tickLabel(row.meanA) + " dB/cm";
+        put(sink, "<line x1=\"" + printedFixed(x(i), 1) + "\" y1=\"" + printedFixed(y(*row.intervalLow), 1) +
+                      "\" x2=\"" + printedFixed(x(i), 1) + "\" y2=\"" + printedFixed(y(*row.intervalHigh), 1) +
+                      "\" stroke=\"#1f77b4\"/>\n");
+      std::string title = "<title>" + xmlText(row.label) + ": " + printedSignificant(row.meanA, 4) + " dB/cm";
       if (!row.warnings.empty()) title += " (" + xmlText(joined(row.warnings)) + ")";
       put(sink, point(x(i), y(row.meanA), mark, !row.warnings.empty(), title + "</title>"));
     } else {
@@ -327,21 +327,22 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
                       "<title>" + xmlText(row.label) + ": error " + std::to_string(row.errorNumber) + "</title>"));
     }
     if (!against && i % every == 0) {
-      const std::string at = fixed(x(i)) + " " + fixed(plotBottom + kFailBand + 12);
-      put(sink, "<text x=\"" + fixed(x(i)) + "\" y=\"" + fixed(plotBottom + kFailBand + 12) +
+      const std::string at = printedFixed(x(i), 1) + " " + printedFixed(plotBottom + kFailBand + 12, 1);
+      put(sink, "<text x=\"" + printedFixed(x(i), 1) + "\" y=\"" + printedFixed(plotBottom + kFailBand + 12, 1) +
                     "\" transform=\"rotate(-45 " + at + ")\" text-anchor=\"end\"" +
                     (row.completed ? "" : " fill=\"#d62728\"") + ">" + xmlText(row.label) + "</text>\n");
     }
   }
   const auto failed = std::count_if(rows.begin(), rows.end(), [](const SummaryRow& row) { return !row.completed; });
   const std::string failedNote = failed == 0 ? "" : ", " + std::to_string(failed) + " failed";
-  put(sink,
-      "<text x=\"" + fixed(kLeft + plotWidth / 2) + "\" y=\"" + fixed(kHeight - 12) + "\" text-anchor=\"middle\">" +
-          (against ? xmlText(xColumn) + (xColumn == "frequency" ? " (GHz)"
-                                         : xColumn == "step"    ? " (mm)"
-                                                                : "")
-                   : std::string("measurement file, in the order given")) +
-          " (" + std::to_string(rows.size()) + (rows.size() == 1 ? " file" : " files") + failedNote + ")</text>\n");
+  put(sink, "<text x=\"" + printedFixed(kLeft + plotWidth / 2, 1) + "\" y=\"" + printedFixed(kHeight - 12, 1) +
+                "\" text-anchor=\"middle\">" +
+                (against ? xmlText(xColumn) + (xColumn == "frequency" ? " (GHz)"
+                                               : xColumn == "step"    ? " (mm)"
+                                                                      : "")
+                         : std::string("measurement file, in the order given")) +
+                " (" + std::to_string(rows.size()) + (rows.size() == 1 ? " file" : " files") + failedNote +
+                ")</text>\n");
   put(sink, "</svg>\n");
 }
 
