@@ -174,12 +174,10 @@ std::string storeGuide(CommandLine& line, std::string_view value) {
   const std::string_view widthText = trimBlanks(value.substr(0, std::min(by, value.size())));
   if (by == std::string_view::npos || widthText.empty() ||
       (widthText[0] != '-' && widthText[0] != '+' && widthText[0] != '.' && (widthText[0] < '0' || widthText[0] > '9')))
-    return "needs WIDTHxHEIGHT in mm or a guide's name (" + namesOf(kNamedGuides) + "), not '" +
-           shownName(value) + "'";
+    return "needs WIDTHxHEIGHT in mm or a guide's name (" + namesOf(kNamedGuides) + "), not '" + shownName(value) + "'";
   const double width = positiveNumber(widthText);
   const double height = positiveNumber(trimBlanks(value.substr(by + byLength)));
-  if (width == 0.0 || height == 0.0)
-    return "needs a width and a height above 0 mm, not '" + shownName(value) + "'";
+  if (width == 0.0 || height == 0.0) return "needs a width and a height above 0 mm, not '" + shownName(value) + "'";
   if (height > width) return "has its height above its width in '" + shownName(value) + "': width first";
   line.guide.size = {width, height};
   return {};
