@@ -147,8 +147,14 @@ void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows, std::spa
       entry["error"] = {{"number", row.errorNumber}, {"text", row.errorText}};
     }
     if (!columns.empty()) {
+      // The names are distinct (the manifest refuses two of one name), so
+      // each member is appended: a lookup per name would make a wide
+      // manifest cost the square of its columns.
       ordered_json own = ordered_json::object();
-      for (std::size_t i = 0; i < columns.size(); ++i) own[columns[i]] = i < row.columns.size() ? row.columns[i] : "";
+      auto& members = own.get_ref<ordered_json::object_t&>();
+      members.reserve(columns.size());
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        members.emplace_back(columns[i], i < row.columns.size() ? row.columns[i] : "");
       entry["columns"] = std::move(own);
     }
     files.push_back(std::move(entry));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "support/sink_test_support.h"
@@ -102,6 +103,34 @@ TEST(SummaryWriter, JsonHoldsEveryRowAndEscapesNothingByHand) {
   EXPECT_FALSE(failed["completed"].get<bool>());
   EXPECT_EQ(failed["error"]["number"], 2);
   EXPECT_EQ(failed["error"]["text"], "measurement file 'gone.txt' does not exist");
+}
+
+TEST(SummaryWriter, JsonOfAWideManifestKeepsItsColumnsInOrderAtLinearCost) {
+  // 100,000 columns: a lookup of each name among those before it took 13 s.
+  std::vector<std::string> columns;
+  for (int c = 0; c < 100000; ++c) columns.push_back(std::string("c").append(std::to_string(c)));
+  std::vector<SummaryRow> rows = sampleRows();
+  rows.push_back(rows[0]);
+  for (SummaryRow& row : rows)
+    for (int c = 0; c < 100000; ++c) row.columns.push_back(std::to_string(c * 7));
+  rows[1].columns.resize(3);  // a row short of cells shows the rest empty
+  const auto started = std::chrono::steady_clock::now();
+  const std::string text = textWrittenBy([&](TextSink& sink) { writeSummaryJson(sink, rows, columns); });
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  // Read back without order (an ordered reader looks each name up too); the
+  // order from the text.
+  const auto document = nlohmann::json::parse(text);
+  for (const std::size_t r : {0U, 2U}) {
+    const auto& own = document["files"][r]["columns"];
+    ASSERT_EQ(own.size(), 100000U);
+    EXPECT_EQ(own["c99999"], "699993");
+  }
+  const std::size_t first = text.find("\"columns\"");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_LT(text.find("\"c0\"", first), text.find("\"c1\"", first));
+  EXPECT_LT(text.find("\"c99998\"", first), text.find("\"c99999\"", first));
+  EXPECT_EQ(document["files"][1]["columns"]["c2"], "14");
+  EXPECT_EQ(document["files"][1]["columns"]["c3"], "");
 }
 
 TEST(SummaryWriter, SvgMarksEachFileInOrderWithItsLabelEscaped) {
