@@ -9,18 +9,34 @@ CsvTable readCsvTable(std::string_view bytes) {
   std::vector<std::string> row;
   std::string cell;
   std::size_t rowNumber = 1;
+  std::size_t line = 1;
+  std::size_t rowLine = 1;  // the line the current row started on
   const auto refuse = [&](std::string why) {
     table.rows.clear();
+    table.rowNumbers.clear();
+    table.lineNumbers.clear();
     table.refusal = std::move(why);
     table.refusedRow = rowNumber;
+    table.refusedLine = line;
     return table;
   };
   const auto endRow = [&] {
     row.push_back(std::move(cell));
     cell.clear();
-    if (!(row.size() == 1 && row.front().empty())) table.rows.push_back(std::move(row));
+    if (!(row.size() == 1 && row.front().empty())) {
+      table.rows.push_back(std::move(row));
+      table.rowNumbers.push_back(rowNumber);
+      table.lineNumbers.push_back(rowLine);
+    }
     row.clear();
     ++rowNumber;
+    rowLine = line;
+  };
+  // A line end of CR LF, LF or CR at `at`: its length, else 0.
+  const auto lineEnd = [&bytes](std::size_t at) -> std::size_t {
+    if (bytes[at] == '\n') return 1;
+    if (bytes[at] != '\r') return 0;
+    return at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
   };
   std::size_t at = 0;
   bool cellStarted = false;  // something of the current cell has been read
@@ -29,12 +45,18 @@ CsvTable readCsvTable(std::string_view bytes) {
     if (c == '\0') return refuse("holds a NUL byte");
     if (c == '"' && !cellStarted) {
       // A quoted cell: up to the quote that is not doubled.
-      const std::size_t startRow = rowNumber;
+      const std::size_t startLine = line;
       ++at;
       for (;;) {
         if (at == bytes.size()) {
-          rowNumber = startRow;
+          line = startLine;
           return refuse("has a quote that is never closed");
+        }
+        if (const std::size_t end = lineEnd(at); end > 0) {
+          cell.append(bytes.substr(at, end));
+          at += end;
+          ++line;
+          continue;
         }
         if (bytes[at] == '"') {
           if (at + 1 < bytes.size() && bytes[at + 1] == '"') {
@@ -61,8 +83,9 @@ CsvTable readCsvTable(std::string_view bytes) {
       ++at;
       continue;
     }
-    if (c == '\r' || c == '\n') {
-      at += c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2U : 1U;
+    if (const std::size_t end = lineEnd(at); end > 0) {
+      at += end;
+      ++line;
       endRow();
       cellStarted = false;
       continue;
