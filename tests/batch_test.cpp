@@ -326,6 +326,45 @@ TEST_F(Batch, AManifestGivesEachFileItsOwnAnswersAndCarriesItsColumns) {
   EXPECT_NE(readFile(dir.file("out/summary.svg")).find(">9,5 GHz</text>"), std::string::npos);
 }
 
+TEST_F(Batch, EachRowMayNameItsGuideAndUncertaintiesAsASingleRunsOptionsWould) {
+  // The first row takes the command line's load and its uncertainty; the
+  // second names its own, and the guide the first row has none of.
+  writeFile(dir.file("m.csv"),
+            "file,distance,length,guide,frequency,load,load-uncertainty,length-uncertainty\r\n"
+            "waveguide.txt,10,20,,,,,\r\n"
+            "falling_start.txt,5,12,WR-62,14,0.3,0.05,0.1\r\n");
+  const ProgramResult batch = run({"batch", "--out", "out", "--json", "--load-reflection", "0.2", "--load-uncertainty",
+                                   "0.02", "--manifest", "m.csv"});
+  ASSERT_EQ(batch.exitCode, 0) << batch.errors;
+  const struct {
+    const char* stem;
+    std::vector<std::string> options;
+  } singles[] = {
+      {"waveguide", {"--distance", "10", "--length", "20", "--load-reflection", "0.2", "--load-uncertainty", "0.02"}},
+      {"falling_start",
+       {"--distance", "5", "--length", "12", "--guide", "WR-62", "--frequency", "14", "--load-reflection", "0.3",
+        "--load-uncertainty", "0.05", "--length-uncertainty", "0.1"}},
+  };
+  for (const auto& single : singles) {
+    const std::string stem = single.stem;
+    std::vector<std::string> arguments = {"--input", stem + ".txt",      "--report", stem + ".report.txt",
+                                          "--plot",  stem + ".plot.txt", "--json",   stem + ".json"};
+    arguments.insert(arguments.end(), single.options.begin(), single.options.end());
+    ASSERT_EQ(run(arguments).exitCode, 0) << stem;
+    EXPECT_EQ(readFile(dir.file("out/" + stem + ".json")), readFile(dir.file(stem + ".json"))) << stem;
+  }
+  // The guide's columns come with any row's guide, empty in a row without one.
+  const std::string csv = readFile(dir.file("out/summary.csv"));
+  EXPECT_NE(csv.find(",error,guideWavelengthTheoryMm,wallAttenuationDbPerCm,attenuationOverWallLoss\r\n"),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find(",,,,,\r\nfalling_start.txt,"), std::string::npos) << csv;
+  const auto json = nlohmann::json::parse(readFile(dir.file("out/summary.json")));
+  EXPECT_FALSE(json["files"][0].contains("theory"));
+  EXPECT_EQ(json["files"][1]["theory"]["guideWavelengthMm"],
+            nlohmann::json::parse(readFile(dir.file("falling_start.json")))["theory"]["guideWavelengthMm"]);
+}
+
 TEST_F(Batch, DrawsTheSummaryAgainstAColumnOfTheManifest) {
   writeFile(dir.file("sweep.csv"), "file,frequency\r\nwaveguide.txt,9.4\r\nfalling_start.txt,8.2\r\n");
   const ProgramResult result = run({"batch", "--distance", "10", "--length", "20", "--guide", "WR-90", "--out", "out",
@@ -378,7 +417,22 @@ TEST_F(Batch, RefusesAManifestWithABadCellNamingItsRowAndColumn) {
       {"file,length\r\n\"waveguide.txt,20\r\n",
        "standwave: the manifest 'm.csv', row 2, has a quote that is never closed\n"},
       {"file,length,frequency\r\nwaveguide.txt,20,9.4\r\n",
-       "standwave: the manifest 'm.csv', row 2, column 'frequency' needs --guide\n"},
+       "standwave: the manifest 'm.csv', row 2, column 'frequency' needs a guide: a column 'guide' or --guide\n"},
+      {"file,length,guide,frequency\r\nwaveguide.txt,20,WR-90,5\r\n",
+       "standwave: the manifest 'm.csv', row 2, column 'frequency' is at or below the guide's TE10 cutoff of 6.557 "
+       "GHz: nothing propagates\n"},
+      {"file,length,guide\r\nwaveguide.txt,20,WR90x\r\n",
+       "standwave: the manifest 'm.csv', row 2, column 'guide' needs WIDTHxHEIGHT in mm or a guide's name (WR-28, "
+       "WR-42, WR-62, WR-75, WR-90, WR-112, WR-137, WR-187 or WR-284), not 'WR90x'\n"},
+      {"file,length,load,load-uncertainty\r\nwaveguide.txt,20,0.3,-1\r\n",
+       "standwave: the manifest 'm.csv', row 2, column 'load-uncertainty' needs a standard uncertainty of 0 or "
+       "more, not '-1'\n"},
+      // Rows as a spreadsheet numbers them: the blank line is row 2, the
+      // quoted line break stays in row 3; the editor's line follows.
+      {"file,label,length,step\r\n\r\nwaveguide.txt,\"two\r\nlines\",20,1\r\nfalling_start.txt,x,20,0\r\n",
+       "standwave: the manifest 'm.csv', row 4 (line 5), column 'step' needs a positive number of mm, not '0'\n"},
+      {"file,label,length\r\n\r\nwaveguide.txt,\"two\r\nlines\",20\r\nfalling_start.txt,x\"y,20\r\n",
+       "standwave: the manifest 'm.csv', row 4 (line 5), has a quote inside a cell that does not start with one\n"},
   };
   for (const auto& c : cases) {
     writeFile(dir.file("m.csv"), c.manifest);

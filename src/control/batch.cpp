@@ -321,8 +321,24 @@ struct Manifest {
 
 // The columns that give a file's answers, each with the option it stands for.
 constexpr std::pair<std::string_view, std::string_view> kAnswerColumns[] = {
-    {"distance", "--distance"}, {"length", "--length"},        {"step", "--step"},          {"smooth", "--smooth"},
-    {"detector", "--detector"}, {"load", "--load-reflection"}, {"frequency", "--frequency"}};
+    {"distance", "--distance"},
+    {"length", "--length"},
+    {"length-uncertainty", "--length-uncertainty"},
+    {"step", "--step"},
+    {"smooth", "--smooth"},
+    {"detector", "--detector"},
+    {"load", "--load-reflection"},
+    {"load-uncertainty", "--load-uncertainty"},
+    {"guide", "--guide"},
+    {"frequency", "--frequency"}};
+
+// A row of the manifest as a spreadsheet numbers it (the header is row 1, a
+// blank line a row), with the line a text editor shows where that differs.
+std::string rowName(std::size_t number, std::size_t line) {
+  std::string name = concat("row ", std::to_string(number));
+  if (line != number) name.append(concat(" (line ", std::to_string(line), ")"));
+  return name;
+}
 
 // The bytes of the manifest, read as a measurement file is (at most 64 MiB);
 // `identity` receives the file read.
@@ -360,7 +376,8 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
                   fault.code == ErrorCode::kRangeCheck ? ": over 64 MiB)" : ")");
   }
   const CsvTable table = readCsvTable(bytes);
-  if (!table.refusal.empty()) return concat(where, ", row ", std::to_string(table.refusedRow), ", ", table.refusal);
+  if (!table.refusal.empty())
+    return concat(where, ", ", rowName(table.refusedRow, table.refusedLine), ", ", table.refusal);
   if (table.rows.empty()) return concat(where, " has no header row");
   const std::vector<std::string>& header = table.rows.front();
   std::unordered_set<std::string_view> names;
@@ -387,7 +404,7 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
   base.manifestName.clear();
   for (std::size_t r = 1; r < table.rows.size(); ++r) {
     const std::vector<std::string>& cells = table.rows[r];
-    const std::string row = concat(where, ", row ", std::to_string(r + 1));
+    const std::string row = concat(where, ", ", rowName(table.rowNumbers[r], table.lineNumbers[r]));
     if (cells.size() != header.size())
       return concat(row, " has ", std::to_string(cells.size()), " cells where the header has ",
                     std::to_string(header.size()));
@@ -398,6 +415,8 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
     CommandLine own = base;
     std::vector<std::string> values;
     std::string label;
+    bool frequencyCell = false;
+    bool guideCell = false;
     for (std::size_t c = 0; c < header.size(); ++c) {
       if (c == fileColumn) continue;
       if (optionOf[c].empty()) {
@@ -408,6 +427,8 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
       if (cells[c].empty()) continue;  // the command line's value, if any
       if (const std::string why = applyOptionValue(own, optionOf[c], cells[c]); !why.empty())
         return concat(row, ", column ", inQuotes(header[c]), " ", why);
+      frequencyCell = frequencyCell || optionOf[c] == "--frequency";
+      guideCell = guideCell || optionOf[c] == "--guide";
     }
     // The numbers as a typed answer reads them, so that a malformed one is refused here.
     const auto answered = [&](Answer answer) { return own.answers[static_cast<std::size_t>(answer)].has_value(); };
@@ -430,7 +451,15 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
                     numberRefusal(value, distance));
     }
     if (own.guide.frequencyGHz > 0.0 && own.guide.size.widthMm == 0.0)
-      return concat(row, ", column 'frequency' needs --guide");
+      return concat(row, ", column 'frequency' needs a guide: a column 'guide' or --guide");
+    if (frequencyCell || guideCell) {
+      // The row's guide and frequency as the command line's would be checked.
+      const bool metal = own.guide.conductivity > 0.0;
+      const std::string why = guideRefusal(own.guide, own.guide.frequencyGHz > 0.0,
+                                           metal && !own.guide.wallName.empty(), metal && own.guide.wallName.empty(),
+                                           frequencyCell ? "column 'frequency'" : "option '--frequency'");
+      if (!why.empty()) return concat(row, why.starts_with("column") ? ", " : ": ", why);
+    }
     if (!line.xColumn.empty()) {
       const std::string& cell = cells[static_cast<std::size_t>(xAt - header.begin())];
       const std::optional<Real> value = parseRealText(cell);

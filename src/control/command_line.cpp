@@ -363,31 +363,10 @@ bool given(std::span<const OptionRow> table, const std::vector<bool>& seen, std:
   return false;
 }
 
-// What the guide's options cannot be together: a frequency or wall without
-// the guide they belong to, two walls, a frequency at or below cutoff, or
-// figures beyond the range of a real. Empty when they can.
+// The guide's options as the command line gives them.
 std::string guideRefusal(const GuideSettings& guide, const std::vector<bool>& seen, std::span<const OptionRow> table) {
-  const bool frequency = given(table, seen, "--frequency");
-  const bool wall = given(table, seen, "--wall");
-  const bool conductivity = given(table, seen, "--wall-conductivity");
-  if (frequency && guide.size.widthMm == 0.0) return "option '--frequency' needs '--guide'";
-  if (wall && conductivity) return "options '--wall' and '--wall-conductivity' exclude each other";
-  if ((wall || conductivity) && (guide.size.widthMm == 0.0 || !frequency))
-    return std::string("option '") + (wall ? "--wall" : "--wall-conductivity") + "' needs '--guide' and '--frequency'";
-  const char* const outOfRange = "options of the guide give figures beyond the range of a real";
-  if (guide.size.widthMm == 0.0) return {};
-  const double cutoff = cutoffFrequencyGHz(guide.size);
-  if (!(cutoff < 1e300)) return outOfRange;
-  if (!frequency) return {};
-  if (guide.frequencyGHz <= cutoff)
-    return "option '--frequency' is at or below the guide's TE10 cutoff of " + fixedText(cutoff, 3, 1e12) +
-           " GHz: nothing propagates";
-  const double figures[] = {
-      cutoff, guideWavelengthMm(guide.size, guide.frequencyGHz), waveImpedanceOhm(guide.size, guide.frequencyGHz),
-      conductivity || wall ? wallAttenuationNpPerM(guide.size, guide.frequencyGHz, guide.conductivity) : 1.0};
-  for (const double figure : figures)
-    if (!std::isfinite(figure) || figure <= 0.0 || figure >= 1e300) return outOfRange;
-  return {};
+  return guideRefusal(guide, given(table, seen, "--frequency"), given(table, seen, "--wall"),
+                      given(table, seen, "--wall-conductivity"));
 }
 
 // What the impedance's options cannot be: a short's minimum without the
@@ -513,6 +492,28 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     line.refusal = refusal + "; try 'standwave --help'";
   }
   return line;
+}
+
+std::string guideRefusal(const GuideSettings& guide, bool frequency, bool wall, bool conductivity,
+                         std::string_view frequencyName) {
+  if (frequency && guide.size.widthMm == 0.0) return std::string(frequencyName) + " needs '--guide'";
+  if (wall && conductivity) return "options '--wall' and '--wall-conductivity' exclude each other";
+  if ((wall || conductivity) && (guide.size.widthMm == 0.0 || !frequency))
+    return std::string("option '") + (wall ? "--wall" : "--wall-conductivity") + "' needs '--guide' and '--frequency'";
+  const char* const outOfRange = "options of the guide give figures beyond the range of a real";
+  if (guide.size.widthMm == 0.0) return {};
+  const double cutoff = cutoffFrequencyGHz(guide.size);
+  if (!(cutoff < 1e300)) return outOfRange;
+  if (!frequency) return {};
+  if (guide.frequencyGHz <= cutoff)
+    return std::string(frequencyName) + " is at or below the guide's TE10 cutoff of " + fixedText(cutoff, 3, 1e12) +
+           " GHz: nothing propagates";
+  const double figures[] = {
+      cutoff, guideWavelengthMm(guide.size, guide.frequencyGHz), waveImpedanceOhm(guide.size, guide.frequencyGHz),
+      conductivity || wall ? wallAttenuationNpPerM(guide.size, guide.frequencyGHz, guide.conductivity) : 1.0};
+  for (const double figure : figures)
+    if (!std::isfinite(figure) || figure <= 0.0 || figure >= 1e300) return outOfRange;
+  return {};
 }
 
 std::string applyOptionValue(CommandLine& line, std::string_view name, std::string_view value) {
@@ -644,10 +645,11 @@ std::string usageText() {
              "the file's name without folder and extension; then summary.csv, summary.json\n"
              "and summary.svg, one row per file. --manifest FILE.csv names the files in its\n"
              "column 'file', one row each, and may give each its own distance, length,\n"
-             "step, smooth, detector, load or frequency (an empty cell: the option's value)\n"
-             "and a label; its other columns are carried into the summaries, and --x COLUMN\n"
-             "draws summary.svg against that column's numbers. It exits 0 when every\n"
-             "file's run completed, 1 when any failed.\n"
+             "length-uncertainty, step, smooth, detector, load, load-uncertainty, guide or\n"
+             "frequency (an empty cell: the option's value) and a label; its other columns\n"
+             "are carried into the summaries, and --x COLUMN draws summary.svg against\n"
+             "that column's numbers. It exits 0 when every file's run completed, 1 when\n"
+             "any failed.\n"
              "\n"
              "standwave convert reads IN, a table as a spreadsheet or a logger writes it\n"
              "(CSV, TSV or columns of text), and writes OUT as a measurement file: a title\n"

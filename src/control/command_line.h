@@ -82,6 +82,14 @@ CommandLine parseCommandLine(std::span<const char* const> arguments);
 // '--name' "), or nothing when it is taken.
 std::string applyOptionValue(CommandLine& line, std::string_view name, std::string_view value);
 
+// Why the guide's settings cannot be taken together: a frequency or wall
+// without the guide they belong to, two walls, a frequency at or below
+// cutoff, or figures beyond the range of a real; `frequency`, `wall` and
+// `conductivity` say which options were given, `frequencyName` names the
+// frequency's source in the texts. Empty when they can.
+std::string guideRefusal(const GuideSettings& guide, bool frequency, bool wall, bool conductivity,
+                         std::string_view frequencyName = "option '--frequency'");
+
 // Why a batch's file named `text` cannot be taken whole as its run's --input
 // (a line end, a Ctrl-Z, a trailing blank), or nothing.
 std::string_view fileNameRefusal(std::string_view text);

@@ -50,7 +50,8 @@ void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialec
   const auto number = [dialect](double value) { return csvNumber(value, dialect); };
   const auto optional = [&](const std::optional<double>& value) { return value ? number(*value) : std::string(); };
   const auto field = [separator](std::string_view text) { return csvField(text, separator); };
-  const bool guide = !rows.empty() && rows.front().guideGiven;
+  // Rows of a manifest may each name their own guide, or none.
+  const bool guide = std::any_of(rows.begin(), rows.end(), [](const SummaryRow& row) { return row.guideGiven; });
   std::vector<std::string> header = {"file",
                                      "header",
                                      "headerNumber",

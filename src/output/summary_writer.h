@@ -43,7 +43,7 @@ struct SummaryRow {
   std::optional<double> fitReflection;
   std::optional<double> fitVswr;
   std::string fitReason;
-  // With a guide given (the same in every row): its TE10 figures where the
+  // With a guide given (by the command line or the row): its TE10 figures where the
   // settings give them (the wavelength with a frequency, the wall loss and
   // the measured attenuation over it with a wall too).
   bool guideGiven = false;
@@ -59,7 +59,7 @@ struct SummaryRow {
 // file, CR LF line ends; numbers in the shortest text that reads back to the
 // same double. After deviationPercent come the fit's columns: fitA,
 // fitStandardUncertainty, fitInterval95Low, fitInterval95High, fitReflection,
-// fitVswr. With a guide, three
+// fitVswr. With a guide in any row, three
 // columns more at the end: guideWavelengthTheoryMm, wallAttenuationDbPerCm,
 // attenuationOverWallLoss. Then the manifest's own `columns`, under their names.
 void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialect dialect = CsvDialect::kRfc4180,
