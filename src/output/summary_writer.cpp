@@ -183,13 +183,12 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
     if (!row.completed) continue;
     double rowLow = std::min(row.meanA, row.intervalLow.value_or(row.meanA));
     double rowHigh = std::max(row.meanA, row.intervalHigh.value_or(row.meanA));
-    if (against) {
-      for (const std::optional<double>& also : {row.fitAttenuation, row.wallAttenuation})
-        if (also) {
-          rowLow = std::min(rowLow, *also);
-          rowHigh = std::max(rowHigh, *also);
-        }
-    }
+    // The fit's attenuation is drawn in either mode, the wall loss against a column.
+    for (const std::optional<double>& also : {row.fitAttenuation, against ? row.wallAttenuation : std::nullopt})
+      if (also) {
+        rowLow = std::min(rowLow, *also);
+        rowHigh = std::max(rowHigh, *also);
+      }
     low = anyValue ? std::min(low, rowLow) : rowLow;
     high = anyValue ? std::max(high, rowHigh) : rowHigh;
     anyValue = true;
@@ -259,7 +258,7 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
     anyFit = anyFit || (row.completed && row.fitAttenuation);
     anyWall = anyWall || (row.completed && row.wallAttenuation);
   }
-  if (against && anyFit)
+  if (anyFit)
     legend += "<rect x=\"" + printedFixed(kLeft + 597, 1) +
               "\" y=\"47\" width=\"6\" height=\"6\" fill=\"#2ca02c\"/><text x=\"" + printedFixed(kLeft + 610, 1) +
               "\" y=\"54\">the fit's attenuation</text>\n";
@@ -304,11 +303,6 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
     polyline([](const SummaryRow& row) { return std::optional<double>(row.meanA); }, "stroke=\"#1f77b4\"");
     polyline([](const SummaryRow& row) { return row.fitAttenuation; }, "stroke=\"#2ca02c\"");
     polyline([](const SummaryRow& row) { return row.wallAttenuation; }, "stroke=\"#7f7f7f\" stroke-dasharray=\"4 3\"");
-    for (const std::size_t i : order)
-      if (rows[i].fitAttenuation)
-        put(sink, "<rect x=\"" + printedFixed(x(i) - 3, 1) + "\" y=\"" +
-                      printedFixed(y(*rows[i].fitAttenuation) - 3, 1) +
-                      "\" width=\"6\" height=\"6\" fill=\"#2ca02c\"/>\n");
     for (long long t = xTicks.first; t <= xTicks.last; ++t) {
       const double at = xAt(tickValue(xTicks, t));
       put(sink, "<line x1=\"" + printedFixed(at, 1) + "\" y1=\"" + printedFixed(plotBottom, 1) + "\" x2=\"" +
@@ -340,6 +334,14 @@ void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::stri
                     (row.completed ? "" : " fill=\"#d62728\"") + ">" + xmlText(row.label) + "</text>\n");
     }
   }
+  // The fit's attenuation of each file, drawn over its mean (inside
+  // the circle where they agree, so that neither hides the other).
+  const double square = std::min(2.5, mark * 0.7);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].completed && rows[i].fitAttenuation)
+      put(sink, "<rect x=\"" + printedFixed(x(i) - square, 1) + "\" y=\"" +
+                    printedFixed(y(*rows[i].fitAttenuation) - square, 1) + "\" width=\"" + printedFixed(2 * square, 1) +
+                    "\" height=\"" + printedFixed(2 * square, 1) + "\" fill=\"#2ca02c\"/>\n");
   const auto failed = std::count_if(rows.begin(), rows.end(), [](const SummaryRow& row) { return !row.completed; });
   const std::string failedNote = failed == 0 ? "" : ", " + std::to_string(failed) + " failed";
   put(sink, "<text x=\"" + printedFixed(kLeft + plotWidth / 2, 1) + "\" y=\"" + printedFixed(kHeight - 12, 1) +

@@ -67,10 +67,10 @@ void writeSummaryCsv(TextSink& sink, std::span<const SummaryRow> rows, CsvDialec
 // One JSON document (RFC 8259): the program, its version and the rows; with
 // `columns`, each file's member "columns" holds its cells by their names.
 void writeSummaryJson(TextSink& sink, std::span<const SummaryRow> rows, std::span<const std::string> columns = {});
-// An SVG 1.1 chart: each file's mean attenuation in the order given, a failed
-// file marked on the axis.
+// An SVG 1.1 chart: each file's mean attenuation and the fit's (where the
+// row holds one) in the order given, a failed file marked below the axis.
 // With `xColumn`, against each row's x instead, joined in the order of x, with
-// the fit's attenuation and the walls' TE10 loss where the rows hold them.
+// the walls' TE10 loss too where the rows hold it.
 void writeSummarySvg(TextSink& sink, std::span<const SummaryRow> rows, std::string_view xColumn = {});
 
 }  // namespace standwave

@@ -171,6 +171,30 @@ TEST(SummaryWriter, SvgAgainstAColumnJoinsTheMeansTheFitAndTheWallLossInItsOrder
   EXPECT_EQ(svg.find("rotate(-45"), std::string::npos);  // no file names under a scale of values
 }
 
+TEST(SummaryWriter, SvgInFileOrderDrawsTheFitsAttenuationOverEachMeanWithItsLegend) {
+  std::vector<SummaryRow> rows = sampleRows();
+  const std::string without = svgWritten(rows);
+  EXPECT_EQ(without.find("the fit's attenuation"), std::string::npos);
+  EXPECT_EQ(without.find("fill=\"#2ca02c\""), std::string::npos);
+  rows[0].fitAttenuation = 0.9;  // far above the mean: the value axis takes it in
+  const std::string svg = svgWritten(rows);
+  EXPECT_NE(svg.find(">the fit's attenuation</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">1</text>"), std::string::npos);  // the top tick, above 0.9
+  // One square, for the completed file, drawn after its mean so that a fit that
+  // agrees with the mean is not hidden under it.
+  const std::size_t mean = svg.find("<circle cx=\"", svg.find("</text>\n<line"));
+  const std::size_t square = svg.rfind("<rect x=");
+  ASSERT_NE(mean, std::string::npos);
+  ASSERT_NE(square, std::string::npos);
+  EXPECT_LT(mean, square);
+  EXPECT_NE(svg.find("fill=\"#2ca02c\"/>\n", square), std::string::npos);
+  std::size_t squares = 0;
+  for (std::size_t at = svg.find("fill=\"#2ca02c\""); at != std::string::npos;
+       at = svg.find("fill=\"#2ca02c\"", at + 1))
+    ++squares;
+  EXPECT_EQ(squares, 2U) << "the legend's square and the file's";
+}
+
 TEST(SummaryWriter, SvgHasALegendNiceTicksAndMarksWarningsApartFromFailures) {
   std::vector<SummaryRow> rows = sampleRows();
   SummaryRow warned = rows[0];
