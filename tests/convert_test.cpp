@@ -92,6 +92,8 @@ TEST_F(Convert, RefusesBeforeWritingAnything) {
   writeFile(dir.file("utf16.csv"), readFile(kSource + "/tests/tables/utf16.csv"));
   writeFile(dir.file("uneven.csv"), "x;U\n0;1\n0,5;2\n1,5;3\n");
   writeFile(dir.file("ok.csv"), "1\n2\n");
+  // The first reading written wrong, below a header whose quoted cell holds a line end.
+  writeFile(dir.file("dollar.csv"), "x,\"U\r\n(mV)\"\r\n0,$10\r\n1,82.1\r\n2,82.3\r\n");
   const struct {
     std::vector<std::string> arguments;
     int exitCode;
@@ -107,6 +109,7 @@ TEST_F(Convert, RefusesBeforeWritingAnything) {
        "",
        "standwave: table 'uneven.csv': row 4: the position '1,5' lies 1 after the one before, where the positions "
        "in column 1 advanced by 0.5: the readings must stand at equal steps\n"},
+      {{"dollar.csv", "out.txt"}, 65, "", "standwave: table 'dollar.csv': row 2, column 2: '$10' is not a number\n"},
       {{"missing.csv", "out.txt"},
        2,
        "Runtime error 002 at 0002:0030.\r\n",

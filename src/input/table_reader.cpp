@@ -15,7 +15,7 @@ namespace standwave {
 namespace {
 
 struct Record {
-  int line = 0;  // the line the record starts on, from 1
+  int row = 0;  // the record's number in the table, from 1, as a spreadsheet numbers its rows
   std::string text;
   std::vector<std::string> cells;
 };
@@ -29,23 +29,24 @@ std::string trimmed(std::string_view text) {
 }
 
 // The records of the table: its lines, a line end inside quotes kept in its
-// record; lines of nothing but blanks left out.
+// record (so that the rows are numbered as a spreadsheet numbers them);
+// records of nothing but blanks left out, though counted.
 std::vector<Record> splitRecords(std::string_view bytes) {
   std::vector<Record> records;
   Record current{1, {}, {}};
-  int line = 1;
+  int row = 1;
   bool quoted = false;
   const auto finish = [&] {
     if (!trimmed(current.text).empty()) records.push_back(std::move(current));
-    current = Record{line, {}, {}};
+    current = Record{row, {}, {}};
   };
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '"') quoted = !quoted;
     if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      ++line;
       if (!quoted) {
+        ++row;
         finish();
         continue;
       }
@@ -121,6 +122,30 @@ std::optional<std::string> numberText(std::string_view cell, char decimal) {
   return text;
 }
 
+// Whether the cell is written as a number, right or wrong: a sign, then
+// "inf", "infinity" or "nan", or "$" and hexadecimal digits, or digits with
+// points, commas and an exponent; no blank. So "$10", "-inf" and "1.2.3"
+// are, and "U (mV)", "12:00" and "2026-12-25" are not.
+bool looksLikeNumber(std::string_view cell) {
+  if (!cell.empty() && (cell.front() == '-' || cell.front() == '+')) cell.remove_prefix(1);
+  if (cell.empty()) return false;
+  std::string word(cell);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  if (word == "inf" || word == "infinity" || word == "nan") return true;
+  const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  if (word.front() == '$') return word.size() > 1 && std::all_of(word.begin() + 1, word.end(), isHex);
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  bool digit = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    const bool exponentSign = (c == '-' || c == '+') && i > 0 && word[i - 1] == 'e';
+    if (!isDigit(c) && c != '.' && c != ',' && !(c == 'e' && digit) && !exponentSign) return false;
+    digit = digit || isDigit(c);
+  }
+  return digit;
+}
+
 bool hasDigit(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -165,7 +190,7 @@ bool commasAreAmbiguous(const std::vector<Record>& records) {
   return pairs;
 }
 
-std::string lineText(int line) { return "row " + std::to_string(line); }
+std::string rowText(int row) { return "row " + std::to_string(row); }
 
 std::string quotedCell(std::string_view cell) {
   std::string shown(cell.substr(0, 40));
@@ -193,8 +218,8 @@ char findDecimal(const std::vector<Record>& records, std::string& refusal) {
     }
   }
   if (pointLine != nullptr && commaLine != nullptr) {
-    refusal = "both a point (" + lineText(pointLine->line) + ", " + quotedCell(pointCell) + ") and a comma (" +
-              lineText(commaLine->line) + ", " + quotedCell(commaCell) +
+    refusal = "both a point (" + rowText(pointLine->row) + ", " + quotedCell(pointCell) + ") and a comma (" +
+              rowText(commaLine->row) + ", " + quotedCell(commaCell) +
               ") stand as decimal separators: give --decimal . or --decimal ,";
     return 0;
   }
@@ -206,7 +231,7 @@ bool numericAt(const Record& record, int column, char decimal) {
   return index < record.cells.size() && numberText(record.cells[index], decimal).has_value();
 }
 
-// The columns (from 1) that hold numbers on the table's last line.
+// The columns (from 1) that hold numbers on the table's last row.
 std::vector<int> numericColumns(const Record& record, char decimal) {
   std::vector<int> columns;
   for (std::size_t i = 0; i < record.cells.size(); ++i)
@@ -254,7 +279,7 @@ std::string stepText(double value, int digits) {
   return out;
 }
 
-// The positions' step, or a refusal naming the line where it breaks.
+// The positions' step, or a refusal naming the row where it breaks.
 void takePositions(const std::vector<const Record*>& rows, ConvertedTable& table, char decimal) {
   std::vector<double> positions;
   int digits = 0;
@@ -278,7 +303,7 @@ void takePositions(const std::vector<const Record*>& rows, ConvertedTable& table
   for (std::size_t i = 2; i < n; ++i) {
     const double advance = positions[i] - positions[i - 1];
     if (std::fabs(advance - first) > 0.01 * std::fabs(first)) {
-      table.refusal = lineText(rows[i]->line) + ": the position " + quotedCell(rows[i]->cells[index]) + " lies " +
+      table.refusal = rowText(rows[i]->row) + ": the position " + quotedCell(rows[i]->cells[index]) + " lies " +
                       stepText(advance, digits) + " after the one before, where the positions in " + column +
                       " advanced by " + stepText(first, digits) + ": the readings must stand at equal steps";
       return;
@@ -339,7 +364,7 @@ int chooseColumn(const std::vector<Record>& records, const TableOptions& options
   if (numeric.size() == 1) return numeric[0];
   if (numeric.size() == 2) return numeric[1];
   if (numeric.empty()) {
-    table.refusal = lineText(last.line) + ", the table's last, holds no number: no readings were found";
+    table.refusal = rowText(last.row) + ", the table's last, holds no number: no readings were found";
     const bool commas = std::any_of(last.cells.begin(), last.cells.end(),
                                     [](const std::string& cell) { return numberText(cell, ',').has_value(); });
     if (decimal == '.' && commas) table.refusal += " (a decimal comma: give --decimal ,)";
@@ -403,11 +428,21 @@ ConvertedTable readTable(std::string_view bytes, const TableOptions& options) {
   table.column = column;
   const auto index = static_cast<std::size_t>(column - 1);
   // The readings begin on the first row with a number in the column and in
-  // every column that holds one on the last row; the rows above are the header.
+  // every column that holds one on the last row, or with the column's number
+  // and the others empty, or with a cell that is a number written wrong
+  // ($10, -inf): the rows above are the header.
   std::vector<int> needed = numericColumns(records.back(), decimal);
   needed.push_back(column);
   const auto data = std::find_if(records.begin(), records.end(), [&](const Record& record) {
-    return std::all_of(needed.begin(), needed.end(), [&](int c) { return numericAt(record, c, decimal); });
+    const auto cellAt = [&](int c) {
+      const auto at = static_cast<std::size_t>(c - 1);
+      return at < record.cells.size() ? std::string_view(record.cells[at]) : std::string_view();
+    };
+    const auto malformed = [&](int c) { return looksLikeNumber(cellAt(c)) && !numericAt(record, c, decimal); };
+    const auto numberOrEmpty = [&](int c) { return cellAt(c).empty() || numericAt(record, c, decimal); };
+    return std::all_of(needed.begin(), needed.end(), [&](int c) { return numericAt(record, c, decimal); }) ||
+           std::any_of(needed.begin(), needed.end(), malformed) ||
+           (numericAt(record, column, decimal) && std::all_of(needed.begin(), needed.end(), numberOrEmpty));
   });
   if (data == records.end()) {
     table.refusal = "column " + std::to_string(column) + " holds no number: no readings were found";
@@ -416,9 +451,9 @@ ConvertedTable readTable(std::string_view bytes, const TableOptions& options) {
   table.columnName = headerCell(records, data, index, decimal);
   std::vector<const Record*> rows;
   for (auto record = data; record != records.end(); ++record) {
-    const std::string where = lineText(record->line) + ", column " + std::to_string(column);
+    const std::string where = rowText(record->row) + ", column " + std::to_string(column);
     if (index >= record->cells.size()) {
-      table.refusal = lineText(record->line) + " has no column " + std::to_string(column);
+      table.refusal = rowText(record->row) + " has no column " + std::to_string(column);
       return table;
     }
     const std::string& cell = record->cells[index];
@@ -436,8 +471,8 @@ ConvertedTable readTable(std::string_view bytes, const TableOptions& options) {
                     std::to_string(kMaxSamples) + " a run takes: split it";
     return table;
   }
-  table.firstRow = rows.front()->line;
-  table.lastRow = rows.back()->line;
+  table.firstRow = rows.front()->row;
+  table.lastRow = rows.back()->row;
   // Positions: the first other column of numbers, when it rises or falls on every row.
   const std::vector<int> numeric = numericColumns(records.back(), decimal);
   const auto other = std::find_if(numeric.begin(), numeric.end(), [&](int c) { return c != column; });

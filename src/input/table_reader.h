@@ -24,7 +24,7 @@ struct ConvertedTable {
   char decimal = 0;
   int column = 0;          // the readings' column, from 1
   std::string columnName;  // its header cell; empty without one
-  int firstRow = 0;        // the rows (lines) of the table that held the first and the last reading
+  int firstRow = 0;        // the rows (records) of the table that held the first and the last reading
   int lastRow = 0;
   int positionColumn = 0;    // the column of positions (1) when the readings are another; 0 for none
   std::string positionName;  // its header cell
@@ -37,15 +37,18 @@ struct ConvertedTable {
 // delimiter. Found from the table unless given: the delimiter (tab, then ';',
 // then ',' when most lines hold one, else blanks), the decimal separator (a
 // comma when cells hold numbers with a comma and none with a point), the
-// header rows (the leading lines whose cells in the columns read are not all
-// numbers) and the column (the only column of numbers, or the second of two,
-// the first then being positions). Refused, with the line named: a cell that
-// is no number below the header, a table with no or more than kMaxSamples
+// header rows (the leading rows whose cells in the columns read are not all
+// numbers, unless the readings' cell is a number and the others are empty, or
+// a cell is a number written wrong, as "$10" or "-inf", which is refused) and
+// the column (the only column of numbers, or the second of two, the first
+// then being positions). Refused, with the row named: a cell that is no
+// number below the header, a table with no or more than kMaxSamples
 // readings, several columns of numbers with none chosen, commas that could
 // separate columns or decimals, points and commas mixed, positions (the first
 // other column of numbers, when it rises or falls throughout) that do not
 // advance by equal steps (within 1 % of their mean step), UTF-16 or NUL bytes.
-// A refusal names the row, which is the table's line.
+// A row is a record's number in the file, blank ones counted and a line end
+// inside quotes starting none, as a spreadsheet numbers its rows.
 ConvertedTable convertTable(std::string_view bytes, const TableOptions& options);
 
 }  // namespace standwave

@@ -80,6 +80,9 @@ TEST(TableReader, FindsTheLayoutOfCommonExports) {
        {"855", "856"},
        "0.5"},
       {"a multi-line quoted header", "\"U\nin mV\"\n1\n2\n", {}, ' ', '.', 1, "U\nin mV", {"1", "2"}, ""},
+      // A title row that holds a date stays a header; a reading without its position is no header.
+      {"a date above the header", "date;2026-12-25\nx;U\n0;1\n1;2\n", {}, ';', '.', 2, "U", {"1", "2"}, "1"},
+      {"a reading without its position", "x;U\n;1\n1;2\n2;3\n", {}, ';', '.', 2, "U", {"1", "2", "3"}, ""},
   };
   for (const auto& c : cases) {
     const ConvertedTable table = convertTable(c.bytes, optionsOf(c.options));
@@ -91,6 +94,15 @@ TEST(TableReader, FindsTheLayoutOfCommonExports) {
     EXPECT_EQ(table.readings, c.readings) << c.name;
     EXPECT_EQ(table.stepText, c.step) << c.name;
   }
+}
+
+// Rows are numbered as a spreadsheet numbers them: a line end inside quotes
+// starts no row, a blank line is one.
+TEST(TableReader, NumbersRowsAsRecords) {
+  const ConvertedTable table = convertTable("\"U\nin mV\"\n1\n\n2\n", {});
+  EXPECT_EQ(table.firstRow, 2);
+  EXPECT_EQ(table.lastRow, 4);
+  EXPECT_EQ(convertTable("\"U\r\nin mV\"\r\n1\r\nn/a\r\n2\r\n", {}).refusal, "row 3, column 1: 'n/a' is not a number");
 }
 
 // A column's name is its header cell, never a number above the readings.
@@ -145,6 +157,11 @@ TEST(TableReader, RefusesWhatItCannotReadRightNamingTheRow) {
        "row 4: the position '1,5' lies 1 after the one before, where the positions in column 1 advanced by 0.5: the "
        "readings must stand at equal steps"},
       {"U\nend\n", {}, "row 2, the table's last, holds no number: no readings were found"},
+      // The first reading written wrong is refused, not taken for one more header row.
+      {"U\n$10\n82.1\n82.3\n", {}, "row 2, column 1: '$10' is not a number"},
+      {"x;U\n0;-inf\n1;82.3\n2;82.5\n", {}, "row 2, column 2: '-inf' is not a number"},
+      {"U\nNaN\n82.1\n", {}, "row 2, column 1: 'NaN' is not a number"},
+      {"x;U\n0;1.2.3\n1;82.3\n", {}, "row 2, column 2: '1.2.3' is not a number"},
       {many, {}, "the table holds 798 readings, more than the 797 a run takes: split it"},
   };
   for (const auto& c : cases) {
