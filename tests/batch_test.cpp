@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -51,6 +52,24 @@ int openPipeForTheBatch(const std::string& path) {
   return -1;
 }
 
+// Debian's Python, where python3-jsonschema installs.
+const std::string kPython = "/usr/bin/python3";
+
+// Whether the summary.json at `path` keeps to its schema; true (and said on
+// standard output) where the validator is not installed.
+bool keepsToTheSummarySchema(const std::string& path) {
+  if (std::system((kPython + " -c 'import jsonschema' >/dev/null 2>&1").c_str()) != 0) {
+    std::cout << "[ SKIPPED  ] the summary's schema check: " << kPython
+              << " has no jsonschema (apt-get install python3-jsonschema)\n";
+    return true;
+  }
+  const std::string check = kPython +
+                            " -c 'import json, jsonschema, sys; jsonschema.validate(json.load(open(sys.argv[1])), "
+                            "json.load(open(sys.argv[2])), jsonschema.Draft202012Validator)' " +
+                            path + " " + kSource + "/doc/standwave-summary.schema.json";
+  return std::system(check.c_str()) == 0;
+}
+
 TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
   // An output there before, longer than the new one: rewritten, then cut at its end.
   writeFile(dir.file("out/waveguide.plot.txt"), std::string(100000, 'x'));
@@ -89,6 +108,7 @@ TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
   EXPECT_EQ(json["files"][2]["file"], "falling_start.txt");
   EXPECT_EQ(json["files"][2]["periods"], 5);
   EXPECT_NE(readFile(dir.file("out/summary.svg")).find("</svg>"), std::string::npos);
+  EXPECT_TRUE(keepsToTheSummarySchema(dir.file("out/summary.json")));
 
   const ProgramResult allFine = run({"batch", "--distance=10", "--length=20", "waveguide.txt"});
   EXPECT_EQ(allFine.exitCode, 0);
@@ -136,6 +156,7 @@ TEST_F(Batch, TheGuideGivesEachFileItsTheoryAndTheSummaryItsColumns) {
   EXPECT_EQ(json["files"][0]["theory"]["wallAttenuationDbPerCm"], theory["wallAttenuationDbPerCm"]);
   EXPECT_EQ(json["files"][0]["theory"]["attenuationOverWallLoss"], theory["attenuationOverWallLoss"]);
   EXPECT_FALSE(json["files"][1].contains("theory"));
+  EXPECT_TRUE(keepsToTheSummarySchema(dir.file("out/summary.json")));
 }
 
 TEST_F(Batch, AFaultInAFilesRunEndsThatRunAndOneInTheSummaryTheBatch) {
@@ -324,6 +345,7 @@ TEST_F(Batch, AManifestGivesEachFileItsOwnAnswersAndCarriesItsColumns) {
   const auto json = nlohmann::json::parse(readFile(dir.file("out/summary.json")));
   EXPECT_EQ(json["files"][1]["columns"]["operator"], "Radu, \"R.\"");
   EXPECT_NE(readFile(dir.file("out/summary.svg")).find(">9,5 GHz</text>"), std::string::npos);
+  EXPECT_TRUE(keepsToTheSummarySchema(dir.file("out/summary.json")));
 }
 
 TEST_F(Batch, EachRowMayNameItsGuideAndUncertaintiesAsASingleRunsOptionsWould) {
@@ -363,6 +385,7 @@ TEST_F(Batch, EachRowMayNameItsGuideAndUncertaintiesAsASingleRunsOptionsWould) {
   EXPECT_FALSE(json["files"][0].contains("theory"));
   EXPECT_EQ(json["files"][1]["theory"]["guideWavelengthMm"],
             nlohmann::json::parse(readFile(dir.file("falling_start.json")))["theory"]["guideWavelengthMm"]);
+  EXPECT_TRUE(keepsToTheSummarySchema(dir.file("out/summary.json")));
 }
 
 TEST_F(Batch, DrawsTheSummaryAgainstAColumnOfTheManifest) {
