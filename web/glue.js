@@ -10,8 +10,10 @@
 // or left out for none), step and smooth (the texts of --step and --smooth,
 // empty or left out for none; a refused one gives exit status 64, as at the
 // console) and guide (the arguments of --guide, --frequency, --wall and
-// --wall-conductivity, and of --detector, --load-reflection,
-// --length-uncertainty and --load-uncertainty, an array of strings, empty or
+// --wall-conductivity, of --detector, --load-reflection,
+// --length-uncertainty and --load-uncertainty, and --distance auto (then the
+// answers hold no distance: the run takes the suggested one, and the
+// suggested window unless smooth is given), an array of strings, empty or
 // left out for none; refused as at the console). The result's fit is null
 // when no output asked for it, {converged: false} when it gave none.
 function standwaveGlue(Module) {

@@ -42,6 +42,7 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     options.impedanceAsked = request.impedanceAsked;
     options.impedance = request.impedance;
     options.smithName = request.smithName;
+    options.distanceAuto = request.distanceAuto;
     runDialogue(console, memoryFiles(files), state, options);
     result.warnings = state.findings;
     result.standardError = warningLines(state.findings);

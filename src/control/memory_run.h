@@ -35,6 +35,9 @@ struct MemoryRequest {
   bool impedanceAsked = false;  // as with --short-minimum (with --axis-toward, --impedance)
   ImpedanceSettings impedance{};
   std::string smithName{};  // where the Smith chart goes (as with --smith); empty for none
+  // As with --distance auto: the suggested distance (and window, unless
+  // smoothWindow is given); the answers then start with the guide length.
+  bool distanceAuto = false;
 };
 
 struct WrittenFile {

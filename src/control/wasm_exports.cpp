@@ -52,6 +52,7 @@ bool takeOptions(const std::string& step, const std::string& smooth, const std::
         .axis = line.axisTowardLoad ? standwave::AxisToward::kLoad : standwave::AxisToward::kGenerator,
         .referenceOhm = line.impedanceOhm};
     request.smithName = line.smithName;
+    request.distanceAuto = line.distanceAuto;
     return true;
   }
   refused.exitCode = standwave::kUsageExitCode;
@@ -70,7 +71,8 @@ extern "C" {
 // --smooth (each empty for none) and `guide` further options and their
 // values joined by NUL bytes (empty for none): those of --guide, --frequency,
 // --wall, --wall-conductivity, --detector, --load-reflection,
-// --length-uncertainty and --load-uncertainty.
+// --length-uncertainty and --load-uncertainty, and --distance auto (the
+// answers then hold no distance).
 // Returns the result, or null when even that record could not be allocated.
 standwave::MemoryResult* sw_run(const char* answers, int answersSize, const char* name, int nameSize, const char* data,
                                 int dataSize, const char* chart, int chartSize, const char* step, int stepSize,

@@ -252,6 +252,23 @@ async function suite(base, label) {
         seen.periods === "7" && seen.console.startsWith(prompts[0] + "15\n") &&
         seen.suggestion.endsWith(", the one in use.") && seen.suggestionButton === null &&
         await page.evaluate(() => document.activeElement.id) === "summary", `${seen.exitCode} ${seen.suggestion}`);
+  // auto, as --distance auto: no distance asked, the suggested one in use; off again, the field back.
+  await page.$eval("#distanceSlider", (slider) => {
+    slider.value = "40";
+    slider.dispatchEvent(new Event("input", {bubbles: true}));
+  });
+  await page.click("#distanceAuto");
+  seen = await shown(page);
+  check(`${label} auto: the suggested distance in use, none asked`,
+        seen.exitCode === "0" && seen.periods === "7" && seen.console.startsWith(prompts[1] + "20\n") &&
+        seen.suggestion.endsWith(", in use (auto).") && seen.suggestionButton === null &&
+        await page.$eval("#distance", (field) => field.disabled && field.value === "40"),
+        `${seen.exitCode} ${seen.periods} ${seen.suggestion} ${seen.console.slice(0, 60)}`);
+  await page.click("#distanceAuto");
+  seen = await shown(page);
+  check(`${label} auto off: the distance's own run again`, seen.exitCode === "200" && seen.suggestionButton === "Use 15" &&
+        !(await page.$eval("#distance", (field) => field.disabled)), `${seen.exitCode} ${seen.suggestionButton}`);
+  await page.click("#useSuggestion");
 
   // The step: the chart in mm with the guide wavelength; a refused one marked.
   await page.$eval("#step", (field) => { field.value = " 2 "; });
@@ -528,9 +545,14 @@ async function layouts(base) {
 async function keyboard(base) {
   const page = await openPage(base + "?example");
   await ran(page);
+  const wanted = ["file", "example", "distance", "distanceSlider", "distanceAuto", "length", "measurementName", "reportName", "plotName",
+                  "chartName", "jsonName", "csvName", "step", "unit", "smooth", "guide", "frequency", "wall", "detector",
+                  "loadReflection", "lengthUncertainty", "loadUncertainty", "shortMinimum", "axisToward", "impedance", "smithName",
+                  "run", "useSuggestion", "report.txt", "plot.txt", "chart.svg", "results.json", "periods.csv",
+                  "chart.png"];
   const order = [];
   const unmarked = [];
-  for (let i = 0; i < 33; ++i) {
+  for (let i = 0; i < wanted.length; ++i) {
     await page.keyboard.press("Tab");
     const focus = await page.evaluate(() => {
       const element = document.activeElement;
@@ -541,11 +563,6 @@ async function keyboard(base) {
     order.push(focus.id);
     if (!focus.outlined) unmarked.push(focus.id);
   }
-  const wanted = ["file", "example", "distance", "distanceSlider", "length", "measurementName", "reportName", "plotName",
-                  "chartName", "jsonName", "csvName", "step", "unit", "smooth", "guide", "frequency", "wall", "detector",
-                  "loadReflection", "lengthUncertainty", "loadUncertainty", "shortMinimum", "axisToward", "impedance", "smithName",
-                  "run", "useSuggestion", "report.txt", "plot.txt", "chart.svg", "results.json", "periods.csv",
-                  "chart.png"];
   check("keyboard: Tab order", wanted.every((id, i) => order[i] === id), order.join(" "));
   check("keyboard: focus visible", unmarked.length === 0, unmarked.join(" "));
   await page.focus("#distanceSlider");

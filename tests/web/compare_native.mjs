@@ -195,6 +195,15 @@ const cases = [
   ["smooth 4", w("r.txt"), "waveguide.txt", example, "chart.svg", "", noExports, "4"],
   ["smooth 0", w("r.txt"), "waveguide.txt", example, "chart.svg", "", noExports, "0"],
   ["smooth x", w("r.txt"), "waveguide.txt", example, "chart.svg", "", noExports, "x"],
+  // --distance auto: no distance among the answers; the suggested distance and window, an explicit --smooth winning.
+  ["distance auto", "20\nwaveguide.txt\nr.txt\np.txt\n", "waveguide.txt", example, "chart.svg", "",
+   {json: "r.json", csv: "r.csv", guide: ["--distance", "auto"]}],
+  ["distance auto with a step", "20\ng.txt\nr.txt\np.txt\n", "g.txt", generated(7, 600, 40, 3), "chart.svg", "2",
+   {json: "r.json", csv: "", guide: ["--distance", "auto"]}],
+  ["distance auto, smooth 5", "20\ng.txt\nr.txt\np.txt\n", "g.txt", generated(7, 600, 40, 3), "", "",
+   {json: "r.json", csv: "", guide: ["--distance", "auto"]}, "5"],
+  ["distance auto without a period", "20\nn.txt\nr.txt\np.txt\n", "n.txt", readings(1, 1, 1, 1, 1, 1), "", "",
+   {json: "", csv: "", guide: ["--distance", "auto"]}],
 ];
 for (let seed = 1; seed <= 40; ++seed) {
   const periodSamples = 8 + (seed % 23);
