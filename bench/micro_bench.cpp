@@ -72,7 +72,7 @@ void WholeRunInMemory(benchmark::State& state) {
     Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
     RunState run;
     runDialogue(console, memoryFiles(files), run);
-    if (run.table.periodCount != 30) state.SkipWithError("the input no longer gives 30 periods");
+    if (run.result.table.periodCount != 30) state.SkipWithError("the input no longer gives 30 periods");
     benchmark::DoNotOptimize(files.contents.at("r").size());
   }
 }

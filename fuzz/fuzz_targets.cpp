@@ -137,9 +137,9 @@ void fuzzRun(const std::uint8_t* data, std::size_t size) {
     require(!files.contents.contains("j") && !files.contents.contains("c"), "a JSON or CSV file of a fault run");
     return;
   }
-  const int periods = state.table.periodCount;
+  const int periods = state.result.table.periodCount;
   require(periods >= 0 && periods <= kMaxPeriods, "period count out of bounds");
-  checkMeasurement(state.measurement);
+  checkMeasurement(state.result.measurement);
 
   const std::string& report = files.contents.at("r");
   std::size_t lines = 0;
@@ -150,8 +150,7 @@ void fuzzRun(const std::uint8_t* data, std::size_t size) {
 
   std::string chart;
   TextSink chartSink = sinkToMemory(chart);
-  writeChart(chartSink,
-             ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm, state.extremumDistance});
+  writeChart(chartSink, state.result);
   flush(chartSink);
   require(xmlProblem(chart).empty(), "a chart that is not well-formed XML");
 
@@ -163,9 +162,10 @@ void fuzzRun(const std::uint8_t* data, std::size_t size) {
     require(false, "a JSON file that does not parse");
   }
   const nlohmann::json& readings = json.at("readings");
-  require(readings.size() == static_cast<std::size_t>(state.measurement.series.n), "JSON reading count");
+  require(readings.size() == static_cast<std::size_t>(state.result.measurement.series.n), "JSON reading count");
   for (std::size_t i = 0; i < readings.size(); ++i)
-    require(readings[i].get<double>() == state.measurement.series.x[i + 1], "a JSON reading that reads back otherwise");
+    require(readings[i].get<double>() == state.result.measurement.series.x[i + 1],
+            "a JSON reading that reads back otherwise");
   require(json.at("periods").size() == static_cast<std::size_t>(periods), "JSON period count");
   const std::string& csv = files.contents.at("c");
   require(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) == 1 + static_cast<std::size_t>(periods),

@@ -1,5 +1,6 @@
-// The single fault policy: every fault is thrown as a Fault and turned into the
-// termination message, its explanation and the exit code in main only.
+// The single fault policy: every fault is thrown as a Fault, which names the
+// error, its site and the file or text involved; what the run had learned
+// by then stays in the run, and the front end turns both into the messages.
 #pragma once
 
 #include <array>
@@ -79,24 +80,7 @@ struct Fault : std::exception {
   FileKind guardedFile = FileKind::kNone;  // the run's own file an output would have replaced
   FaultText fileName;                      // the file involved
   FaultText numberText;                    // the text that was read as a number
-  // For a run that found no period: what the readings offered instead.
-  int readingsLoaded = -1;         // -1 where it does not apply
-  int extremumDistance = 0;        // the distance answered
-  int rejectedCandidates = 0;      // candidates dropped for their contrast
-  int suggestedDistance = 0;       // the distance the readings suggest; 0 for none
-  int suggestedWindow = 1;         // and the smoothing window it is for; 1 for none
-  bool noiseDrowns = false;        // the readings' noise drowns their ripple: no distance cuts them
-  bool readingsLevel = false;      // no two successive readings differ: nothing rises or falls
-  bool readingsMonotonic = false;  // the readings only rise or only fall: no distance finds a period
-  int secondNumberLines = 0;       // reading lines that hold a second number after the first
-  // For more than 30 periods: the cycles of the pattern the readings hold and
-  // how many readings hold 30 of them (0 where the readings show no period).
-  int cyclesInReadings = 0;
-  int readingsPerPart = 0;
-  // For a name never given: the answer (0 to 4, in the order of the prompts)
-  // at which standard input ended; -1 when it did not end.
-  int inputEndedAt = -1;
-  FaultText detail;  // what an unexpected exception said of itself
+  FaultText detail;                        // what an unexpected exception said of itself
 };
 
 // Throws the Fault; never returns.

@@ -478,12 +478,13 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
 
 // Records the fault that ended a file's run in its row and tells it on
 // standard error.
-void recordFailure(const Fault& fault, const std::string& input, FileHandle& open, bool showProgress, SummaryRow& row) {
+void recordFailure(const Fault& fault, const FaultCircumstances& circumstances, const std::string& input,
+                   FileHandle& open, bool showProgress, SummaryRow& row) {
   // Its new file is dropped at the end: the output keeps what it held.
   if (open != kNoFile) closeQuietly(open);
   open = kNoFile;
   row.errorNumber = static_cast<int>(fault.code);
-  std::string explanation(explainFault(fault).view());
+  std::string explanation(explainFault(fault, circumstances).view());
   if (explanation.starts_with("standwave: ")) explanation.erase(0, 11);
   if (explanation.ends_with('\n')) explanation.pop_back();
   row.errorText = explanation;
@@ -530,22 +531,22 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
   // the next file.
   try {
     runDialogue(console, files, state, options);
-    ensureFit(state, options);  // the summaries show the fit
+    ensureFit(state.result);  // the summaries show the fit
     row.completed = true;
-    row.header = trimmedHeader(state.measurement);
-    row.headerNumber = state.measurement.headerNumber;
-    row.periods = state.table.periodCount;
-    row.meanK = state.summary.meanK;
-    row.meanA = state.summary.meanA;
-    row.deviationPercent = state.summary.devA * 100.0;
-    const MeanUncertainty uncertainty = attenuationUncertainty(state.table).a;
+    row.header = trimmedHeader(state.result.measurement);
+    row.headerNumber = state.result.measurement.headerNumber;
+    row.periods = state.result.table.periodCount;
+    row.meanK = state.result.summary.meanK;
+    row.meanA = state.result.summary.meanA;
+    row.deviationPercent = state.result.summary.devA * 100.0;
+    const MeanUncertainty& uncertainty = state.result.uncertainty.a;
     if (uncertainty.hasInterval) {
       row.standardError = uncertainty.standardError;
-      row.intervalLow = state.summary.meanA - uncertainty.halfWidth;
-      row.intervalHigh = state.summary.meanA + uncertainty.halfWidth;
+      row.intervalLow = state.result.summary.meanA - uncertainty.halfWidth;
+      row.intervalHigh = state.result.summary.meanA + uncertainty.halfWidth;
     }
-    if (state.fit->converged) {
-      const PatternFit& fit = *state.fit;
+    if (state.result.fit->converged) {
+      const PatternFit& fit = *state.result.fit;
       row.fitAttenuation = fit.attenuation.value;
       row.fitStandardUncertainty = fit.attenuation.standardUncertainty;
       row.fitIntervalLow = fit.attenuation.low;
@@ -553,27 +554,27 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
       row.fitReflection = fit.reflection.value;
       row.fitVswr = fit.vswr.value;
     } else {
-      row.fitReason = state.fit->reason;
+      row.fitReason = state.result.fit->reason;
     }
-    if (state.theory) {
-      const TheoryComparison& theory = *state.theory;
+    if (state.result.theory) {
+      const TheoryComparison& theory = *state.result.theory;
       if (theory.hasFrequency) row.theoryWavelengthMm = theory.guideWavelengthMm;
       if (theory.hasWall) row.wallAttenuation = theory.wallAttenuationDbPerCm;
       if (theory.hasAttenuation) row.attenuationOverWallLoss = theory.attenuationOverWallLoss;
     }
     // As a single run says them, each named with its file.
     std::string warnings;
-    for (const Finding& finding : state.findings) {
+    for (const Finding& finding : state.result.findings) {
       row.warnings.push_back(finding.code);
       warnings.append("standwave: ").append(shownName(input)).append(": warning: ");
       warnings.append(finding.text).append("\n");
     }
     if (!warnings.empty()) writeBestEffort(standardError(), (showProgress ? "\r\x1B[K" : "") + warnings);
   } catch (const Fault& fault) {
-    recordFailure(fault, input, open, showProgress, row);
+    recordFailure(fault, circumstancesOf(state), input, open, showProgress, row);
   } catch (const std::bad_alloc&) {
     // What the run held is freed by now: the batch goes on with the next file.
-    recordFailure(Fault(ErrorCode::kHeapOverflow, site::kMemory), input, open, showProgress, row);
+    recordFailure(Fault(ErrorCode::kHeapOverflow, site::kMemory), {}, input, open, showProgress, row);
   }
   return row;
 }

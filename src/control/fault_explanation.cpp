@@ -252,11 +252,11 @@ constexpr const char* kAnswerNames[] = {"the extremum distance", "the guide leng
                                         "the report's name", "the plot file's name"};
 
 // Faults of opening or creating a named file that lie in the name itself.
-bool describeNameFault(Writer& w, const Fault& fault, const char* file) {
+bool describeNameFault(Writer& w, const Fault& fault, const char* file, int inputEndedAt) {
   if (fault.fileName.length == 0 && fault.code == ErrorCode::kFileNotFound) {
-    if (fault.inputEndedAt >= 0 && fault.inputEndedAt < static_cast<int>(std::size(kAnswerNames))) {
+    if (inputEndedAt >= 0 && inputEndedAt < static_cast<int>(std::size(kAnswerNames))) {
       w.text("standard input ended before ");
-      w.text(kAnswerNames[static_cast<std::size_t>(fault.inputEndedAt)]);
+      w.text(kAnswerNames[static_cast<std::size_t>(inputEndedAt)]);
       w.text(" was given");
       return true;
     }
@@ -284,7 +284,7 @@ bool describeNameFault(Writer& w, const Fault& fault, const char* file) {
   return false;
 }
 
-void describeOutput(Writer& w, const Fault& fault, const OutputFile& output) {
+void describeOutput(Writer& w, const Fault& fault, const OutputFile& output, int inputEndedAt) {
   const char* file = output.name;
   if (fault.where == output.sites.create) {
     if (fault.guardedFile != FileKind::kNone) {
@@ -293,7 +293,7 @@ void describeOutput(Writer& w, const Fault& fault, const OutputFile& output) {
       w.text(kindName(fault.guardedFile));
       return;
     }
-    if (describeNameFault(w, fault, file)) return;
+    if (describeNameFault(w, fault, file, inputEndedAt)) return;
     if (fault.systemError == ENOENT && fault.code == ErrorCode::kPathNotFound) {
       w.text("a folder in the path of ");
       namedFile(w, file, fault);
@@ -313,9 +313,9 @@ void describeOutput(Writer& w, const Fault& fault, const OutputFile& output) {
 }
 
 // The table standwave convert reads: opened and read as a measurement file is.
-void describeTable(Writer& w, const Fault& fault) {
+void describeTable(Writer& w, const Fault& fault, int inputEndedAt) {
   if (fault.where == site::kTableOpen) {
-    if (describeNameFault(w, fault, kindName(FileKind::kTable))) return;
+    if (describeNameFault(w, fault, kindName(FileKind::kTable), inputEndedAt)) return;
     if (fault.systemError == ENOENT) {
       w.text(fault.code == ErrorCode::kPathNotFound ? "a folder in the path of table " : "table ");
       w.quoted(fault.fileName);
@@ -332,10 +332,10 @@ void describeTable(Writer& w, const Fault& fault) {
   w.systemError(fault.systemError);
 }
 
-void describeMeasurement(Writer& w, const Fault& fault) {
+void describeMeasurement(Writer& w, const Fault& fault, int inputEndedAt) {
   const Location where = fault.where;
   if (where == site::kTableOpen || where == site::kTableRead || where == site::kTableClose) {
-    describeTable(w, fault);
+    describeTable(w, fault, inputEndedAt);
     return;
   }
   if (where == site::kMeasurementOpen) {
@@ -345,7 +345,7 @@ void describeMeasurement(Writer& w, const Fault& fault) {
       w.text(" is standard input, which the answers are read from");
       return;
     }
-    if (describeNameFault(w, fault, kindName(FileKind::kMeasurement))) return;
+    if (describeNameFault(w, fault, kindName(FileKind::kMeasurement), inputEndedAt)) return;
     if (fault.systemError == ENOENT) {
       w.text(fault.code == ErrorCode::kPathNotFound ? "a folder in the path of measurement file "
                                                     : "measurement file ");
@@ -387,7 +387,7 @@ void describeMeasurement(Writer& w, const Fault& fault) {
 }
 
 // What a run without a period can do next, as far as its readings tell.
-void describeNoPeriod(Writer& w, const Fault& fault) {
+void describeNoPeriod(Writer& w, const ReadingsDiagnosis& fault) {
   if (fault.readingsLoaded == 0) {
     w.text("no period was found: the measurement file holds no readings");
     return;
@@ -434,7 +434,7 @@ void describeNoPeriod(Writer& w, const Fault& fault) {
 
 // More than 30 periods: a larger distance helps only when the readings hold
 // no more cycles than a run can take.
-void describeTooManyPeriods(Writer& w, const Fault& fault) {
+void describeTooManyPeriods(Writer& w, const ReadingsDiagnosis& fault) {
   w.text("more than 30 periods in the readings");
   if (fault.cyclesInReadings > 30) {
     w.text(": they hold about ");
@@ -455,14 +455,14 @@ void describeTooManyPeriods(Writer& w, const Fault& fault) {
   }
 }
 
-void describeAnalysis(Writer& w, const Fault& fault) {
+void describeAnalysis(Writer& w, const Fault& fault, const ReadingsDiagnosis& readings) {
   const Location where = fault.where;
   switch (fault.code) {
     case ErrorCode::kDivisionByZero:
       if (where == site::kAttenuationFactor) {
         w.text("the guide length is 0 (division by zero)");
       } else if (where == site::kMeans) {
-        describeNoPeriod(w, fault);
+        describeNoPeriod(w, readings);
       } else if (where == site::kRelativeDeviation) {
         w.text("the mean attenuation is 0, so its relative deviation divides by zero");
       } else if (where == site::kContrastQuotient) {
@@ -472,10 +472,10 @@ void describeAnalysis(Writer& w, const Fault& fault) {
       }
       return;
     case ErrorCode::kRangeCheck:
-      describeTooManyPeriods(w, fault);
+      describeTooManyPeriods(w, readings);
       return;
     case ErrorCode::kNoSuggestion:
-      w.text(fault.noiseDrowns
+      w.text(readings.noiseDrowns
                  ? "the readings suggest no distance for --distance auto: their noise drowns the "
                    "pattern's ripple, so no extremum distance and smoothing window cut one period per "
                    "cycle; give them with --distance N and --smooth N, or read the fit of the whole pattern "
@@ -494,7 +494,7 @@ void describeAnalysis(Writer& w, const Fault& fault) {
 
 }  // namespace
 
-ExplanationText explainFault(const Fault& fault) {
+ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circumstances) {
   ExplanationText out;
   Writer w{out};
   w.text("standwave: ");
@@ -523,11 +523,11 @@ ExplanationText explainFault(const Fault& fault) {
     w.text("cannot write standard output");
     w.systemError(fault.systemError);
   } else if (const OutputFile* output = outputAt(where)) {
-    describeOutput(w, fault, *output);
+    describeOutput(w, fault, *output, circumstances.inputEndedAt);
   } else if (where.subsystem == subsystem::kInput) {
-    describeMeasurement(w, fault);
+    describeMeasurement(w, fault, circumstances.inputEndedAt);
   } else {
-    describeAnalysis(w, fault);
+    describeAnalysis(w, fault, circumstances.readings);
   }
   out.bytes[out.size++] = '\n';
   return out;

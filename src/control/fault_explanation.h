@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/run_result.h"
 #include "common/fault.h"
 
 namespace standwave {
@@ -16,11 +17,18 @@ struct ExplanationText {
   std::string_view view() const { return {bytes.data(), size}; }
 };
 
+// What the run had learned when the fault ended it, which the explanation
+// names beside the fault's own facts.
+struct FaultCircumstances {
+  ReadingsDiagnosis readings;  // after a run that found no period, or more than 30
+  int inputEndedAt = -1;       // the Answer at which standard input ended; -1 when it did not
+};
+
 // "standwave: " and what went wrong, naming the file or the answer involved,
 // then LF. Built in a fixed buffer with no memory of its own, since the fault
 // may be that memory ran out. Texts longer than a fault keeps end in "...";
 // what a name or answer holds is shown as escapeForDisplay (common/utf8_text.h)
 // shows it.
-ExplanationText explainFault(const Fault& fault);
+ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circumstances = {});
 
 }  // namespace standwave

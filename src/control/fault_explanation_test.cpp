@@ -12,7 +12,9 @@
 namespace standwave {
 namespace {
 
-std::string explained(const Fault& fault) { return std::string(explainFault(fault).view()); }
+std::string explained(const Fault& fault, const FaultCircumstances& circumstances = {}) {
+  return std::string(explainFault(fault, circumstances).view());
+}
 
 TEST(FaultExplanation, AnalysisFaultsSayWhatHappened) {
   const struct {
@@ -56,13 +58,14 @@ TEST(FaultExplanation, NoPeriodSaysWhatTheReadingsOffer) {
       {50, 4, 1, 4, false, "no period was found in the readings: 1 candidate had a contrast outside (0, 1)"},
   };
   for (const auto& c : cases) {
-    Fault fault(ErrorCode::kDivisionByZero, site::kMeans);
-    fault.readingsLoaded = c.readings;
-    fault.extremumDistance = c.distance;
-    fault.rejectedCandidates = c.rejected;
-    fault.suggestedDistance = c.suggested;
-    fault.readingsLevel = c.level;
-    EXPECT_EQ(explained(fault), "standwave: " + std::string(c.text) + "\n");
+    FaultCircumstances run;
+    run.readings.readingsLoaded = c.readings;
+    run.readings.extremumDistance = c.distance;
+    run.readings.rejectedCandidates = c.rejected;
+    run.readings.suggestedDistance = c.suggested;
+    run.readings.readingsLevel = c.level;
+    EXPECT_EQ(explained(Fault(ErrorCode::kDivisionByZero, site::kMeans), run),
+              "standwave: " + std::string(c.text) + "\n");
   }
 }
 
@@ -112,15 +115,16 @@ TEST(FaultExplanation, NumbersFromSpreadsheetsSayWhatToDo) {
 
 // No period in a table read by its first column, or in readings that never turn.
 TEST(FaultExplanation, NoPeriodSaysWhyNoDistanceHelps) {
-  Fault fault(ErrorCode::kDivisionByZero, site::kMeans);
-  fault.readingsLoaded = 480;
-  fault.extremumDistance = 10;
-  fault.readingsMonotonic = true;
-  EXPECT_EQ(explained(fault),
+  const Fault fault(ErrorCode::kDivisionByZero, site::kMeans);
+  FaultCircumstances run;
+  run.readings.readingsLoaded = 480;
+  run.readings.extremumDistance = 10;
+  run.readings.readingsMonotonic = true;
+  EXPECT_EQ(explained(fault, run),
             "standwave: no period was found: the readings only rise or only fall, so no extremum distance finds "
             "one\n");
-  fault.secondNumberLines = 480;
-  EXPECT_EQ(explained(fault),
+  run.readings.secondNumberLines = 480;
+  EXPECT_EQ(explained(fault, run),
             "standwave: no period was found in the readings: 480 lines hold a second number and only the first is "
             "read; for a file of positions and readings, 'standwave convert --column 2' makes a measurement file of "
             "the readings\n");
@@ -144,12 +148,13 @@ TEST(FaultExplanation, TooManyPeriodsNamesWhatHelps) {
        "periods; split the readings into files of about 420 readings each"},
   };
   for (const auto& c : cases) {
-    Fault fault(ErrorCode::kRangeCheck, site::kTooManyPeriods);
-    fault.extremumDistance = c.distance;
-    fault.suggestedDistance = c.suggested;
-    fault.cyclesInReadings = c.cycles;
-    fault.readingsPerPart = c.perPart;
-    EXPECT_EQ(explained(fault), "standwave: " + std::string(c.text) + "\n");
+    FaultCircumstances run;
+    run.readings.extremumDistance = c.distance;
+    run.readings.suggestedDistance = c.suggested;
+    run.readings.cyclesInReadings = c.cycles;
+    run.readings.readingsPerPart = c.perPart;
+    EXPECT_EQ(explained(Fault(ErrorCode::kRangeCheck, site::kTooManyPeriods), run),
+              "standwave: " + std::string(c.text) + "\n");
   }
 }
 
@@ -171,8 +176,8 @@ TEST(FaultExplanation, EndOfInputSaysWhatWasNotGiven) {
   for (const auto& c : cases) {
     Fault fault(ErrorCode::kFileNotFound, c.where);
     fault.systemError = ENOENT;
-    fault.inputEndedAt = c.endedAt;
-    EXPECT_EQ(explained(fault), "standwave: " + std::string(c.text) + "\n") << c.endedAt;
+    EXPECT_EQ(explained(fault, {.readings = {}, .inputEndedAt = c.endedAt}), "standwave: " + std::string(c.text) + "\n")
+        << c.endedAt;
   }
 }
 

@@ -23,10 +23,10 @@ namespace {
 
 // Standard output gets the termination message, standard error the plain
 // explanation; the exit code is the error number. Nothing here allocates.
-int endWithFault(const standwave::Fault& fault) {
+int endWithFault(const standwave::Fault& fault, const standwave::FaultCircumstances& circumstances = {}) {
   // The console may itself be what failed; the exit code still tells.
   standwave::writeBestEffort(standwave::standardOutput(), standwave::terminationMessage(fault).view());
-  standwave::writeBestEffort(standwave::standardError(), standwave::explainFault(fault).view());
+  standwave::writeBestEffort(standwave::standardError(), standwave::explainFault(fault, circumstances).view());
   return static_cast<int>(fault.code);
 }
 
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     try {
       standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
     } catch (const standwave::Fault& fault) {
-      const int code = endWithFault(fault);
+      const int code = endWithFault(fault, standwave::circumstancesOf(state));
       // A person who typed answers is shown them as options, to mend one and
       // run again; a run out of memory makes no more text.
       if (fault.code != standwave::ErrorCode::kHeapOverflow && standwave::isTerminal(standwave::standardError())) {
@@ -139,12 +139,12 @@ int main(int argc, char** argv) {
     }
     // A person at a terminal is told the fit's attenuation too, and its findings.
     const bool terminal = standwave::isTerminal(standwave::standardError());
-    if (terminal) standwave::ensureFit(state, options);
+    if (terminal) standwave::ensureFit(state.result);
     // What to check is said to everyone; how it went only to a person at a
     // terminal, with every name escaped (completionLine), since names may
     // come from the arguments.
-    if (!state.findings.empty())
-      standwave::writeBestEffort(standwave::standardError(), standwave::warningLines(state.findings));
+    if (!state.result.findings.empty())
+      standwave::writeBestEffort(standwave::standardError(), standwave::warningLines(state.result.findings));
     if (terminal) standwave::writeBestEffort(standwave::standardError(), standwave::completionLine(state, options));
   } catch (const standwave::Fault& fault) {
     return endWithFault(fault);

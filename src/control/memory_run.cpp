@@ -23,11 +23,12 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     if (fault.where == site::kTooManyReadings) faultAt = kMaxSamples + 1;
     result.exitCode = static_cast<int>(fault.code);
     result.console.append(terminationMessage(fault).view());
-    result.explanation = std::string(explainFault(fault).view());
+    result.explanation = std::string(explainFault(fault, circumstancesOf(state)).view());
     result.standardError.append(result.explanation);
     // A run without a period names the distance to try in its explanation,
     // and the page offers it; after any other fault the page offers none.
-    if (fault.code == ErrorCode::kDivisionByZero && fault.where == site::kMeans) result.suggestion = state.suggestion;
+    if (fault.code == ErrorCode::kDivisionByZero && fault.where == site::kMeans)
+      result.suggestion = state.result.suggestion.value_or(DistanceSuggestion{});
   };
   try {
     Console console{sourceFromMemory(request.answers), sinkToMemory(result.console)};
@@ -44,35 +45,35 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     options.smithName = request.smithName;
     options.distanceAuto = request.distanceAuto;
     runDialogue(console, memoryFiles(files), state, options);
-    result.warnings = state.findings;
-    result.standardError = warningLines(state.findings);
-    result.uncertainty = attenuationUncertainty(state.table);
-    result.suggestion = state.suggestion;
-    result.fit = state.fit;
+    result.warnings = state.result.findings;
+    result.standardError = warningLines(state.result.findings);
+    result.uncertainty = state.result.uncertainty;
+    result.suggestion = state.result.suggestion.value_or(DistanceSuggestion{});
+    result.fit = state.result.fit;
   } catch (const Fault& fault) {
     endWith(fault);
   } catch (const std::bad_alloc&) {
     endWith(Fault(ErrorCode::kHeapOverflow, site::kMemory));
   }
-  if (result.exitCode != 0 && !request.chartName.empty() && state.measurement.series.n > 0) {
-    // What the readings were, for the page to show beside the fault.
-    const PeriodTable none;
-    const SeriesSummary nothing;
-    ChartInput input{state.measurement, none, nothing, state.guideLengthCm, state.extremumDistance};
-    input.stepMm = request.stepMm;
-    input.unit = request.unit;
-    input.readingsOnly = true;
-    input.faultAt = faultAt;
+  if (result.exitCode != 0 && !request.chartName.empty() && state.result.measurement.series.n > 0) {
+    // What the readings were, for the page to show beside the fault: the
+    // readings and the answers alone.
+    RunResult readings;
+    readings.settings.stepMm = request.stepMm;
+    readings.settings.unit = request.unit;
+    readings.measurement = state.result.measurement;
+    readings.guideLengthCm = state.result.guideLengthCm;
+    readings.extremumDistance = state.result.extremumDistance;
     try {
       TextSink sink = sinkToMemory(result.faultChart);
-      writeChart(sink, input);
+      writeReadingsChart(sink, readings, faultAt);
       flush(sink);
     } catch (...) {  // NOLINT(bugprone-empty-catch): the fault is told without its picture
       result.faultChart.clear();
     }
   }
   for (const std::string& name : files.created) result.files.push_back({name, files.contents.at(name)});
-  result.periodCount = state.table.periodCount;
+  result.periodCount = state.result.table.periodCount;
   return result;
 }
 

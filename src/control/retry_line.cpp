@@ -61,11 +61,11 @@ std::string retryLine(const RunState& state, const RunOptions& options, const Fa
   else if (badDistance)
     add("--distance", *badDistance);
   else if (state.taken[at(Answer::kDistance)])
-    add("--distance", std::to_string(state.extremumDistance));
+    add("--distance", std::to_string(state.result.extremumDistance));
   if (badLength)
     add("--length", *badLength);
   else if (state.taken[at(Answer::kLength)])
-    add("--length", realText(state.guideLengthCm));
+    add("--length", realText(state.result.guideLengthCm));
   const std::pair<Answer, const std::string*> names[] = {
       {Answer::kInput, &state.measurementName}, {Answer::kReport, &state.reportName}, {Answer::kPlot, &state.plotName}};
   const char* const nameOptions[] = {"--input", "--report", "--plot"};

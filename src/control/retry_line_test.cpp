@@ -35,8 +35,8 @@ TEST(RetryLine, WordsReachTheShellAsTheyAre) {
 // The answers typed before the report could not be created, and the one given as an option.
 TEST(RetryLine, RepeatsTheAnswersTakenAndTheMalformedOne) {
   RunState state;
-  state.extremumDistance = 5;
-  state.guideLengthCm = 20.0;
+  state.result.extremumDistance = 5;
+  state.result.guideLengthCm = 20.0;
   state.measurementName = "w.txt";
   state.reportName = "none/r.txt";
   state.taken = {true, true, true, true, false};
@@ -66,7 +66,7 @@ TEST(RetryLine, RepeatsTheAnswersTakenAndTheMalformedOne) {
             "none/r.txt --chart c.svg --step 0.5 --guide 20.0x9.5 --frequency 10.0 --wall-conductivity 1e+07\n");
   // A malformed length, as typed; nothing after it was asked.
   RunState early;
-  early.extremumDistance = 12;
+  early.result.extremumDistance = 12;
   early.taken = {true, false, false, false, false};
   early.typed = {true, true, false, false, false};
   Fault malformed(ErrorCode::kInvalidNumericFormat, site::kGuideLength);

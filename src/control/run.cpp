@@ -2,19 +2,9 @@
 #include "control/run.h"
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "analysis/guide_wavelength.h"
-#include "analysis/pattern_fit.h"
-#include "analysis/period_extraction.h"
-#include "analysis/recording_checks.h"
-#include "analysis/series_summary.h"
-#include "analysis/smoothing.h"
-#include "analysis/uncertainty.h"
 #include "common/file_system.h"
 #include "common/real.h"
 #include "common/sites.h"
@@ -97,14 +87,15 @@ bool endedAt(const RunState& state, Answer answer) {
 // raises 106; at the end of input the remaining values are 0.
 void askParameters(Console& console, RunState& state, const RunOptions& options) {
   if (!options.distanceAuto) {
-    state.extremumDistance = ask(console, state, options, Answer::kDistance, kDistancePrompt, [](TextSource& source) {
-      const std::int16_t value = readInteger(source, site::kExtremumDistance);
-      skipLine(source);
-      return value;
-    });
+    state.result.extremumDistance =
+        ask(console, state, options, Answer::kDistance, kDistancePrompt, [](TextSource& source) {
+          const std::int16_t value = readInteger(source, site::kExtremumDistance);
+          skipLine(source);
+          return value;
+        });
     state.taken[static_cast<std::size_t>(Answer::kDistance)] = !endedAt(state, Answer::kDistance);
   }
-  state.guideLengthCm = ask(console, state, options, Answer::kLength, kLengthPrompt, [](TextSource& source) {
+  state.result.guideLengthCm = ask(console, state, options, Answer::kLength, kLengthPrompt, [](TextSource& source) {
     const Real value = readReal(source, site::kGuideLength);
     skipLine(source);
     return value;
@@ -130,181 +121,35 @@ void askFileName(Console& console, const RunOptions& options, Answer answer, Run
   state.taken[index] = !endedAt(state, answer);
 }
 
-// What a run without a period, or with too many, learns for its explanation
-// from the readings: what they offer instead. The suggestion is computed on
-// these paths only, and kept in the state too.
-[[gnu::cold, gnu::noinline]] void describeReadings(RunState& state, const ContrastRule& rule, Fault& fault) {
-  const SampleSeries& series = state.measurement.series;
-  const auto first = series.x.begin() + 1;
-  const auto last = first + series.n;
-  fault.extremumDistance = state.extremumDistance;
-  state.suggestion = suggestCut(series);
-  fault.suggestedDistance = state.suggestion.found ? state.suggestion.distance : 0;
-  fault.suggestedWindow = state.suggestion.found ? state.suggestion.window : 1;
-  if (fault.code == ErrorCode::kRangeCheck) {
-    if (!state.suggestion.found) return;
-    // A distance helps unless the suggested one, which cuts one period per
-    // cycle, still cuts more than a run holds.
-    try {
-      PeriodTable trial;
-      SampleSeries smoothed;
-      smoothReadings(series, state.suggestion.window, smoothed);
-      extractPeriods(smoothed, state.suggestion.distance, state.guideLengthCm, trial, rule);
-    } catch (const Fault& again) {
-      if (again.code != ErrorCode::kRangeCheck) return;
-      const Real period = state.suggestion.dominantPeriod;
-      fault.cyclesInReadings = std::max(31, static_cast<int>(std::lround(static_cast<Real>(series.n - 1) / period)));
-      // 28 cycles leave room for where a file's cut begins and ends.
-      fault.readingsPerPart = static_cast<int>(28.0 * period);
-    }
-    return;
-  }
-  fault.readingsLoaded = series.n;
-  fault.rejectedCandidates = state.table.rejectedCount;
-  fault.secondNumberLines = state.measurement.secondNumberLines;
-  fault.readingsLevel = std::adjacent_find(first, last, std::not_equal_to<>()) == last;
-  fault.readingsMonotonic =
-      !fault.readingsLevel && (std::is_sorted(first, last) || std::is_sorted(first, last, std::greater<>()));
-}
-
-// With --distance auto: the distance, and the window unless one was given,
-// that the readings suggest; a fault when they suggest none.
-[[gnu::cold, gnu::noinline]] void takeSuggestion(RunState& state, const RunOptions& options) {
-  state.suggestion = suggestCut(state.measurement.series);
-  if (!state.suggestion.found) {
-    Fault fault(ErrorCode::kNoSuggestion, site::kAutoDistance);
-    fault.noiseDrowns = state.suggestion.drowned;
-    throw fault;
-  }
-  state.extremumDistance = static_cast<std::int16_t>(state.suggestion.distance);
-  state.suggested = true;
-  state.windowSuggested = options.smoothWindow == 0;
-}
-
-// Cuts the readings into periods and summarizes them, the readings smoothed
-// first when a window is asked or suggested.
-void analyse(RunState& state, const RunOptions& options) {
-  const ContrastRule& rule = options.rule;
-  if (options.distanceAuto) takeSuggestion(state, options);
-  const int window = state.windowSuggested ? state.suggestion.window : options.smoothWindow;
-  if (window > 0) {
-    state.smoothWindow = window;
-    if (window > 1) state.smoothWindowUsed = smoothReadings(state.measurement.series, window, state.smoothed);
-  }
-  try {
-    extractPeriods(walkedSeries(state), state.extremumDistance, state.guideLengthCm, state.table, rule);
-    summarizeSeries(state.table, state.guideLengthCm, state.summary, rule);
-  } catch (Fault& fault) {
-    if ((fault.code == ErrorCode::kDivisionByZero && fault.where == site::kMeans) ||
-        (fault.code == ErrorCode::kRangeCheck && fault.where == site::kTooManyPeriods))
-      describeReadings(state, rule, fault);
-    throw;
-  }
-  state.findings = reviewRun({state.measurement.series, state.table, state.summary, state.guideLengthCm, rule,
-                              state.measurement.secondNumberLines, state.measurement.firstSecondNumber,
-                              state.extremumDistance, state.smoothWindowUsed});
-}
-
-// With a guide given: the run against the guide's TE10 theory, and its warnings
-// after the run's own. Apart from analyse so that a run without a guide
-// carries none of it.
-[[gnu::cold, gnu::noinline]] void compareGuide(RunState& state, const RunOptions& options) {
-  // The fit of the whole pattern gives the guide wavelength and the attenuation
-  // where it has a result; the extremes' spacings and the periods' mean where not.
-  MeasuredWavelength measured{};
-  Real attenuation = state.summary.meanA;
-  if (options.stepMm > 0.0) {
-    ensureFit(state, options);
-    measured = state.fit->converged ? fittedWavelength(*state.fit)
-                                    : measuredWavelength(guideWavelength(state.table, options.stepMm), options.stepMm);
-    if (state.fit->converged) attenuation = state.fit->attenuation.value;
-  }
-  state.theory = compareWithTheory(options.guide, measured, attenuation);
-  const std::vector<Finding> findings = theoryFindings(*state.theory);
-  state.findings.insert(state.findings.end(), findings.begin(), findings.end());
-}
-
-// With --short-minimum: the load's impedance from the pattern's minima and the
-// short's, referred to the load through the walls' loss where the guide
-// gives it, in ohms of the impedance given or of the guide's TE10 wave
-// impedance. A pattern the readings do not give is a warning instead.
-[[gnu::cold, gnu::noinline]] void readImpedance(RunState& state, const RunOptions& options) {
-  // The pattern's period from the readings' autocorrelation, which a walk
-  // that skipped a cycle does not move; else from the periods' minima.
-  // The fit of the whole pattern where it has a result: its minimum nearest the
-  // short's. Else a sinusoid fitted here, from the readings' period.
-  ensureFit(state, options);
-  if (state.fit->converged)
-    state.pattern = patternFromFit(*state.fit, options.stepMm, options.impedance.shortMinimumMm);
-  const Real period = dominantPeriodOf(state.measurement.series);
-  const MeasuredWavelength minima = measuredWavelength(guideWavelength(state.table, options.stepMm), options.stepMm);
-  const Real guess = period > 0.0 ? 2.0 * period * options.stepMm : minima.known ? minima.valueMm : 0.0;
-  if (!state.pattern.known && guess > 0.0)
-    state.pattern = patternMinimum(state.measurement.series, options.stepMm, guess, options.rule.law);
-  if (!state.pattern.known) {
-    state.findings.push_back(
-        {"impedance-not-read", guess > 0.0 ? "the load's impedance could not be read: the readings do not fit a "
-                                             "standing wave near the guide wavelength they show"
-                                           : "the load's impedance could not be read: it needs a guide wavelength, "
-                                             "and the readings show none"});
-    return;
-  }
-  ImpedanceSettings settings = options.impedance;
-  if (state.theory) {
-    if (settings.referenceOhm == 0.0 && state.theory->hasFrequency)
-      settings.referenceOhm = state.theory->waveImpedanceOhm;
-    if (state.theory->hasWall) {
-      settings.attenuationNpPerMm =
-          wallAttenuationNpPerM(options.guide.size, options.guide.frequencyGHz, options.guide.conductivity) / 1000.0;
-      settings.lengthMm = state.guideLengthCm * 10.0;
-    }
-  }
-  const LoadImpedance load = loadImpedance(state.pattern, settings);
-  // A reflection of 1 or more at the load (a |G| near 1 referred through the
-  // walls' loss) has no finite impedance to write.
-  const FitQuantity* figures[] = {&load.distanceMm, &load.reflection, &load.phaseDeg, &load.real,
-                                  &load.imag,       &load.realOhm,    &load.imagOhm};
-  const bool finite = std::all_of(std::begin(figures), std::end(figures), [](const FitQuantity* figure) {
-    return std::isfinite(figure->value) && std::isfinite(figure->low) && std::isfinite(figure->high);
-  });
-  if (!finite || !(load.reflection.value < 1.0)) {
-    state.findings.push_back({"impedance-not-read",
-                              "the load's impedance could not be read: its reflection comes to 1 or more at the load"});
-    return;
-  }
-  state.impedance = load;
-}
-
 ExportInput exportInput(const RunState& state, const RunOptions& options) {
-  return ExportInput{
-      .measurement = state.measurement,
-      .table = state.table,
-      .summary = state.summary,
-      .extremumDistance = state.extremumDistance,
-      .guideLengthCm = state.guideLengthCm,
-      .measurementName = state.measurementName,
-      .reportName = state.reportName,
-      .plotName = state.plotName,
-      .warnings = state.findings,
-      .uncertainty = attenuationUncertainty(state.table),
-      .suggestion = state.suggestion,
-      .stepMm = options.stepMm,
-      .wavelength = options.stepMm > 0.0 ? guideWavelength(state.table, options.stepMm) : GuideWavelength{},
-      .rule = options.rule,
-      .lengthUncertaintyCm = options.lengthUncertaintyCm,
-      .loadUncertainty = options.loadUncertainty,
+  return ExportInput{.measurement = state.result.measurement,
+                     .table = state.result.table,
+                     .summary = state.result.summary,
+                     .extremumDistance = state.result.extremumDistance,
+                     .guideLengthCm = state.result.guideLengthCm,
+                     .measurementName = state.measurementName,
+                     .reportName = state.reportName,
+                     .plotName = state.plotName,
+                     .warnings = state.result.findings,
+                     .uncertainty = state.result.uncertainty,
+                     .suggestion = state.result.suggestion.value_or(DistanceSuggestion{}),
+                     .stepMm = options.stepMm,
+                     .wavelength = state.result.wavelength,
+                     .rule = options.rule,
+                     .lengthUncertaintyCm = options.lengthUncertaintyCm,
+                     .loadUncertainty = options.loadUncertainty,
 
-      .smoothed = state.smoothWindowUsed > 1 ? &state.smoothed : nullptr,
-      .smoothWindow = state.smoothWindow,
-      .smoothWindowUsed = state.smoothWindowUsed,
-      .suggested = state.suggested,
-      .theory = state.theory ? &*state.theory : nullptr,
-      .windowSuggested = state.windowSuggested,
-      .fit = state.fit,
-      .unit = options.unit,
-      .pattern = state.impedance ? &state.pattern : nullptr,
-      .impedance = state.impedance ? &*state.impedance : nullptr,
-      .impedanceSettings = options.impedance};
+                     .smoothed = state.result.smoothWindowUsed > 1 ? &state.result.smoothed : nullptr,
+                     .smoothWindow = state.result.smoothWindow,
+                     .smoothWindowUsed = state.result.smoothWindowUsed,
+                     .suggested = state.result.suggested,
+                     .theory = state.result.theory ? &*state.result.theory : nullptr,
+                     .windowSuggested = state.result.windowSuggested,
+                     .fit = state.result.fit,
+                     .unit = options.unit,
+                     .pattern = state.result.impedance ? &state.result.pattern : nullptr,
+                     .impedance = state.result.impedance ? &*state.result.impedance : nullptr,
+                     .impedanceSettings = options.impedance};
 }
 
 // The chart, the JSON and the CSV file, for the run that names any of them.
@@ -312,7 +157,7 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
 // exports' records take kilobytes of it.
 [[gnu::noinline]] void writeNamedOutputs(const RunFiles& files, RunState& state, const RunOptions& options) {
   const bool exporting = !options.jsonName.empty() || !options.csvName.empty();
-  ensureFit(state, options);
+  ensureFit(state.result);
   // The outputs named on the command line, each guarded against the run's
   // files as they stand then and against every output written before it.
   std::vector<GuardedFile> written;
@@ -324,11 +169,8 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
   if (!options.chartName.empty()) {
     const FileIdentity chartFile =
         writeOutput(files, options.chartName, site::kChartSites, guardedNow(), [&](TextSink& chart) {
-          writeChart(chart, ChartInput{state.measurement, state.table, state.summary, state.guideLengthCm,
-                                       state.extremumDistance, state.findings, state.suggestion, options.stepMm,
-                                       state.smoothWindowUsed > 1 ? &state.smoothed : nullptr, state.smoothWindowUsed,
-                                       state.suggested, state.windowSuggested, state.fit ? &*state.fit : nullptr,
-                                       options.unit});
+          suggestionOf(state.result);  // named in the subtitle
+          writeChart(chart, state.result);
         });
     written.push_back({chartFile, FileKind::kChart});
   }
@@ -346,9 +188,9 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
   }
   if (!options.smithName.empty()) {
     writeOutput(files, options.smithName, site::kSmithSites, guardedNow(), [&](TextSink& smith) {
-      writeSmithChart(smith, SmithInput{.measurement = state.measurement,
-                                        .impedance = state.impedance ? &*state.impedance : nullptr,
-                                        .pattern = state.impedance ? &state.pattern : nullptr,
+      writeSmithChart(smith, SmithInput{.measurement = state.result.measurement,
+                                        .impedance = state.result.impedance ? &*state.result.impedance : nullptr,
+                                        .pattern = state.result.impedance ? &state.result.pattern : nullptr,
                                         .settings = options.impedance});
     });
   }
@@ -359,21 +201,21 @@ void runPhases(Console& console, const RunFiles& files, RunState& state, const R
   askParameters(console, state, options);
   askFileName(console, options, Answer::kInput, state, FileKind::kMeasurement);
   state.measurementName = state.nameField;
-  state.measurementFile = files.loadMeasurement(state.nameField, state.measurement);
-  analyse(state, options);
-  if (options.guide.size.widthMm > 0.0) compareGuide(state, options);
-  if (options.impedanceAsked) readImpedance(state, options);
+  state.measurementFile = files.loadMeasurement(state.nameField, state.result.measurement);
+  state.result.settings = analysisSettings(options);
+  analyseRun(state.result);
   askFileName(console, options, Answer::kReport, state, FileKind::kReport);
   state.reportName = state.nameField;
   state.reportFile =
       writeOutput(files, state.reportName, site::kReportSites, guardedFiles(files, state), [&](TextSink& report) {
-        writeReport(report, nameRow(state.nameField), state.measurement, state.table, state.summary);
+        writeReport(report, nameRow(state.nameField), state.result.measurement, state.result.table,
+                    state.result.summary);
       });
 
   askFileName(console, options, Answer::kPlot, state, FileKind::kPlot);
   state.plotName = state.nameField;
   state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, guardedFiles(files, state),
-                               [&](TextSink& plot) { writePlotFile(plot, state.table); });
+                               [&](TextSink& plot) { writePlotFile(plot, state.result.table); });
 
   if (!options.chartName.empty() || !options.jsonName.empty() || !options.csvName.empty() || !options.smithName.empty())
     writeNamedOutputs(files, state, options);
@@ -381,26 +223,17 @@ void runPhases(Console& console, const RunFiles& files, RunState& state, const R
 
 }  // namespace
 
-void ensureFit(RunState& state, const RunOptions& options) {
-  if (state.fit) return;
-  if (!state.suggested) state.suggestion = suggestCut(state.measurement.series);
-  FitInput input{.series = state.measurement.series,
-                 .law = options.rule.law,
-                 .guideLengthCm = state.guideLengthCm,
-                 .loadReflection = referenceReflection(options.rule),
-                 .lengthUncertaintyCm = options.lengthUncertaintyCm,
-                 .loadUncertainty = options.loadUncertainty,
-                 .stepMm = options.stepMm,
-                 .startPeriod = state.suggestion.found ? state.suggestion.dominantPeriod : 0.0};
-  state.fit = fitPattern(input);
-  // The detector's law from the fit where it has a result: the other law's fit beside it.
-  if (state.fit->converged) {
-    input.law = otherLaw(input.law);
-    reviewLawFits(*state.fit, fitPattern(input), state.findings);
-  }
-  const std::vector<Finding> fitFindings =
-      reviewFit(*state.fit, state.summary, attenuationUncertainty(state.table).a, state.guideLengthCm);
-  state.findings.insert(state.findings.end(), fitFindings.begin(), fitFindings.end());
+AnalysisSettings analysisSettings(const RunOptions& options) {
+  return AnalysisSettings{.rule = options.rule,
+                          .lengthUncertaintyCm = options.lengthUncertaintyCm,
+                          .loadUncertainty = options.loadUncertainty,
+                          .stepMm = options.stepMm,
+                          .smoothWindow = options.smoothWindow,
+                          .distanceAuto = options.distanceAuto,
+                          .guide = options.guide,
+                          .impedanceAsked = options.impedanceAsked,
+                          .impedance = options.impedance,
+                          .unit = options.unit};
 }
 
 void takeModelOptions(const CommandLine& line, RunOptions& options) {
@@ -438,18 +271,17 @@ RunFiles fileSystemFiles() {
 }
 
 void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
-  try {
-    runPhases(console, files, state, options);
-  } catch (Fault& fault) {
-    fault.inputEndedAt = state.inputEndedAt;
-    throw;
-  }
+  runPhases(console, files, state, options);
+}
+
+FaultCircumstances circumstancesOf(const RunState& state) {
+  return {.readings = state.result.diagnosis, .inputEndedAt = state.inputEndedAt};
 }
 
 [[gnu::cold]] std::string completionLine(const RunState& state, const RunOptions& options) {
-  const int periods = state.table.periodCount;
-  const std::string mean = trimmedReal(state.summary.meanA, 11);  // five significant digits
-  const MeanUncertainty uncertainty = attenuationUncertainty(state.table).a;
+  const int periods = state.result.table.periodCount;
+  const std::string mean = trimmedReal(state.result.summary.meanA, 11);  // five significant digits
+  const MeanUncertainty& uncertainty = state.result.uncertainty.a;
   const std::string interval = uncertainty.hasInterval
                                    ? " \xC2\xB1 " + trimmedReal(uncertainty.halfWidth, 8) + " (95 %, scatter of " +
                                          formatInteger(periods) + " periods)"  // two significant digits
@@ -462,16 +294,16 @@ void runDialogue(Console& console, const RunFiles& files, RunState& state, const
   for (std::size_t i = 0; i < written.size(); ++i)
     files.append(i == 0 ? "" : i + 1 == written.size() ? " and " : ", ").append(written[i]);
   std::string fitted;
-  if (state.fit && state.fit->converged) {
-    const FitQuantity& a = state.fit->attenuation;
+  if (state.result.fit && state.result.fit->converged) {
+    const FitQuantity& a = state.result.fit->attenuation;
     fitted = "; the fit gives " + trimmedReal(a.value, 11) + " dB/cm \xC2\xB1 " + trimmedReal(a.high - a.value, 8) +
              " (95 %)";
-  } else if (state.fit) {
+  } else if (state.result.fit) {
     fitted = "; the fit gave no result";
   }
   return "standwave: " + formatInteger(periods) + (periods == 1 ? " period" : " periods") + ", mean attenuation " +
-         mean + " dB/cm" + interval + ", relative deviation " + fixedText(state.summary.devA * 100.0, 2, 1e12) + " %" +
-         fitted + "; wrote " + files + "\n";
+         mean + " dB/cm" + interval + ", relative deviation " + fixedText(state.result.summary.devA * 100.0, 2, 1e12) +
+         " %" + fitted + "; wrote " + files + "\n";
 }
 
 [[gnu::cold]] std::string warningLines(const std::vector<Finding>& findings) {

@@ -12,14 +12,14 @@
 #include "analysis/contrast.h"
 #include "analysis/distance_suggestion.h"
 #include "analysis/findings.h"
+#include "analysis/guide_theory.h"
 #include "analysis/load_impedance.h"
-#include "analysis/pattern_fit.h"
-#include "analysis/period_table.h"
-#include "analysis/theory_comparison.h"
+#include "analysis/run_result.h"
 #include "common/file_system.h"
 #include "common/real.h"
 #include "common/sites.h"
 #include "control/command_line.h"
+#include "control/fault_explanation.h"
 #include "control/name_field.h"
 #include "input/measurement_reader.h"
 #include "input/text_source.h"
@@ -33,13 +33,12 @@ struct Console {
   TextSink output;
 };
 
-// Everything a run produces, filled phase by phase and never cleared.
+// Everything a run produces, filled phase by phase and never cleared: the
+// analysis's result and what the dialogue learned on the way.
 struct RunState {
-  std::int16_t extremumDistance = 0;
-  Real guideLengthCm = 0.0;
+  RunResult result;             // the answers, the measurement and what the analysis made of them
   std::string nameField;        // the name typed at the last file-name prompt
   std::string measurementName;  // the measurement file as named at its prompt
-  Measurement measurement;
   // The run's own files, which no output may replace.
   FileIdentity measurementFile;
   FileIdentity reportFile;
@@ -50,33 +49,13 @@ struct RunState {
   FileIdentity standardErrorFile;
   std::string reportName;  // the report as named at its prompt
   std::string plotName;    // the plot file as named at its prompt
-  PeriodTable table;
-  SeriesSummary summary;
-  std::vector<Finding> findings;  // what the complete analysis calls for checking
-  DistanceSuggestion suggestion;  // computed only for the chart, the exports and a run without a period
   // For the line that repeats the answers after a fault, by Answer: which
   // were taken (not at the end of input; their values are above) and which of
   // those were typed at their prompt rather than given as options.
   std::array<bool, kAnswerCount> taken{};
   std::array<bool, kAnswerCount> typed{};
-  int inputEndedAt = -1;                   // the first Answer at which standard input ended; -1 for none
-  int smoothWindow = 0;                    // the window asked (--smooth, or suggested); 0 when none was
-  int smoothWindowUsed = 1;                // the window the filter used; 1 when the readings were not smoothed
-  SampleSeries smoothed;                   // the readings the walk went over, when smoothWindowUsed > 1
-  bool suggested = false;                  // the distance was the suggestion's (--distance auto)
-  bool windowSuggested = false;            // and so was the window (no --smooth given)
-  std::optional<TheoryComparison> theory;  // with a guide given: the measurement against its TE10 theory
-  std::optional<PatternFit> fit;           // computed only for the outputs that show it (ensureFit)
-  // With --short-minimum: what the impedance was read from, and the impedance
-  // (none when the readings gave no pattern to read it from).
-  PatternMinimum pattern;
-  std::optional<LoadImpedance> impedance;
+  int inputEndedAt = -1;  // the first Answer at which standard input ended; -1 for none
 };
-
-// The readings the walk went over: the smoothed ones when they were smoothed.
-inline const SampleSeries& walkedSeries(const RunState& state) {
-  return state.smoothWindowUsed > 1 ? state.smoothed : state.measurement.series;
-}
 
 // How the run reaches its files: the file system in the program, memory in
 // tests and fuzzing. Each operation raises a Fault when it fails.
@@ -123,6 +102,9 @@ struct RunOptions {
   std::string smithName{};        // --smith: when not empty, the Smith chart is written there last
 };
 
+// The options that shape the analysis, as the result keeps them.
+AnalysisSettings analysisSettings(const RunOptions& options);
+
 // The options of `line` that shape every run's analysis: the law, the load and their uncertainties,
 // the smoothing window, the guide and the impedance's; and the readings' unit.
 void takeModelOptions(const CommandLine& line, RunOptions& options);
@@ -133,15 +115,13 @@ void takeModelOptions(const CommandLine& line, RunOptions& options);
 // each only once the files before it are complete.
 void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options = {});
 
+// What the run had learned when a fault ended it, for the explanation.
+FaultCircumstances circumstancesOf(const RunState& state);
+
 // After a complete run, the line a person at a terminal is shown: "standwave: "
 // the period count, the mean attenuation with its 95 % interval and the files
 // written, then LF.
 std::string completionLine(const RunState& state, const RunOptions& options);
-
-// Fits the whole pattern once, for the outputs that show the fit (the chart,
-// the JSON and CSV files, a batch, the page, the success line), with the
-// suggestion it starts from, and adds its findings to the run's.
-void ensureFit(RunState& state, const RunOptions& options);
 
 // One "standwave: warning: TEXT" line (LF) per finding; empty for none.
 std::string warningLines(const std::vector<Finding>& findings);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/uncertainty.h"
 #include "control/memory_files.h"
 
 namespace standwave {
@@ -38,8 +39,8 @@ TEST(RunDialogue, CompleteRunWritesReportThenPlot) {
   EXPECT_EQ(run.prompts,
             "valoarea distantei dintre un max si un min consecutiv:lungimea ghidului in cm:nome del file da caricare:"
             "nome del file di uscita:nome del file per la grafica:");
-  EXPECT_EQ(run.state.extremumDistance, 1);
-  EXPECT_EQ(run.state.table.periodCount, 3);
+  EXPECT_EQ(run.state.result.extremumDistance, 1);
+  EXPECT_EQ(run.state.result.table.periodCount, 3);
   EXPECT_EQ(run.files.contents.at("r.txt").substr(0, 32), "r.txt" + std::string(25, ' ') + "\r\n");
   EXPECT_EQ(run.files.contents.at("p.txt").size(), 3U * 40U);
   // The plot file is created only after the report is closed.
@@ -82,9 +83,10 @@ TEST(RunDialogue, ASecondColumnIsWarnedOf) {
   run.files.contents["m.txt"] = table;
   run.run("1\r\n10\r\nm.txt\r\nr.txt\r\np.txt\r\n");
   ASSERT_EQ(run.faultCode, 0);
-  ASSERT_FALSE(run.state.findings.empty());
-  EXPECT_EQ(run.state.findings.back().code, "second-number");
-  EXPECT_EQ(run.state.findings.back().text.substr(0, 58), "13 lines of readings hold a second number (the first at sa");
+  ASSERT_FALSE(run.state.result.findings.empty());
+  EXPECT_EQ(run.state.result.findings.back().code, "second-number");
+  EXPECT_EQ(run.state.result.findings.back().text.substr(0, 58),
+            "13 lines of readings hold a second number (the first at sa");
 }
 
 TEST(RunDialogue, AMeasurementFileSavedAnewIsNeverReplaced) {
@@ -125,8 +127,8 @@ TEST(RunDialogue, EndOfInputGivesZerosAndABlankName) {
   const std::string answers = "";
   run.run(answers);
   EXPECT_EQ(run.faultCode, 2);
-  EXPECT_EQ(run.state.extremumDistance, 0);
-  EXPECT_EQ(run.state.guideLengthCm, 0.0);
+  EXPECT_EQ(run.state.result.extremumDistance, 0);
+  EXPECT_EQ(run.state.result.guideLengthCm, 0.0);
   EXPECT_EQ(run.state.nameField, "");
 }
 
@@ -135,16 +137,17 @@ TEST(RunTexts, SuccessLineWarningsAndSuggestion) {
   RunState state;
   state.reportName = "r.txt";
   state.plotName = "p.txt";
-  state.table.periodCount = 1;
-  slot(state.table, 1).a = 0.125;
-  state.summary.meanA = 0.125;
+  state.result.table.periodCount = 1;
+  slot(state.result.table, 1).a = 0.125;
+  state.result.summary.meanA = 0.125;
   EXPECT_EQ(completionLine(state, {}),
             "standwave: 1 period, mean attenuation 1.2500E-01 dB/cm (one period: no interval), relative deviation "
             "0.00 %; wrote r.txt and p.txt\n");
-  state.table.periodCount = 2;
-  slot(state.table, 2).a = 0.375;  // mean 0.25, s = sqrt(0.03125), t(1) = 12.7062
-  state.summary.meanA = 0.25;
-  state.summary.devA = -0.5;
+  state.result.table.periodCount = 2;
+  slot(state.result.table, 2).a = 0.375;  // mean 0.25, s = sqrt(0.03125), t(1) = 12.7062
+  state.result.summary.meanA = 0.25;
+  state.result.summary.devA = -0.5;
+  state.result.uncertainty = attenuationUncertainty(state.result.table);
   EXPECT_EQ(
       completionLine(state, RunOptions{"c.svg", {}, 0.0}),
       "standwave: 2 periods, mean attenuation 2.5000E-01 dB/cm \xC2\xB1 1.6E+00 (95 %, scatter of 2 periods), relative "

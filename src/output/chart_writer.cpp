@@ -9,9 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/guide_wavelength.h"
-#include "analysis/period_extraction.h"
-#include "analysis/uncertainty.h"
 #include "output/axis_ticks.h"
 #include "output/decimal_digits.h"
 #include "output/number_format.h"
@@ -372,11 +369,12 @@ std::vector<std::string> fitLines(const PatternFit& fit, Real stepMm) {
   return lines;
 }
 
-void drawPanel(Svg& svg, const ChartInput& input) {
+void drawPanel(Svg& svg, const RunResult& input) {
   const PeriodTable& table = input.table;
   const SeriesSummary& summary = input.summary;
+  const Real stepMm = input.settings.stepMm;
   std::vector<std::string> lines;
-  const AttenuationUncertainty u = attenuationUncertainty(table);
+  const AttenuationUncertainty& u = input.uncertainty;
   lines.push_back(std::string("mean k          ").append(significant(summary.meanK, 5)));
   lines.push_back(std::string("mean a          ").append(significant(summary.meanA, 5)).append(" dB/cm"));
   lines.push_back(std::string("deviation of a  ").append(significant(summary.devA * 100.0, 2)).append(" %"));
@@ -389,14 +387,14 @@ void drawPanel(Svg& svg, const ChartInput& input) {
   lines.push_back(
       std::string("mean alt. a     ").append(significant(summary.meanAAlt, 5)).append(withInterval(u.aAlt)));
   lines.push_back(summary.altAbandoned ? "alternative k   abandoned, k used" : "alternative k   from neighbours");
-  if (input.stepMm > 0.0) {
-    const GuideWavelength wavelength = guideWavelength(table, input.stepMm);
+  if (stepMm > 0.0) {
+    const GuideWavelength& wavelength = input.wavelength;
     lines.push_back(wavelengthLine("wavelength, minima ", wavelength.fromMinima));
     lines.push_back(wavelengthLine("wavelength, maxima ", wavelength.fromMaxima));
   }
   const std::size_t fitFrom = lines.size();
-  if (input.fit != nullptr) {
-    const std::vector<std::string> fitResults = fitLines(*input.fit, input.stepMm);
+  if (input.fit) {
+    const std::vector<std::string> fitResults = fitLines(*input.fit, stepMm);
     lines.insert(lines.end(), fitResults.begin(), fitResults.end());
   }
 
@@ -511,21 +509,24 @@ void drawFaultMark(Svg& svg, const Scale& scale, int faultAt) {
   svg.emit("</g>\n");
 }
 
-}  // namespace
-
-void writeChart(TextSink& chart, const ChartInput& input) {
+// The whole chart, or with `readingsOnly` the readings alone and the mark at `faultAt`.
+void drawChart(TextSink& chart, const RunResult& input, bool readingsOnly, int faultAt) {
   Svg svg{chart};
   const SampleSeries& series = input.measurement.series;
   // What the walk went over: the smoothed readings when they were smoothed.
-  const SampleSeries& walked = input.smoothed != nullptr ? *input.smoothed : series;
+  const SampleSeries& walked = walkedSeries(input);
+  const bool smoothed = input.smoothWindowUsed > 1;
+  const bool fitted = !readingsOnly && input.fit && input.fit->converged;
+  const Real stepMm = input.settings.stepMm;
+  const DistanceSuggestion shown = input.suggestion.value_or(DistanceSuggestion{});
   const Scale scale = scaleFor(series);
   svg.emit("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-  const std::string width = formatInteger(kChartWidth);
+  const std::string canvasWidth = formatInteger(kChartWidth);
   const std::vector<std::string> warnings = findingLines(input.findings);
   const std::string height =
       formatInteger(kChartHeight + (warnings.empty() ? 0 : 10 + kFindingLine * static_cast<int>(warnings.size())));
-  svg.emit("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"", width, "\" height=\"", height,
-           "\" viewBox=\"0 0 ", width, " ", height, "\" font-family=\"sans-serif\">\n");
+  svg.emit("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"", canvasWidth, "\" height=\"", height,
+           "\" viewBox=\"0 0 ", canvasWidth, " ", height, "\" font-family=\"sans-serif\">\n");
   svg.emit("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n");
   const std::string header =
       trimmed(std::string_view(input.measurement.headerLine.data(), input.measurement.headerLine.size()));
@@ -541,29 +542,29 @@ void writeChart(TextSink& chart, const ChartInput& input) {
       "guide length " + shortNumber(input.guideLengthCm) + " cm",
       "extremum distance " + formatInteger(input.extremumDistance), formatInteger(series.n) + " readings",
       formatInteger(input.table.periodCount) + (input.table.periodCount == 1 ? " period" : " periods")};
-  if (input.readingsOnly) facts.pop_back();  // no period was kept
+  if (readingsOnly) facts.pop_back();  // no period was kept
   if (input.table.rejectedCount > 0) facts.push_back(formatInteger(input.table.rejectedCount) + " rejected");
-  if (input.stepMm > 0.0) facts.push_back("step " + shortNumber(input.stepMm) + " mm");
+  if (stepMm > 0.0) facts.push_back("step " + shortNumber(stepMm) + " mm");
   const char* const suggested = !input.suggested        ? ""
                                 : input.windowSuggested ? " (distance and window suggested)"
                                                         : " (distance suggested)";
-  if (input.smoothed != nullptr)
-    facts.push_back("smoothed over " + formatInteger(input.smoothWindow) + " readings" + suggested);
+  if (smoothed)
+    facts.push_back("smoothed over " + formatInteger(input.smoothWindowUsed) + " readings" + suggested);
   else
     facts.back().append(suggested);
   std::string suggestion;
-  if (input.suggestion.found) {
+  if (shown.found) {
     suggestion.append("suggested distance ")
-        .append(formatInteger(input.suggestion.distance))
+        .append(formatInteger(shown.distance))
         .append(" (period ")
-        .append(shortNumber(std::round(input.suggestion.dominantPeriod * 10.0) / 10.0))
+        .append(shortNumber(std::round(shown.dominantPeriod * 10.0) / 10.0))
         .append(" samples)");
-    if (input.suggestion.window > 1)
-      suggestion.append(" with smoothing over ").append(formatInteger(input.suggestion.window)).append(" readings");
+    if (shown.window > 1)
+      suggestion.append(" with smoothing over ").append(formatInteger(shown.window)).append(" readings");
   } else {
     suggestion = "no distance to suggest";
   }
-  if (input.readingsOnly) suggestion = "the run ended before its periods";
+  if (readingsOnly) suggestion = "the run ended before its periods";
   std::vector<std::string> subtitle{facts.front()};
   for (std::size_t i = 1; i <= facts.size(); ++i) {
     const std::string& fact = i < facts.size() ? facts[i] : suggestion;
@@ -578,27 +579,32 @@ void writeChart(TextSink& chart, const ChartInput& input) {
   subtitle.resize(std::min(subtitle.size(), kSubtitleRows));
   for (std::size_t i = 0; i < subtitle.size(); ++i)
     svg.text(20, 50 + 16 * static_cast<double>(i), "font-size=\"13\" fill=\"#444\"", subtitle[i]);
-  if (!input.readingsOnly) drawPeriods(svg, scale, input.table);
-  drawAxes(svg, scale, input.stepMm, input.unit);
-  if (input.smoothed == nullptr)
+  if (!readingsOnly) drawPeriods(svg, scale, input.table);
+  drawAxes(svg, scale, stepMm, input.settings.unit);
+  if (!smoothed)
     drawReadings(svg, scale, series);
   else  // The readings in grey under what the walk went over.
     drawReadings(svg, scale, series, "class=\"readings\" fill=\"none\" stroke=\"#9a9a9a\" stroke-width=\"1\"");
-  if (input.smoothed != nullptr)
+  if (smoothed)
     drawReadings(svg, scale, walked, "class=\"smoothed\" fill=\"none\" stroke=\"#e8730c\" stroke-width=\"1.6\"");
-  if (input.fit != nullptr && input.fit->converged) drawFit(svg, scale, *input.fit);
-  if (input.readingsOnly) {
-    drawFaultMark(svg, scale, input.faultAt);
+  if (fitted) drawFit(svg, scale, *input.fit);
+  if (readingsOnly) {
+    drawFaultMark(svg, scale, faultAt);
     svg.emit("</svg>\n");
     return;
   }
   drawMarks(svg, scale, input.table, walked);
   drawPeriodNumbers(svg, scale, input.table);
   drawPanel(svg, input);
-  drawLegend(svg, input.table.rejectedCount, walkStart(walked).found && !walkStart(walked).rising,
-             input.smoothed != nullptr, input.fit != nullptr && input.fit->converged);
+  drawLegend(svg, input.table.rejectedCount, input.walk.found && !input.walk.rising, smoothed, fitted);
   drawFindings(svg, warnings);
   svg.emit("</svg>\n");
 }
+
+}  // namespace
+
+void writeChart(TextSink& chart, const RunResult& run) { drawChart(chart, run, false, 0); }
+
+void writeReadingsChart(TextSink& chart, const RunResult& run, int faultAt) { drawChart(chart, run, true, faultAt); }
 
 }  // namespace standwave

@@ -2,43 +2,10 @@
 // with each period's contrast and attenuation and the summary beside it.
 #pragma once
 
-#include <span>
-#include <string_view>
-
-#include "analysis/distance_suggestion.h"
-#include "analysis/findings.h"
-#include "analysis/pattern_fit.h"
-#include "analysis/period_table.h"
-#include "common/measurement.h"
+#include "analysis/run_result.h"
 #include "output/text_sink.h"
 
 namespace standwave {
-
-// What the chart is drawn from: the same run state the report is written from.
-struct ChartInput {
-  const Measurement& measurement;
-  const PeriodTable& table;
-  const SeriesSummary& summary;
-  Real guideLengthCm = 0.0;
-  int extremumDistance = 0;
-  std::span<const Finding> findings = {};  // listed under the legend
-  DistanceSuggestion suggestion = {};      // named in the subtitle
-  Real stepMm = 0.0;                       // mm between readings; 0: the x axis in samples only
-  // The readings as the walk took them when they were smoothed (drawn over
-  // the readings, with the periods' marks on them); null when they were not.
-  const SampleSeries* smoothed = nullptr;
-  int smoothWindow = 1;  // the window used, named in the subtitle when above 1
-  // Whether the distance was the suggestion's (--distance auto), and the window too.
-  bool suggested = false;
-  bool windowSuggested = false;
-  const PatternFit* fit = nullptr;  // the fit of the whole pattern: its curve and results; null for none
-  std::string_view unit = {};       // the readings' unit, for their axis; empty for none
-  // After a fault: the readings alone (no periods, marks, table or legend),
-  // with the reading where the fault was found marked (0 for none; one past
-  // the last reading drawn for a reading that could not be read).
-  bool readingsOnly = false;
-  int faultAt = 0;
-};
 
 // Chart canvas size in SVG user units (pixels); each line of the findings
 // (a finding takes one line per 136 characters or so) adds kFindingLine at the foot.
@@ -58,8 +25,15 @@ inline constexpr int kFindingLine = 18;
 // the subtitle names their window (and that the distance and window were
 // suggested, when they were). With a fit, its curve is drawn over the
 // readings and its results and budget stand in the table.
-// The same input gives the same bytes on every platform. A series of fewer than
-// two readings draws empty axes. A failed write raises its error number.
-void writeChart(TextSink& chart, const ChartInput& input);
+// The suggestion is the result's when it was asked for (none otherwise), the
+// fit's curve and lines are drawn when the result holds a fit. The same
+// result gives the same bytes on every platform. A series of fewer than two
+// readings draws empty axes. A failed write raises its error number.
+void writeChart(TextSink& chart, const RunResult& run);
+
+// After a fault: the chart of the readings alone (no periods, marks, table,
+// legend or fit), with the reading where the fault was found marked (0 for
+// none; one past the last reading for a reading that could not be read).
+void writeReadingsChart(TextSink& chart, const RunResult& run, int faultAt);
 
 }  // namespace standwave

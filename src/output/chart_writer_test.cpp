@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "analysis/findings.h"
+#include "analysis/guide_wavelength.h"
 #include "analysis/period_extraction.h"
 #include "analysis/series_summary.h"
+#include "analysis/uncertainty.h"
 #include "support/analysis_test_support.h"
 #include "support/sink_test_support.h"
 #include "support/xml_test_support.h"
@@ -22,26 +24,30 @@
 namespace standwave {
 namespace {
 
-struct Charted {
-  Measurement measurement;
-  PeriodTable table;
-  SeriesSummary summary;
+struct Charted : RunResult {
   std::string svg;
   int analysisFault = 0;  // the error number the analysis ended with, 0 for none
 };
+
+// The periods, their summary and uncertainty and the walk's start, as the
+// run's analysis forms them, without its findings.
+void analysePeriods(RunResult& run) {
+  run.walk = walkStart(walkedSeries(run));
+  extractPeriods(walkedSeries(run), run.extremumDistance, run.guideLengthCm, run.table);
+  summarizeSeries(run.table, run.guideLengthCm, run.summary);
+  run.uncertainty = attenuationUncertainty(run.table);
+  if (run.settings.stepMm > 0.0) run.wavelength = guideWavelength(run.table, run.settings.stepMm);
+}
 
 Charted chartOf(const std::vector<double>& readings, int distance, double guideLengthCm, const std::string& header) {
   Charted charted;
   charted.measurement.headerLine.fill(' ');
   header.copy(charted.measurement.headerLine.data(), std::min(header.size(), charted.measurement.headerLine.size()));
   charted.measurement.series = seriesFrom(readings);
-  charted.analysisFault = faultCodeOf([&] {
-    extractPeriods(charted.measurement.series, distance, guideLengthCm, charted.table);
-    summarizeSeries(charted.table, guideLengthCm, charted.summary);
-  });
-  charted.svg = textWrittenBy([&](TextSink& sink) {
-    writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, guideLengthCm, distance});
-  });
+  charted.extremumDistance = static_cast<std::int16_t>(distance);
+  charted.guideLengthCm = guideLengthCm;
+  charted.analysisFault = faultCodeOf([&] { analysePeriods(charted); });
+  charted.svg = textWrittenBy([&](TextSink& sink) { writeChart(sink, charted); });
   return charted;
 }
 
@@ -79,10 +85,12 @@ TEST(ChartWriter, ShowsEveryReadingPeriodAndRejectedCandidate) {
 TEST(ChartWriter, FindingsSuggestionIntervalAndStep) {
   Charted charted = chartOf({2, 1, 3, 1, 3, 1, 3, 2}, 1, 20, "");
   const std::vector<Finding> findings = {{"few-periods", "only 2 <periods>"}, {"coarse-sampling", "a period spans 2"}};
-  charted.svg = textWrittenBy([&](TextSink& sink) {
-    writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, 20.0, 1, findings,
-                                DistanceSuggestion{3, 12.04, true}, 0.5, nullptr, 1, false, false, nullptr, "mV"});
-  });
+  charted.findings = findings;
+  charted.suggestion = DistanceSuggestion{3, 12.04, true};
+  charted.settings.stepMm = 0.5;
+  charted.settings.unit = "mV";
+  analysePeriods(charted);
+  charted.svg = textWrittenBy([&](TextSink& sink) { writeChart(sink, charted); });
   EXPECT_EQ(xmlProblem(charted.svg), "") << charted.svg;
   EXPECT_NE(charted.svg.find("width=\"1000\" height=\"646\" viewBox=\"0 0 1000 646\""), std::string::npos);
   EXPECT_NE(charted.svg.find(">warning: only 2 &lt;periods&gt;</text>"), std::string::npos);
@@ -257,20 +265,22 @@ TEST(ChartWriter, EveryTextStaysInsideTheCanvas) {
     charted.measurement.headerLine.fill(' ');
     c.header.copy(charted.measurement.headerLine.data(), std::min<std::size_t>(c.header.size(), 78));
     charted.measurement.series = seriesFrom(c.readings);
-    ASSERT_EQ(faultCodeOf([&] {
-                extractPeriods(charted.measurement.series, c.distance, 20.0, charted.table);
-                summarizeSeries(charted.table, 20.0, charted.summary);
-              }),
-              0)
-        << c.name;
+    charted.extremumDistance = static_cast<std::int16_t>(c.distance);
+    charted.guideLengthCm = 20.0;
+    charted.settings.stepMm = c.stepMm;
+    charted.settings.unit = c.unit;
+    ASSERT_EQ(faultCodeOf([&] { analysePeriods(charted); }), 0) << c.name;
     std::vector<Finding> findings =
         reviewRun({charted.measurement.series, charted.table, charted.summary, 20.0, {}, 480, 1});
     findings.push_back({"rejected-candidates", std::string(300, 'x')});  // a word longer than a line
-    const std::string svg = textWrittenBy([&](TextSink& sink) {
-      writeChart(sink, ChartInput{charted.measurement, charted.table, charted.summary, 20.0, c.distance, findings,
-                                  DistanceSuggestion{32767, 797.0, true, 797}, c.stepMm, &charted.measurement.series,
-                                  797, true, true, nullptr, c.unit});
-    });
+    charted.findings = findings;
+    charted.suggestion = DistanceSuggestion{32767, 797.0, true, 797};
+    // Drawn as smoothed over the widest window, the distance and window suggested.
+    charted.smoothed = charted.measurement.series;
+    charted.smoothWindowUsed = 797;
+    charted.suggested = true;
+    charted.windowSuggested = true;
+    const std::string svg = textWrittenBy([&](TextSink& sink) { writeChart(sink, charted); });
     EXPECT_EQ(xmlProblem(svg), "") << c.name;
     double width = 0;
     double height = 0;
