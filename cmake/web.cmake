@@ -16,7 +16,10 @@ set(web_link_options -fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sSINGLE_FILE=1
 file(READ ${PROJECT_SOURCE_DIR}/examples/waveguide.txt STANDWAVE_EXAMPLE_HEX HEX)
 set(STANDWAVE_EXAMPLE_NAME waveguide.txt)
 file(READ ${PROJECT_SOURCE_DIR}/web/glue.js STANDWAVE_GLUE)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/glue.js)
+# The page's words in English and Romanian, inlined the same way.
+file(READ ${PROJECT_SOURCE_DIR}/web/l10n.js STANDWAVE_L10N)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/glue.js
+                                                              ${PROJECT_SOURCE_DIR}/web/l10n.js)
 configure_file(${PROJECT_SOURCE_DIR}/web/page.html ${CMAKE_CURRENT_BINARY_DIR}/page_shell.html @ONLY)
 
 add_executable(standwave_web src/control/wasm_exports.cpp)

@@ -101,9 +101,13 @@ const browser = await puppeteer.launch({executablePath: chromium(), args, headle
 const elsewhere = [];
 const pageErrors = [];
 
-async function openPage(url, width = 1280) {
+// `languages`: the browser's list of languages the page sees (navigator.languages).
+async function openPage(url, width = 1280, languages = ["en-US", "en"]) {
   const page = await browser.newPage();
   await page.setViewport({width, height: 900});
+  await page.evaluateOnNewDocument((list) => {
+    Object.defineProperty(navigator, "languages", {get: () => list});
+  }, languages);
   page.on("request", (request) => {
     const address = request.url();
     if (!/^(file:|data:|blob:)/.test(address) && !address.startsWith(origin + "/")) elsewhere.push(address);
@@ -545,7 +549,7 @@ async function layouts(base) {
 async function keyboard(base) {
   const page = await openPage(base + "?example");
   await ran(page);
-  const wanted = ["file", "example", "distance", "distanceSlider", "distanceAuto", "length", "measurementName", "reportName", "plotName",
+  const wanted = ["languageEn", "languageRo", "file", "example", "distance", "distanceSlider", "distanceAuto", "length", "measurementName", "reportName", "plotName",
                   "chartName", "jsonName", "csvName", "step", "unit", "smooth", "guide", "frequency", "wall", "detector",
                   "loadReflection", "lengthUncertainty", "loadUncertainty", "shortMinimum", "axisToward", "impedance", "smithName",
                   "run", "useSuggestion", "report.txt", "plot.txt", "chart.svg", "results.json", "periods.csv",
@@ -654,6 +658,138 @@ async function timing(base) {
   return result;
 }
 
+// The page in Romanian and English: chosen by the browser's languages, switched
+// and remembered; in Romanian no English word left in what the page itself
+// says, and the files and the chart's SVG the same bytes as in English.
+const kPageTexts = ["tagline", "dialogueTitle", "fileLabel", "fileButton", "example", "distanceHint", "lengthHint",
+                    "measurementNameHint", "reportNameHint", "plotNameHint", "chartNameHint", "jsonNameHint", "csvNameHint",
+                    "stepHint", "unitHint", "smoothHint", "guideHint", "frequencyHint", "wallHint", "detectorHint",
+                    "loadReflectionHint", "lengthUncertaintyHint", "loadUncertaintyHint", "shortMinimumHint",
+                    "axisTowardHint", "impedanceHint", "smithNameHint", "axisTowardGenerator", "axisTowardLoad", "run",
+                    "status", "outcomeTitle", "summary", "spread", "fit", "suggestionText", "useSuggestion",
+                    "chartHeading", "chartTitle", "chartLegend", "chartTable", "smithHeading", "consoleHeading",
+                    "reportHeading", "plotHeading", "downloads", "warningsTitle", "warnings", "explanation", "advice",
+                    "fileChosen", "distanceError", "lengthError"];
+// English words none of the page's Romanian texts holds; options, file names
+// and the chart's own numbers are taken out before looking.
+const kEnglishWords = /\b(the|of|and|to|with|for|from|file|files|run|download|warning|warnings|period|periods|error|readings?|chart|mean|attenuation|leave|empty|none|guide|step|result|choose|load|example|maximum|minimum|deviation|suggested|smoothing|samples?|fit|wavelength|report|plot|console|contrast outside|candidates?|use|press|try|not|is|no)\b/i;
+async function languages(base) {
+  const textsOf = (page) => page.evaluate((ids) => {
+    const strip = (text) => text.replace(/--[a-z-]+/g, "").replace(/\S+\.(txt|svg|json|csv|png)\b/g, "")
+        .replace(/\b(standwave|convert|copper|brass|aluminium|silver|gold|linear|square|generator|TE10|WR-90|VSWR)\b/g, "");
+    const texts = {};
+    for (const id of ids) {
+      const element = document.getElementById(id);
+      // A list's items (the downloads, the legend, the warnings) apart.
+      const text = ["downloads", "chartLegend", "warnings"].includes(id)
+          ? [...element.children].map((item) => item.textContent).join(" | ") : element.textContent;
+      texts[id] = {text, hidden: element.closest("[hidden]") !== null, stripped: strip(text)};
+    }
+    for (const id of ["chartName", "jsonName", "csvName", "step", "unit", "smooth", "guide", "frequency", "wall", "detector",
+                      "loadReflection", "lengthUncertainty", "loadUncertainty", "shortMinimum", "axisToward", "impedance",
+                      "smithName"]) {
+      const label = document.querySelector(`label[for=${id}]`).textContent;
+      texts[`label ${id}`] = {text: label, hidden: false, stripped: strip(label)};
+    }
+    for (const selector of ["#distanceSlider", "#chartTable", "#chart svg", "#languages"]) {
+      const element = document.querySelector(selector);
+      const label = element ? element.getAttribute("aria-label") : "";
+      texts[`${selector} aria-label`] = {text: label, hidden: !element, stripped: strip(label)};
+    }
+    // The chart as the module drew it: the page adds only its label for screen readers.
+    const chart = document.getElementById("chart").innerHTML.replace(/ aria-label="[^"]*"/, "");
+    return {lang: document.documentElement.lang, texts, chart,
+            empty: getComputedStyle(document.getElementById("plot"), "::before").content};
+  }, kPageTexts);
+  // The example run, then a file with warnings, then a fault in the file.
+  const runCases = async (page) => {
+    const seen = [];
+    await ran(page);
+    seen.push(await textsOf(page));
+    await (await page.$("#file")).uploadFile(deep);
+    await page.waitForFunction(() => document.getElementById("measurementName").value === "deep.txt");
+    await page.$eval("#distance", (field) => { field.value = "1"; });
+    await page.click("#run");
+    seen.push(await textsOf(page));
+    const comma = path.join(scratch, "comma.txt");
+    fs.writeFileSync(comma, "comma\r\n4\r\n1\r\n3\r\n855,24\r\n2\r\n");
+    await (await page.$("#file")).uploadFile(comma);
+    await page.waitForFunction(() => document.getElementById("measurementName").value === "comma.txt");
+    await page.$eval("#length", (field) => { field.value = ""; });
+    await page.click("#run");
+    seen.push(await textsOf(page));
+    await page.$eval("#length", (field) => { field.value = "20"; });
+    await page.click("#run");
+    seen.push(await textsOf(page));
+    return seen;
+  };
+
+  // Romanian before English in the browser's list: the page opens in Romanian.
+  let page = await openPage(base + "?example", 1280, ["ro-RO", "ro", "en-US", "en"]);
+  const romanian = await runCases(page);
+  check("languages: ro before en opens in Romanian", romanian[0].lang === "ro", romanian[0].lang);
+  for (const [i, what] of ["example", "warnings", "marked fields", "fault in the file"].entries()) {
+    const english = Object.entries(romanian[i].texts)
+        .filter(([, shown]) => !shown.hidden && kEnglishWords.test(shown.stripped))
+        .map(([id, shown]) => `${id}: ${shown.text}`);
+    check(`languages: no English left in Romanian (${what})`, english.length === 0, english.join("\n  "));
+  }
+  check("languages: the fault explained in Romanian",
+        romanian[3].texts.explanation.text === "fișierul de măsurători 'comma.txt', citirea 3: '855,24' nu este un număr: " +
+        "separatorul zecimal este punctul (855.24); «standwave convert» rescrie un fișier cu virgule zecimale",
+        romanian[3].texts.explanation.text);
+  // The files as in English, byte for byte, and the chart's SVG as the module drew it.
+  await page.$eval("#length", (field) => { field.value = "20"; });
+  await page.$eval("#distance", (field) => { field.value = "10"; });
+  await (await page.$("#file")).uploadFile(path.join(source, "examples/waveguide.txt"));
+  await page.waitForFunction(() => document.getElementById("measurementName").value === "waveguide.txt");
+  await page.click("#run");
+  for (const [name, expected] of [["report.txt", golden("waveguide.report")], ["plot.txt", golden("waveguide.plot")],
+                                  ["chart.svg", golden("waveguide.svg")], ["results.json", nativeOf("results.json")],
+                                  ["periods.csv", nativeOf("periods.csv")]])
+    check(`languages: ${name} in Romanian as in English`, same(await download(page, name), expected));
+  const romanianChart = (await textsOf(page)).chart;
+  await page.screenshot({path: path.join(pageDir, "screenshot-ro-1280.png"), fullPage: true});
+
+  // The switch: English at once, every text as a page opened in English shows it.
+  await page.click("#languageEn");
+  const switched = await textsOf(page);
+  const englishPage = await openPage(base + "?example");
+  const english = await runCases(englishPage);
+  await englishPage.$eval("#length", (field) => { field.value = "20"; });
+  await englishPage.$eval("#distance", (field) => { field.value = "10"; });
+  await (await englishPage.$("#file")).uploadFile(path.join(source, "examples/waveguide.txt"));
+  await englishPage.waitForFunction(() => document.getElementById("measurementName").value === "waveguide.txt");
+  await englishPage.click("#run");
+  const englishLast = await textsOf(englishPage);
+  await englishPage.close();
+  check("languages: en before ro opens in English", english[0].lang === "en");
+  const differing = Object.keys(switched.texts).filter((id) => switched.texts[id].text !== englishLast.texts[id].text);
+  check("languages: switched to English, every text as in English", switched.lang === "en" && differing.length === 0,
+        differing.map((id) => `${id}: ${switched.texts[id].text} / ${englishLast.texts[id].text}`).join("\n  "));
+  check("languages: the chart's SVG the same in both languages", romanianChart === englishLast.chart);
+  // "detector:" is the Romanian word too.
+  const translated = Object.keys(english[0].texts).filter((id) => !english[0].texts[id].hidden && english[0].texts[id].text &&
+                                                                  id !== "label detector" &&
+                                                                  english[0].texts[id].text === romanian[0].texts[id].text);
+  check("languages: each text of the page differs in Romanian", translated.length === 0, translated.join(" "));
+  // Remembered: Romanian chosen again, then the page reopened with English first.
+  await page.click("#languageRo");
+  await page.close();
+  page = await openPage(base, 390);
+  const reopened = await textsOf(page);
+  check("languages: the switch remembered", reopened.lang === "ro" && reopened.empty === '"(nescris)"' &&
+        reopened.texts.summary.text === "Nicio rulare încă.", `${reopened.lang} ${reopened.empty}`);
+  await page.close();
+  page = await openPage(base + "?example", 390);
+  await ran(page);
+  const narrow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+  check("languages: Romanian at 390 px, no sideways scrolling", narrow <= 0, String(narrow));
+  await page.screenshot({path: path.join(pageDir, "screenshot-ro-390.png"), fullPage: true});
+  await page.evaluate(() => localStorage.removeItem("standwave.language"));
+  await page.close();
+}
+
 let loadFile = 0;
 let loadServed = 0;
 try {
@@ -661,6 +797,7 @@ try {
   loadServed = await suite(origin + "/" + path.basename(pagePath), "http");
   await layouts("file://" + pagePath);
   await keyboard("file://" + pagePath);
+  await languages("file://" + pagePath);
   // A shared machine only ever slows a measurement: up to three tries, the best one kept.
   let times = null;
   for (let attempt = 1; attempt <= 3 && !(times && times.withChart.ratio <= 2); ++attempt) {

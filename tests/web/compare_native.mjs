@@ -12,11 +12,12 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
-import { pageGlue } from "./page_glue.mjs";
+import { pageGlue, pageLanguages } from "./page_glue.mjs";
 
 const [modulePath, nativeProgram, pagePath] = process.argv.slice(2).map((p) => path.resolve(p));
 const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const standwaveGlue = pageGlue(pagePath || path.join(path.dirname(modulePath), "standwave.html"));
+const languages = pageLanguages(pagePath || path.join(path.dirname(modulePath), "standwave.html"));
 const glueRun = standwaveGlue(await createRequire(import.meta.url)(modulePath)());
 
 // `exported` holds the names of the JSON and the CSV file, each "" for none.
@@ -230,6 +231,17 @@ function pageProblems(native, wasm, chartName, exported) {
   if (native.exitCode === 0 ? lines !== native.explanation.toString("latin1") : wasm.warnings.length !== 0)
     problems.push(`warnings ${JSON.stringify(wasm.warnings)}`);
   if (wasm.warnings.some((warning) => !/^[a-z]+(-[a-z]+)+$/.test(warning.code))) problems.push("warning codes");
+  // What the page shows of the module's English has its Romanian text: each
+  // warning by its code, a fault's explanation (a refused option, exit status
+  // 64, is shown at its field before any run).
+  for (const warning of wasm.warnings) {
+    if (/în engleză/.test(languages.warning("ro", warning.code, warning.text)))
+      problems.push(`no Romanian for the warning ${warning.code}: ${warning.text}`);
+  }
+  const explanation = wasm.explanation.toString("utf8").replace(/^standwave: /, "").replace(/\n$/, "");
+  if (explanation !== "" && wasm.exitCode !== 64 &&
+      /în engleză/.test(languages.explanation("ro", wasm.exitCode, explanation)))
+    problems.push(`no Romanian for the explanation: ${explanation}`);
   const chart = native.exitCode === 0 && native.files.get(chartName);
   if (chart) {
     const table = (label) => (new RegExp(`>${label} +([^<]*)</text>`).exec(chart.toString("utf8")) || [])[1] || "";
@@ -304,6 +316,39 @@ if (refused.exitCode === 203 && refused.fault.location === "0001:0040") {
 } else {
   ++failed;
   console.log("FAILED no memory for the inputs:", JSON.stringify(refused.fault));
+}
+
+// The warnings the cases above do not meet, as the program words them: each
+// has its Romanian text on the page, with the figures it names.
+const unmet = [
+  ["rejected-nonpositive-extremes", "3 candidates were dropped for a maximum or minimum of 0 or less, which has no " +
+   "root under the detector's law N = 2, at samples 11-21, 30-41 and 50-60", "N = 2"],
+  ["alternative-abandoned", "an alternative contrast fell outside (0, 1), so the alternative series is abandoned and " +
+   "equal to k", "(0, 1)"],
+  ["second-number", "121 lines of readings hold a second number (the first at sample 7), which is not read: only a " +
+   "line's first number is the reading; for a table of positions and readings, 'standwave convert --column 2' makes " +
+   "a measurement file of the readings", "121 de linii"],
+  ["clipped", "80 readings stand at the highest value, 1.15 (flat tops): the detector saturated or the recording was " +
+   "cut at a ceiling, so the maxima are not the pattern's", "80 de citiri"],
+  ["gain-drift", "the readings' level changes by 40 % along the record and their ripple with it (by 38 %): the " +
+   "detector's gain drifted, so early and late periods differ", "38 %"],
+  ["offset-drift", "the readings' mean level changes by 25 % along the record while their ripple does not (2 %): the " +
+   "detector's zero drifted, which biases every contrast", "(2 %)"],
+  ["noisy", "the readings' noise is about 8 % of the pattern's ripple, so the walk's extremes are the noise's, not " +
+   "the pattern's: try --smooth 9 (or --distance auto)", "--smooth 9"],
+  ["impedance-not-read", "the load's impedance could not be read: its reflection comes to 1 or more at the load",
+   "1 sau mai mult"],
+  ["detector-law", "the pattern's shape fits a linear detector better than the law the run assumes (its minima are " +
+   "sharper than its maxima): try --detector linear", "--detector linear"],
+];
+for (const [code, text, figure] of unmet) {
+  const romanian = languages.warning("ro", code, text);
+  if (!/în engleză/.test(romanian) && romanian.includes(figure)) {
+    ++passed;
+  } else {
+    ++failed;
+    console.log(`FAILED the warning ${code} in Romanian: ${romanian}`);
+  }
 }
 
 console.log("exit codes of the cases:", [...exitCodes].map(([code, count]) => `${code} x${count}`).join(", "));

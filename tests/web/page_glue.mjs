@@ -11,3 +11,12 @@ export function pageGlue(pagePath) {
   return vm.runInNewContext(`${found[1]}\nstandwaveGlue;`, {TextEncoder, TextDecoder, performance},
                             {filename: "standwave-glue"});
 }
+
+// Returns standwaveLanguages() as the page defines it: its words in English
+// and Romanian.
+export function pageLanguages(pagePath) {
+  const html = fs.readFileSync(pagePath, "utf8");
+  const found = /<script id="standwave-l10n">([\s\S]*?)<\/script>/.exec(html);
+  if (!found) throw new Error(`${pagePath} holds no language script`);
+  return vm.runInNewContext(`${found[1]}\nstandwaveLanguages();`, {}, {filename: "standwave-l10n"});
+}
