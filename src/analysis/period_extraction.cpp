@@ -57,7 +57,7 @@ void retainPeriod(PeriodTable& table, const PeriodRecord& found, Real guideLengt
 }  // namespace
 
 bool scanPeakThenValley(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found) {
-  const int distance = std::max(extremumDistance, 1);
+  const int distance = walkDistance(extremumDistance);
   // Below every reading, so that the maximum recorded is always one of them.
   Real runningMaximum = -std::numeric_limits<Real>::infinity();
   int maximumAt = 0;
@@ -79,7 +79,7 @@ bool scanPeakThenValley(const SampleSeries& series, int& cursor, int extremumDis
 }
 
 bool scanValleyThenPeak(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found) {
-  const int distance = std::max(extremumDistance, 1);
+  const int distance = walkDistance(extremumDistance);
   // Above every reading, so that the minimum recorded is always one of them.
   Real runningMinimum = std::numeric_limits<Real>::infinity();
   int minimumAt = 0;

@@ -7,12 +7,14 @@
 
 namespace standwave {
 
+// The distance the walk goes by for the distance answered: at least 1.
+inline int walkDistance(int extremumDistance) { return extremumDistance < 1 ? 1 : extremumDistance; }
+
 // The two scans share the cursor (1..n, only moving forward). Each runs walks
 // until its counted walk is at least extremumDistance steps long or the cursor
 // reaches n; it records a period into `found` (imax, imin and the sample
 // numbers where they were read) only when the cursor is still below n, and
-// returns whether it did. extremumDistance below 1 is
-// used as 1.
+// returns whether it did. They go by walkDistance(extremumDistance).
 bool scanPeakThenValley(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found);
 bool scanValleyThenPeak(const SampleSeries& series, int& cursor, int extremumDistance, PeriodRecord& found);
 

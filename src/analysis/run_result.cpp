@@ -163,6 +163,7 @@ void analyseRun(RunResult& result) {
   }
   const SampleSeries& walked = walkedSeries(result);
   result.walk = walkStart(walked);
+  result.distanceUsed = walkDistance(result.extremumDistance);
   try {
     extractPeriods(walked, result.extremumDistance, result.guideLengthCm, result.table, rule);
   } catch (const Fault& fault) {

@@ -62,7 +62,11 @@ struct ReadingsDiagnosis {
 struct RunResult {
   AnalysisSettings settings;
   std::int16_t extremumDistance = 0;  // as answered, or the suggestion's
+  int distanceUsed = 1;               // the distance the walk went by (walkDistance)
   Real guideLengthCm = 0.0;
+  std::string measurementName;  // the measurement file as named at its prompt
+  std::string reportName;       // the report as named at its prompt; empty before
+  std::string plotName;         // the plot file as named at its prompt; empty before
   Measurement measurement;
   int smoothWindow = 0;          // the window asked (--smooth, or suggested); 0 when none was
   int smoothWindowUsed = 1;      // the window the filter used; 1 when the readings were not smoothed

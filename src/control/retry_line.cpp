@@ -66,8 +66,9 @@ std::string retryLine(const RunState& state, const RunOptions& options, const Fa
     add("--length", *badLength);
   else if (state.taken[at(Answer::kLength)])
     add("--length", realText(state.result.guideLengthCm));
-  const std::pair<Answer, const std::string*> names[] = {
-      {Answer::kInput, &state.measurementName}, {Answer::kReport, &state.reportName}, {Answer::kPlot, &state.plotName}};
+  const std::pair<Answer, const std::string*> names[] = {{Answer::kInput, &state.result.measurementName},
+                                                         {Answer::kReport, &state.result.reportName},
+                                                         {Answer::kPlot, &state.result.plotName}};
   const char* const nameOptions[] = {"--input", "--report", "--plot"};
   for (std::size_t i = 0; i < std::size(names); ++i) {
     const auto [answer, name] = names[i];

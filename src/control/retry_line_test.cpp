@@ -37,8 +37,8 @@ TEST(RetryLine, RepeatsTheAnswersTakenAndTheMalformedOne) {
   RunState state;
   state.result.extremumDistance = 5;
   state.result.guideLengthCm = 20.0;
-  state.measurementName = "w.txt";
-  state.reportName = "none/r.txt";
+  state.result.measurementName = "w.txt";
+  state.result.reportName = "none/r.txt";
   state.taken = {true, true, true, true, false};
   state.typed = {true, false, true, true, false};
   RunOptions options;
@@ -75,11 +75,11 @@ TEST(RetryLine, RepeatsTheAnswersTakenAndTheMalformedOne) {
             "standwave: to run again with these answers: standwave --distance 12 --length 12,5\n");
   // A blank name is left out; a name no shell word can hold leaves no line.
   RunState blank = state;
-  blank.reportName.clear();
+  blank.result.reportName.clear();
   EXPECT_EQ(retryLine(blank, {}, created),
             "standwave: to run again with these answers: standwave --distance 5 --length 20.0 --input w.txt\n");
   RunState unwritable = state;
-  unwritable.measurementName = "w\n.txt";
+  unwritable.result.measurementName = "w\n.txt";
   EXPECT_EQ(retryLine(unwritable, {}, created), "");
 }
 

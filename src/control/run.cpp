@@ -69,7 +69,7 @@ auto ask(Console& console, RunState& state, const RunOptions& options, Answer an
 // report and plot file once written (empty before), and the files the
 // console's streams lead to.
 std::vector<GuardedFile> guardedFiles(const RunFiles& files, const RunState& state) {
-  const FileIdentity named = files.identify ? files.identify(state.measurementName) : FileIdentity{};
+  const FileIdentity named = files.identify ? files.identify(state.result.measurementName) : FileIdentity{};
   return {{state.measurementFile, FileKind::kMeasurement},
           {named, FileKind::kMeasurement},
           {state.reportFile, FileKind::kReport},
@@ -121,43 +121,13 @@ void askFileName(Console& console, const RunOptions& options, Answer answer, Run
   state.taken[index] = !endedAt(state, answer);
 }
 
-ExportInput exportInput(const RunState& state, const RunOptions& options) {
-  return ExportInput{.measurement = state.result.measurement,
-                     .table = state.result.table,
-                     .summary = state.result.summary,
-                     .extremumDistance = state.result.extremumDistance,
-                     .guideLengthCm = state.result.guideLengthCm,
-                     .measurementName = state.measurementName,
-                     .reportName = state.reportName,
-                     .plotName = state.plotName,
-                     .warnings = state.result.findings,
-                     .uncertainty = state.result.uncertainty,
-                     .suggestion = state.result.suggestion.value_or(DistanceSuggestion{}),
-                     .stepMm = options.stepMm,
-                     .wavelength = state.result.wavelength,
-                     .rule = options.rule,
-                     .lengthUncertaintyCm = options.lengthUncertaintyCm,
-                     .loadUncertainty = options.loadUncertainty,
-
-                     .smoothed = state.result.smoothWindowUsed > 1 ? &state.result.smoothed : nullptr,
-                     .smoothWindow = state.result.smoothWindow,
-                     .smoothWindowUsed = state.result.smoothWindowUsed,
-                     .suggested = state.result.suggested,
-                     .theory = state.result.theory ? &*state.result.theory : nullptr,
-                     .windowSuggested = state.result.windowSuggested,
-                     .fit = state.result.fit,
-                     .unit = options.unit,
-                     .pattern = state.result.impedance ? &state.result.pattern : nullptr,
-                     .impedance = state.result.impedance ? &*state.result.impedance : nullptr,
-                     .impedanceSettings = options.impedance};
-}
-
-// The chart, the JSON and the CSV file, for the run that names any of them.
-// Apart from the dialogue so that every other run's stack stays shallow: the
-// exports' records take kilobytes of it.
+// The chart, the JSON and the CSV file and the Smith chart, for the run that
+// names any of them. Apart from the dialogue so that every other run's stack
+// stays shallow.
 [[gnu::noinline]] void writeNamedOutputs(const RunFiles& files, RunState& state, const RunOptions& options) {
-  const bool exporting = !options.jsonName.empty() || !options.csvName.empty();
+  // Every one of them shows the fit or the suggestion.
   ensureFit(state.result);
+  suggestionOf(state.result);
   // The outputs named on the command line, each guarded against the run's
   // files as they stand then and against every output written before it.
   std::vector<GuardedFile> written;
@@ -167,32 +137,23 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
     return guarded;
   };
   if (!options.chartName.empty()) {
-    const FileIdentity chartFile =
-        writeOutput(files, options.chartName, site::kChartSites, guardedNow(), [&](TextSink& chart) {
-          suggestionOf(state.result);  // named in the subtitle
-          writeChart(chart, state.result);
-        });
+    const FileIdentity chartFile = writeOutput(files, options.chartName, site::kChartSites, guardedNow(),
+                                               [&](TextSink& chart) { writeChart(chart, state.result); });
     written.push_back({chartFile, FileKind::kChart});
   }
-  if (!exporting && options.smithName.empty()) return;
-  const ExportInput exported = exportInput(state, options);
   if (!options.jsonName.empty()) {
     const FileIdentity jsonFile = writeOutput(files, options.jsonName, site::kJsonSites, guardedNow(),
-                                              [&](TextSink& json) { writeJson(json, exported); });
+                                              [&](TextSink& json) { writeJson(json, state.result); });
     written.push_back({jsonFile, FileKind::kJson});
   }
   if (!options.csvName.empty()) {
     const FileIdentity csvFile = writeOutput(files, options.csvName, site::kCsvSites, guardedNow(),
-                                             [&](TextSink& csv) { writeCsv(csv, exported, options.csvDialect); });
+                                             [&](TextSink& csv) { writeCsv(csv, state.result, options.csvDialect); });
     written.push_back({csvFile, FileKind::kCsv});
   }
   if (!options.smithName.empty()) {
-    writeOutput(files, options.smithName, site::kSmithSites, guardedNow(), [&](TextSink& smith) {
-      writeSmithChart(smith, SmithInput{.measurement = state.result.measurement,
-                                        .impedance = state.result.impedance ? &*state.result.impedance : nullptr,
-                                        .pattern = state.result.impedance ? &state.result.pattern : nullptr,
-                                        .settings = options.impedance});
-    });
+    writeOutput(files, options.smithName, site::kSmithSites, guardedNow(),
+                [&](TextSink& smith) { writeSmithChart(smith, state.result); });
   }
 }
 
@@ -200,21 +161,21 @@ ExportInput exportInput(const RunState& state, const RunOptions& options) {
 void runPhases(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
   askParameters(console, state, options);
   askFileName(console, options, Answer::kInput, state, FileKind::kMeasurement);
-  state.measurementName = state.nameField;
+  state.result.measurementName = state.nameField;
   state.measurementFile = files.loadMeasurement(state.nameField, state.result.measurement);
   state.result.settings = analysisSettings(options);
   analyseRun(state.result);
   askFileName(console, options, Answer::kReport, state, FileKind::kReport);
-  state.reportName = state.nameField;
-  state.reportFile =
-      writeOutput(files, state.reportName, site::kReportSites, guardedFiles(files, state), [&](TextSink& report) {
-        writeReport(report, nameRow(state.nameField), state.result.measurement, state.result.table,
-                    state.result.summary);
-      });
+  state.result.reportName = state.nameField;
+  state.reportFile = writeOutput(files, state.result.reportName, site::kReportSites, guardedFiles(files, state),
+                                 [&](TextSink& report) {
+                                   writeReport(report, nameRow(state.nameField), state.result.measurement,
+                                               state.result.table, state.result.summary);
+                                 });
 
   askFileName(console, options, Answer::kPlot, state, FileKind::kPlot);
-  state.plotName = state.nameField;
-  state.plotFile = writeOutput(files, state.plotName, site::kPlotSites, guardedFiles(files, state),
+  state.result.plotName = state.nameField;
+  state.plotFile = writeOutput(files, state.result.plotName, site::kPlotSites, guardedFiles(files, state),
                                [&](TextSink& plot) { writePlotFile(plot, state.result.table); });
 
   if (!options.chartName.empty() || !options.jsonName.empty() || !options.csvName.empty() || !options.smithName.empty())
@@ -287,7 +248,7 @@ FaultCircumstances circumstancesOf(const RunState& state) {
                                          formatInteger(periods) + " periods)"  // two significant digits
                                    : " (one period: no interval)";
   // Names are shown escaped: a name may hold a terminal's control sequences.
-  std::vector<std::string> written{shownName(state.reportName), shownName(state.plotName)};
+  std::vector<std::string> written{shownName(state.result.reportName), shownName(state.result.plotName)};
   for (const std::string* name : {&options.chartName, &options.jsonName, &options.csvName, &options.smithName})
     if (!name->empty()) written.push_back(shownName(*name));
   std::string files;

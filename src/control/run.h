@@ -37,8 +37,7 @@ struct Console {
 // analysis's result and what the dialogue learned on the way.
 struct RunState {
   RunResult result;             // the answers, the measurement and what the analysis made of them
-  std::string nameField;        // the name typed at the last file-name prompt
-  std::string measurementName;  // the measurement file as named at its prompt
+  std::string nameField;  // the name typed at the last file-name prompt
   // The run's own files, which no output may replace.
   FileIdentity measurementFile;
   FileIdentity reportFile;
@@ -47,8 +46,6 @@ struct RunState {
   // empty for a console that is no file: memory, a terminal, a pipe).
   FileIdentity standardOutputFile;
   FileIdentity standardErrorFile;
-  std::string reportName;  // the report as named at its prompt
-  std::string plotName;    // the plot file as named at its prompt
   // For the line that repeats the answers after a fault, by Answer: which
   // were taken (not at the end of input; their values are above) and which of
   // those were typed at their prompt rather than given as options.

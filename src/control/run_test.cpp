@@ -135,8 +135,8 @@ TEST(RunDialogue, EndOfInputGivesZerosAndABlankName) {
 // The texts a run gives on standard error and --suggest on standard output.
 TEST(RunTexts, SuccessLineWarningsAndSuggestion) {
   RunState state;
-  state.reportName = "r.txt";
-  state.plotName = "p.txt";
+  state.result.reportName = "r.txt";
+  state.result.plotName = "p.txt";
   state.result.table.periodCount = 1;
   slot(state.result.table, 1).a = 0.125;
   state.result.summary.meanA = 0.125;

@@ -24,7 +24,7 @@ std::string csvNumber(double value, CsvDialect dialect) {
   return text;
 }
 
-void writeCsv(TextSink& sink, const ExportInput& input, CsvDialect dialect) {
+void writeCsv(TextSink& sink, const RunResult& input, CsvDialect dialect) {
   const char separator = csvSeparator(dialect);
   std::string text;
   bool first = true;

@@ -15,6 +15,6 @@ std::string csvNumber(double value, CsvDialect dialect);
 // Writes the periods as CSV text of `dialect`: a header row of the JSON
 // periods' member names, then one row per period in the same columns, every
 // row ended with CR LF. A failed write raises its error number.
-void writeCsv(TextSink& sink, const ExportInput& input, CsvDialect dialect = CsvDialect::kRfc4180);
+void writeCsv(TextSink& sink, const RunResult& input, CsvDialect dialect = CsvDialect::kRfc4180);
 
 }  // namespace standwave

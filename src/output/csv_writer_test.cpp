@@ -11,7 +11,7 @@
 namespace standwave {
 namespace {
 
-std::string csvOf(const ExportInput& input, CsvDialect dialect = CsvDialect::kRfc4180) {
+std::string csvOf(const RunResult& input, CsvDialect dialect = CsvDialect::kRfc4180) {
   return textWrittenBy([&](TextSink& sink) { writeCsv(sink, input, dialect); });
 }
 
@@ -28,14 +28,15 @@ TEST(CsvWriter, OneRowPerPeriodUnderTheColumnNames) {
                     .aAlt = 1e+21,
                     .maxAt = 0,
                     .minAt = 797};
-  const SeriesSummary summary;
-  ExportInput input{.measurement = measurement, .table = table, .summary = summary};
+  RunResult input;
+  input.measurement = measurement;
+  input.table = table;
   EXPECT_EQ(csvOf(input),
             "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt\r\n"
             "1,1,2,3.0,1.0,0.5,1e-05,0.25,-2.0\r\n"
             "2,0,797,0.1,0.0,0.125,6.493993761022542,0.75,1e+21\r\n");
 
-  input.stepMm = 0.5;
+  input.settings.stepMm = 0.5;
   EXPECT_EQ(csvOf(input),
             "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt,maxMm,minMm\r\n"
             "1,1,2,3.0,1.0,0.5,1e-05,0.25,-2.0,0.0,0.5\r\n"
@@ -46,7 +47,7 @@ TEST(CsvWriter, OneRowPerPeriodUnderTheColumnNames) {
             "1;1;2;3,0;1,0;0,5;1e-05;0,25;-2,0;0,0;0,5\r\n"
             "2;0;797;0,1;0,0;0,125;6,493993761022542;0,75;1e+21;-0,5;398,0\r\n");
 
-  table.periodCount = 0;
+  input.table.periodCount = 0;
   EXPECT_EQ(csvOf(input), "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt,maxMm,minMm\r\n");
 }
 

@@ -242,23 +242,23 @@ std::string jsonText(const Json& value) {
   return out;
 }
 
-std::vector<std::string_view> periodColumns(const ExportInput& input) {
+std::vector<std::string_view> periodColumns(const RunResult& input) {
   std::vector<std::string_view> columns{"number", "maxAt", "minAt", "imax", "imin", "k", "a", "kAlt", "aAlt"};
-  if (input.stepMm > 0.0) columns.insert(columns.end(), {"maxMm", "minMm"});
+  if (input.settings.stepMm > 0.0) columns.insert(columns.end(), {"maxMm", "minMm"});
   return columns;
 }
 
-Json periodsJson(const ExportInput& input) {
+Json periodsJson(const RunResult& input) {
   const std::vector<std::string_view> columns = periodColumns(input);
   Json periods = Json::array();
   for (int i = 1; i <= input.table.periodCount; ++i) {
     const PeriodRecord& period = slot(input.table, i);
     Json values[] = {i,        period.maxAt, period.minAt, period.imax, period.imin, period.k,
                      period.a, period.kAlt,  period.aAlt,  nullptr,     nullptr};
-    if (input.stepMm > 0.0) {
+    if (input.settings.stepMm > 0.0) {
       // Sample 1 stands at 0 mm, as on the chart's mm axis.
-      values[9] = static_cast<Real>(period.maxAt - 1) * input.stepMm;
-      values[10] = static_cast<Real>(period.minAt - 1) * input.stepMm;
+      values[9] = static_cast<Real>(period.maxAt - 1) * input.settings.stepMm;
+      values[10] = static_cast<Real>(period.minAt - 1) * input.settings.stepMm;
     }
     Json row = Json::object();
     for (std::size_t c = 0; c < columns.size(); ++c) row[std::string(columns[c])] = std::move(values[c]);
@@ -267,45 +267,45 @@ Json periodsJson(const ExportInput& input) {
   return periods;
 }
 
-Json exportJson(const ExportInput& input) {
+Json exportJson(const RunResult& input) {
   const Measurement& measurement = input.measurement;
   const SeriesSummary& summary = input.summary;
   const int n = input.table.periodCount;
   Json readings = Json::array();
   for (int i = 1; i <= measurement.series.n; ++i) readings.push_back(sampleAt(measurement.series, i));
   // The candidates' readings are those the walk went over.
-  const SampleSeries& walked = input.smoothed != nullptr ? *input.smoothed : measurement.series;
+  const SampleSeries& walked = walkedSeries(input);
   Json rejected = Json::array();
   for (int i = 0; i < input.table.rejectedCount; ++i)
-    rejected.push_back(rejectedJson(walked, input.table.rejected[static_cast<std::size_t>(i)], input.rule));
+    rejected.push_back(rejectedJson(walked, input.table.rejected[static_cast<std::size_t>(i)], input.settings.rule));
 
   Json document{{"program", "standwave"}, {"version", STANDWAVE_VERSION}};
   document["answers"] = Json{{"extremumDistance", input.extremumDistance},
-                             {"extremumDistanceUsed", std::max(input.extremumDistance, 1)},
+                             {"extremumDistanceUsed", input.distanceUsed},
                              {"guideLengthCm", input.guideLengthCm},
                              {"measurementFile", input.measurementName},
                              {"reportFile", input.reportName},
                              {"plotFile", input.plotName},
-                             {"detectorLaw", input.rule.law},
-                             {"loadReflection", referenceReflection(input.rule)},
-                             {"loadReflectionGiven", input.rule.loadReflection > 0.0},
-                             {"loadUncertainty", input.loadUncertainty},
-                             {"lengthUncertaintyCm", input.lengthUncertaintyCm}};
+                             {"detectorLaw", input.settings.rule.law},
+                             {"loadReflection", referenceReflection(input.settings.rule)},
+                             {"loadReflectionGiven", input.settings.rule.loadReflection > 0.0},
+                             {"loadUncertainty", input.settings.loadUncertainty},
+                             {"lengthUncertaintyCm", input.settings.lengthUncertaintyCm}};
   if (input.suggested) document["answers"]["suggested"] = true;
   document["header"] = Json{{"line", headerText(measurement)}, {"number", measurement.headerNumber}};
   document["readings"] = std::move(readings);
-  if (!input.unit.empty()) document["unit"] = input.unit;
+  if (!input.settings.unit.empty()) document["unit"] = input.settings.unit;
   if (input.smoothWindow > 0) {
     Json smoothing{
         {"window", input.smoothWindow}, {"windowUsed", input.smoothWindowUsed}, {"suggested", input.windowSuggested}};
-    if (input.smoothed != nullptr) {
+    if (input.smoothWindowUsed > 1) {
       Json smoothedReadings = Json::array();
       for (int i = 1; i <= walked.n; ++i) smoothedReadings.push_back(sampleAt(walked, i));
       smoothing["readings"] = std::move(smoothedReadings);
     }
     document["smoothing"] = std::move(smoothing);
   }
-  if (input.stepMm > 0.0) document["step"] = stepJson(input.stepMm, input.wavelength);
+  if (input.settings.stepMm > 0.0) document["step"] = stepJson(input.settings.stepMm, input.wavelength);
   document["periods"] = periodsJson(input);
   document["rejected"] = std::move(rejected);
   Json alternative =
@@ -314,27 +314,24 @@ Json exportJson(const ExportInput& input) {
   document["series"] =
       Json{{"direct", seriesJson(summary.meanK, summary.meanA, summary.aOfMeanK, summary.devA, n, input.uncertainty.a)},
            {"alternative", std::move(alternative)}};
-  if (input.fit) document["fit"] = fitJson(*input.fit, input.stepMm);
-  if (input.theory != nullptr) document["theory"] = theoryJson(*input.theory);
-  if (input.impedance != nullptr)
-    impedanceJson(document["fit"], *input.pattern, *input.impedance, input.impedanceSettings);
-  if (input.suggestion.found) {
-    document["suggestion"] =
-        Json{{"distance", input.suggestion.distance}, {"dominantPeriod", input.suggestion.dominantPeriod}};
-    if (input.suggestion.window > 1) document["suggestion"]["smoothingWindow"] = input.suggestion.window;
+  if (input.fit) document["fit"] = fitJson(*input.fit, input.settings.stepMm);
+  if (input.theory) document["theory"] = theoryJson(*input.theory);
+  if (input.impedance) impedanceJson(document["fit"], input.pattern, *input.impedance, input.settings.impedance);
+  if (input.suggestion && input.suggestion->found) {
+    const DistanceSuggestion& suggestion = *input.suggestion;
+    document["suggestion"] = Json{{"distance", suggestion.distance}, {"dominantPeriod", suggestion.dominantPeriod}};
+    if (suggestion.window > 1) document["suggestion"]["smoothingWindow"] = suggestion.window;
   }
-  if (input.warnings) {
-    Json warnings = Json::array();
-    std::transform(input.warnings->begin(), input.warnings->end(), std::back_inserter(warnings),
-                   [](const Finding& warning) {
-                     return Json{{"code", warning.code}, {"text", warning.text}};
-                   });
-    document["warnings"] = std::move(warnings);
-  }
+  Json warnings = Json::array();
+  std::transform(input.findings.begin(), input.findings.end(), std::back_inserter(warnings),
+                 [](const Finding& warning) {
+                   return Json{{"code", warning.code}, {"text", warning.text}};
+                 });
+  document["warnings"] = std::move(warnings);
   return document;
 }
 
-void writeJson(TextSink& sink, const ExportInput& input) {
+void writeJson(TextSink& sink, const RunResult& input) {
   std::string text = jsonText(exportJson(input));
   text.push_back('\n');
   put(sink, text);

@@ -39,19 +39,20 @@ struct Fixture {
     table.rejectedCount = 1;
     summarizeSeries(table, 20.0, summary);
   }
-  ExportInput input() const {
-    return ExportInput{.measurement = measurement,
-                       .table = table,
-                       .summary = summary,
-                       .extremumDistance = 0,
-                       .guideLengthCm = 20.0,
-                       .measurementName = "m\xFF.txt",
-                       .reportName = "r.txt",
-                       .plotName = "p.txt"};
+  RunResult input() const {
+    RunResult result;
+    result.measurement = measurement;
+    result.table = table;
+    result.summary = summary;
+    result.guideLengthCm = 20.0;
+    result.measurementName = "m\xFF.txt";
+    result.reportName = "r.txt";
+    result.plotName = "p.txt";
+    return result;
   }
 };
 
-Json parsed(const ExportInput& input) {
+Json parsed(const RunResult& input) {
   const std::string text = textWrittenBy([&](TextSink& sink) { writeJson(sink, input); });
   EXPECT_TRUE(text.ends_with("}\n"));
   return Json::parse(text);  // throws on anything that is not JSON, or not UTF-8
@@ -99,20 +100,21 @@ TEST(JsonWriter, TheDocumentHoldsTheRunAndReadsBackBitForBit) {
   const Json& alternative = json["series"]["alternative"];
   EXPECT_EQ(alternative["meanK"].get<double>(), run.summary.meanKAlt);
   EXPECT_EQ(alternative["altAbandoned"], true);  // fewer than three periods
-  for (const char* absent : {"step", "suggestion", "warnings"}) EXPECT_FALSE(json.contains(absent)) << absent;
+  for (const char* absent : {"step", "suggestion"}) EXPECT_FALSE(json.contains(absent)) << absent;
+  EXPECT_EQ(json["warnings"], Json::array());  // an empty list of findings is still said
   EXPECT_FALSE(direct.contains("uncertainty"));
 }
 
 TEST(JsonWriter, TheOptionalPartsAreWrittenWhenTheRunHoldsThem) {
   const Fixture run;
-  ExportInput input = run.input();
-  input.warnings = std::vector<Finding>{{"few-periods", "Only 2 periods: the mean is uncertain."}};
+  RunResult input = run.input();
+  input.findings = {{"few-periods", "Only 2 periods: the mean is uncertain."}};
   input.uncertainty.a = {
       .count = 2, .standardDeviation = 0.25, .standardError = 0.125, .halfWidth = 1.5, .hasInterval = true};
   input.uncertainty.aAlt = {
       .count = 2, .standardDeviation = 0.5, .standardError = 0.375, .halfWidth = 2.5, .hasInterval = true};
   input.suggestion = {.distance = 3, .dominantPeriod = 4.5, .found = true};
-  input.stepMm = 2.5;
+  input.settings.stepMm = 2.5;
   input.wavelength.fromMinima = {.spacings = 1, .wavelength = 10.0, .standardDeviation = 0.0};
   const Json json = parsed(input);
   EXPECT_EQ(json["warnings"],
@@ -129,9 +131,9 @@ TEST(JsonWriter, TheOptionalPartsAreWrittenWhenTheRunHoldsThem) {
   std::string names;
   for (const auto& [name, value] : json["periods"][0].items()) names += name + ",";
   EXPECT_EQ(names, "number,maxAt,minAt,imax,imin,k,a,kAlt,aAlt,maxMm,minMm,");
-  // An empty list of findings is still said.
-  input.warnings = std::vector<Finding>{};
-  EXPECT_EQ(parsed(input)["warnings"], Json::array());
+  // A suggestion that found nothing is not written.
+  input.suggestion = DistanceSuggestion{};
+  EXPECT_FALSE(parsed(input).contains("suggestion"));
 }
 
 TEST(JsonWriter, TextIsIndentedTwoBlanksALevel) {

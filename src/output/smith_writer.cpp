@@ -174,7 +174,7 @@ std::string complexText(double re, double im) {
 
 }  // namespace
 
-void writeSmithChart(TextSink& sink, const SmithInput& input) {
+void writeSmithChart(TextSink& sink, const RunResult& input) {
   Svg svg{sink};
   const std::string width = std::to_string(kSmithWidth);
   const std::string height = std::to_string(kSmithHeight);
@@ -186,7 +186,7 @@ void writeSmithChart(TextSink& sink, const SmithInput& input) {
   header.erase(header.find_last_not_of(' ') + 1);
   svg.text(20, 30, "font-size=\"18\" font-weight=\"bold\" fill=\"#111\"",
            header.empty() ? "standwave" : xmlText(header));
-  const LoadImpedance* z = input.impedance;
+  const LoadImpedance* z = input.impedance ? &*input.impedance : nullptr;
   if (z != nullptr) {
     std::string line1 = "Smith chart of the load: z_L = " + complexText(z->real.value, z->imag.value) + " (\xC2\xB1 " +
                         uncertaintyText(z->real.standardUncertainty) + ", \xC2\xB1 " +
@@ -194,13 +194,13 @@ void writeSmithChart(TextSink& sink, const SmithInput& input) {
     if (z->inOhms) line1 += ", " + complexText(z->realOhm.value, z->imagOhm.value) + " \xCE\xA9";
     svg.text(20, 54, "font-size=\"14\" fill=\"#333\"", line1);
     const double g = z->reflection.value;
-    const double lambda = input.pattern != nullptr ? input.pattern->wavelengthMm : 0.0;
+    const double lambda = input.impedance ? input.pattern.wavelengthMm : 0.0;
     const std::string line2 = "|\xCE\x93_L| = " + readable(g) + " at " + fixedText(z->phaseDeg.value, 1) +
                               "\xC2\xB0, VSWR " + readable((1.0 + g) / (1.0 - g));
     svg.text(20, 74, "font-size=\"14\" fill=\"#333\"", line2);
     std::string line3 = "d = " + readable(z->distanceMm.value) + " mm";
     if (lambda > 0.0) line3 += " = " + readable(z->distanceMm.value / lambda) + " \xCE\xBB_g";
-    line3 += " to the load's minimum from the short's at " + readable(input.settings.shortMinimumMm) + " mm";
+    line3 += " to the load's minimum from the short's at " + readable(input.settings.impedance.shortMinimumMm) + " mm";
     svg.text(20, 94, "font-size=\"14\" fill=\"#333\"", line3);
   } else {
     svg.text(20, 54, "font-size=\"14\" fill=\"#333\"",
@@ -222,7 +222,7 @@ void writeSmithChart(TextSink& sink, const SmithInput& input) {
   std::string note;
   if (z != nullptr) {
     // Wavelengths towards the generator at the load: 0.5 - d / lambda_g, in [0, 0.5).
-    const double lambda = input.pattern != nullptr ? input.pattern->wavelengthMm : 0.0;
+    const double lambda = input.impedance ? input.pattern.wavelengthMm : 0.0;
     if (lambda > 0.0) {
       double w = 0.5 - z->distanceMm.value / lambda;
       if (w >= 0.5) w -= 0.5;

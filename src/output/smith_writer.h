@@ -4,25 +4,18 @@
 
 #include <string_view>
 
-#include "analysis/load_impedance.h"
-#include "common/measurement.h"
+#include "analysis/run_result.h"
 #include "output/text_sink.h"
 
 namespace standwave {
-
-// What the Smith chart is drawn from.
-struct SmithInput {
-  const Measurement& measurement;            // its header line is the title
-  const LoadImpedance* impedance = nullptr;  // null: the impedance could not be read
-  const PatternMinimum* pattern = nullptr;   // with the impedance: lambda_g and |G| at the probe
-  ImpedanceSettings settings{};              // the short's minimum and the axis
-};
 
 // Canvas size in SVG user units (pixels).
 inline constexpr int kSmithWidth = 640;
 inline constexpr int kSmithHeight = 800;
 
-// Writes one SVG 1.1 document of kSmithWidth x kSmithHeight: the unit circle
+// Writes, from the result's measurement (its header line is the title), its
+// impedance and the pattern it was read from, and the impedance's settings
+// (the short's minimum, the axis), one SVG 1.1 document of kSmithWidth x kSmithHeight: the unit circle
 // with the circles of constant resistance (0.2, 0.5, 1, 2, 5) and the arcs of
 // constant reactance (+-0.2, +-0.5, +-1, +-2, +-5), labelled; around the rim
 // the scale of wavelengths towards the generator (0 at the short's point on
@@ -32,6 +25,6 @@ inline constexpr int kSmithHeight = 800;
 // the scale; the title, the load's figures and a legend. Without an impedance
 // the chart says so and shows no point. The same input gives the same bytes
 // on every platform. A failed write raises its error number.
-void writeSmithChart(TextSink& sink, const SmithInput& input);
+void writeSmithChart(TextSink& sink, const RunResult& input);
 
 }  // namespace standwave

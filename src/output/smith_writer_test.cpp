@@ -64,6 +64,17 @@ bool loadPoint(const std::string& svg, double& x, double& y) {
 }
 #endif
 
+// A result that holds the load's impedance, read from `pattern` with the short's minimum at `shortMm`.
+RunResult loadResult(const Measurement& measurement, const LoadImpedance& z, const PatternMinimum& pattern,
+                     double shortMm) {
+  RunResult run;
+  run.measurement = measurement;
+  run.impedance = z;
+  run.pattern = pattern;
+  run.settings.impedance.shortMinimumMm = shortMm;
+  return run;
+}
+
 TEST(SmithWriter, TheLoadStandsWhereItsImpedanceSays) {
   const Measurement measurement = titled("Ghid WR-90 <sarcina> & scurt");
   const PatternMinimum pattern{.known = true, .reflection = 0.36, .wavelengthMm = 44.511};
@@ -71,9 +82,7 @@ TEST(SmithWriter, TheLoadStandsWhereItsImpedanceSays) {
        {std::complex<double>(0.2758, 0.2327), std::complex<double>(-0.5, -0.3), std::complex<double>(0.05, -0.7)}) {
     const LoadImpedance z = loadOf(gamma);
     const std::string svg = textWrittenBy([&](TextSink& sink) {
-      writeSmithChart(
-          sink,
-          {.measurement = measurement, .impedance = &z, .pattern = &pattern, .settings = {.shortMinimumMm = 100.0}});
+      writeSmithChart(sink, loadResult(measurement, z, pattern, 100.0));
     });
     EXPECT_EQ(xmlProblem(svg), "") << svg;
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
@@ -94,7 +103,9 @@ TEST(SmithWriter, TheLoadStandsWhereItsImpedanceSays) {
 
 TEST(SmithWriter, WithoutAnImpedanceTheChartSaysSoAndShowsNoLoad) {
   const Measurement measurement = titled("");
-  const std::string svg = textWrittenBy([&](TextSink& sink) { writeSmithChart(sink, {.measurement = measurement}); });
+  RunResult run;
+  run.measurement = measurement;
+  const std::string svg = textWrittenBy([&](TextSink& sink) { writeSmithChart(sink, run); });
   EXPECT_EQ(xmlProblem(svg), "");
   EXPECT_NE(svg.find("no load to show"), std::string::npos);
   EXPECT_EQ(svg.find("class=\"load\""), std::string::npos);
@@ -111,8 +122,7 @@ TEST(SmithWriter, AnyFiniteFigureGivesWellFormedText) {
   z.real.standardUncertainty = 2.5e30;
   z.distanceMm.value = 1e300;
   const PatternMinimum pattern{.known = true, .wavelengthMm = 44.5};
-  const SmithInput input{
-      .measurement = measurement, .impedance = &z, .pattern = &pattern, .settings = {.shortMinimumMm = 1e37}};
+  const RunResult input = loadResult(measurement, z, pattern, 1e37);
   const std::string svg = textWrittenBy([&](TextSink& sink) { writeSmithChart(sink, input); });
   EXPECT_EQ(xmlProblem(svg), "");
   EXPECT_NE(svg.find("z_L = 1.00000e+37 \xE2\x88\x92 1.70000e+38j (\xC2\xB1 2.50000e+30, "), std::string::npos);
