@@ -81,9 +81,8 @@ TEST(SmithWriter, TheLoadStandsWhereItsImpedanceSays) {
   for (const std::complex<double> gamma :
        {std::complex<double>(0.2758, 0.2327), std::complex<double>(-0.5, -0.3), std::complex<double>(0.05, -0.7)}) {
     const LoadImpedance z = loadOf(gamma);
-    const std::string svg = textWrittenBy([&](TextSink& sink) {
-      writeSmithChart(sink, loadResult(measurement, z, pattern, 100.0));
-    });
+    const std::string svg =
+        textWrittenBy([&](TextSink& sink) { writeSmithChart(sink, loadResult(measurement, z, pattern, 100.0)); });
     EXPECT_EQ(xmlProblem(svg), "") << svg;
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
     EXPECT_NE(svg.find("Ghid WR-90 &lt;sarcina&gt; &amp; scurt"), std::string::npos);
