@@ -36,7 +36,7 @@ struct Console {
 // Everything a run produces, filled phase by phase and never cleared: the
 // analysis's result and what the dialogue learned on the way.
 struct RunState {
-  RunResult result;             // the answers, the measurement and what the analysis made of them
+  RunResult result;       // the answers, the measurement and what the analysis made of them
   std::string nameField;  // the name typed at the last file-name prompt
   // The run's own files, which no output may replace.
   FileIdentity measurementFile;
