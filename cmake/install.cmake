@@ -39,15 +39,24 @@ install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # Manual pages are installed compressed, as Debian's packages have them; -n
 # keeps the time out of the archive, so the same sources give the same bytes.
+# The Romanian one goes where man finds it for LANG=ro_RO.UTF-8.
 find_program(GZIP_PROGRAM gzip)
 if(GZIP_PROGRAM)
   set(man_page ${CMAKE_CURRENT_BINARY_DIR}/standwave.1.gz)
+  set(man_page_ro ${CMAKE_CURRENT_BINARY_DIR}/ro/standwave.1.gz)
   add_custom_command(OUTPUT ${man_page}
                      COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/doc/standwave.1 > ${man_page}
                      DEPENDS ${PROJECT_SOURCE_DIR}/doc/standwave.1 VERBATIM)
-  add_custom_target(man_page ALL DEPENDS ${man_page})
+  add_custom_command(OUTPUT ${man_page_ro}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/ro
+                     COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/doc/standwave.ro.1 > ${man_page_ro}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/doc/standwave.ro.1 VERBATIM)
+  add_custom_target(man_page ALL DEPENDS ${man_page} ${man_page_ro})
+  install(FILES ${man_page_ro} DESTINATION ${CMAKE_INSTALL_MANDIR}/ro/man1)
 else()
   set(man_page ${PROJECT_SOURCE_DIR}/doc/standwave.1)
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/standwave.ro.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/ro/man1
+          RENAME standwave.1)
 endif()
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
