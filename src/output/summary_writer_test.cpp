@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "support/sink_test_support.h"
 
@@ -106,17 +107,33 @@ TEST(SummaryWriter, JsonHoldsEveryRowAndEscapesNothingByHand) {
 }
 
 TEST(SummaryWriter, JsonOfAWideManifestKeepsItsColumnsInOrderAtLinearCost) {
-  // 100,000 columns: a lookup of each name among those before it took 13 s.
-  std::vector<std::string> columns;
-  for (int c = 0; c < 100000; ++c) columns.push_back(std::string("c").append(std::to_string(c)));
-  std::vector<SummaryRow> rows = sampleRows();
-  rows.push_back(rows[0]);
-  for (SummaryRow& row : rows)
-    for (int c = 0; c < 100000; ++c) row.columns.push_back(std::to_string(c * 7));
-  rows[1].columns.resize(3);  // a row short of cells shows the rest empty
-  const auto started = std::chrono::steady_clock::now();
-  const std::string text = textWrittenBy([&](TextSink& sink) { writeSummaryJson(sink, rows, columns); });
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  // A lookup of each name among those before it took 13 s at 100,000 columns.
+  // The cost is judged against a tenth as many columns, so a slow build or a
+  // busy machine does not fail it: linear writing costs about 10 times as
+  // much, the quadratic lookup about 100.
+  const auto wide = [](int count) {
+    std::vector<std::string> columns;
+    for (int c = 0; c < count; ++c) columns.push_back(std::string("c").append(std::to_string(c)));
+    std::vector<SummaryRow> rows = sampleRows();
+    rows.push_back(rows[0]);
+    for (SummaryRow& row : rows)
+      for (int c = 0; c < count; ++c) row.columns.push_back(std::to_string(c * 7));
+    rows[1].columns.resize(3);  // a row short of cells shows the rest empty
+    return std::pair{columns, rows};
+  };
+  const auto timed = [](const std::vector<std::string>& columns, const std::vector<SummaryRow>& rows,
+                        std::string& text) {
+    const auto started = std::chrono::steady_clock::now();
+    text = textWrittenBy([&](TextSink& sink) { writeSummaryJson(sink, rows, columns); });
+    return std::chrono::steady_clock::now() - started;
+  };
+  const auto [fewColumns, fewRows] = wide(10000);
+  const auto [columns, rows] = wide(100000);
+  std::string text;
+  auto fewCost = timed(fewColumns, fewRows, text);
+  fewCost = std::min(fewCost, timed(fewColumns, fewRows, text));
+  const auto cost = timed(columns, rows, text);
+  EXPECT_LT(cost, 40 * fewCost);
   // Read back without order (an ordered reader looks each name up too); the
   // order from the text.
   const auto document = nlohmann::json::parse(text);
