@@ -696,6 +696,21 @@ async function languages(base) {
       const label = element ? element.getAttribute("aria-label") : "";
       texts[`${selector} aria-label`] = {text: label, hidden: !element, stripped: strip(label)};
     }
+    // Every other text the page shows, but the module's own (the console, the
+    // report, the plot file, the charts' SVG) and the lab's prompts.
+    const theModules = "#console, #report, #plot, #chart svg, #smith svg, header h1, " +
+                       "label[for=distance], label[for=length], label[for=measurementName], label[for=reportName], " +
+                       "label[for=plotName]";
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    const seen = [];
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const parent = node.parentElement;
+      if (!node.data.trim() || parent.closest(theModules) || parent.closest("script, style") ||
+          parent.getClientRects().length === 0) continue;
+      seen.push(node.data.trim());
+    }
+    texts["the page's other visible texts"] = {text: seen.join(" | "), hidden: false,
+                                               stripped: seen.map(strip).join(" | ")};
     // The chart as the module drew it: the page adds only its label for screen readers.
     const chart = document.getElementById("chart").innerHTML.replace(/ aria-label="[^"]*"/, "");
     return {lang: document.documentElement.lang, texts, chart,
@@ -731,9 +746,11 @@ async function languages(base) {
   for (const [i, what] of ["example", "warnings", "marked fields", "fault in the file"].entries()) {
     const english = Object.entries(romanian[i].texts)
         .filter(([, shown]) => !shown.hidden && kEnglishWords.test(shown.stripped))
-        .map(([id, shown]) => `${id}: ${shown.text}`);
+        .map(([id, shown]) => `${id}: ${shown.text.split(" | ").filter((text) => kEnglishWords.test(text)).join(" | ")}`);
     check(`languages: no English left in Romanian (${what})`, english.length === 0, english.join("\n  "));
   }
+  const axeRomanian = await axeViolations(page);
+  check("languages: axe in Romanian", axeRomanian.length === 0, axeRomanian.join("; "));
   check("languages: the fault explained in Romanian",
         romanian[3].texts.explanation.text === "fișierul de măsurători 'comma.txt', citirea 3: '855,24' nu este un număr: " +
         "separatorul zecimal este punctul (855.24); «standwave convert» rescrie un fișier cu virgule zecimale",
