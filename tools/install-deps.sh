@@ -25,9 +25,9 @@ run="cmake ninja-build g++ libedit-dev libncurses-dev libbsd-dev libmd-dev nlohm
   libboost-math-dev"
 # mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests;
 # Python's jsonschema and gnumeric's ssconvert read back the JSON and CSV files;
-# libxml2-dev: the tests read the charts with libxml2.
+# libxml2-dev: the tests read the charts with libxml2; groff-base reads the Romanian manual page.
 test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev libxml2-dev e2fsprogs mount python3-jsonschema
-  gnumeric"
+  gnumeric groff-base"
 web="$run emscripten nodejs chromium python3"
 # Debian's npm, unless the Node.js installed brings its own (and then conflicts with it).
 command -v npm >/dev/null 2>&1 || web="$web npm"

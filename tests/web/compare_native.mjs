@@ -236,12 +236,12 @@ function pageProblems(native, wasm, chartName, exported) {
   // 64, is shown at its field before any run).
   for (const warning of wasm.warnings) {
     if (/în engleză/.test(languages.warning("ro", warning.code, warning.text)))
-      problems.push(`no Romanian for the warning ${warning.code}: ${warning.text}`);
+      problems.push(`no Romanian for the warning ${warning.code} in web/l10n.js: ${warning.text}`);
   }
   const explanation = wasm.explanation.toString("utf8").replace(/^standwave: /, "").replace(/\n$/, "");
   if (explanation !== "" && wasm.exitCode !== 64 &&
       /în engleză/.test(languages.explanation("ro", wasm.exitCode, explanation)))
-    problems.push(`no Romanian for the explanation: ${explanation}`);
+    problems.push(`no Romanian for the explanation in web/l10n.js: ${explanation}`);
   const chart = native.exitCode === 0 && native.files.get(chartName);
   if (chart) {
     const table = (label) => (new RegExp(`>${label} +([^<]*)</text>`).exec(chart.toString("utf8")) || [])[1] || "";
