@@ -71,7 +71,7 @@ void WholeRunInMemory(benchmark::State& state) {
     std::string prompts;
     Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
     RunState run;
-    runDialogue(console, memoryFiles(files), run);
+    static_cast<void>(runToEnd(console, memoryFiles(files), run, {}));
     if (run.result.table.periodCount != 30) state.SkipWithError("the input no longer gives 30 periods");
     benchmark::DoNotOptimize(files.contents.at("r").size());
   }

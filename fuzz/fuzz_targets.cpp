@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -123,11 +124,10 @@ void fuzzRun(const std::uint8_t* data, std::size_t size) {
   std::string prompts;
   Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
   RunState state;
-  try {
-    runDialogue(console, memoryFiles(files), state,
-                RunOptions{.chartName = "", .answers = {}, .stepMm = 0.0, .jsonName = "j", .csvName = "c"});
-  } catch (const Fault& fault) {
-    const ErrorCode code = fault.code;
+  if (const std::optional<Fault> fault =
+          runToEnd(console, memoryFiles(files), state,
+                   RunOptions{.chartName = "", .answers = {}, .stepMm = 0.0, .jsonName = "j", .csvName = "c"})) {
+    const ErrorCode code = fault->code;
     require(code == ErrorCode::kFileNotFound || code == ErrorCode::kInvalidNumericFormat ||
                 code == ErrorCode::kDivisionByZero || code == ErrorCode::kRangeCheck ||
                 code == ErrorCode::kRealOverflow,

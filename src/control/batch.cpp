@@ -484,11 +484,12 @@ void recordFailure(const Fault& fault, const FaultCircumstances& circumstances, 
   if (open != kNoFile) closeQuietly(open);
   open = kNoFile;
   row.errorNumber = static_cast<int>(fault.code);
-  std::string explanation(explainFault(fault, circumstances).view());
+  const FaultMessages messages = faultMessages(fault, circumstances);
+  std::string explanation(messages.explanation.view());
   if (explanation.starts_with("standwave: ")) explanation.erase(0, 11);
   if (explanation.ends_with('\n')) explanation.pop_back();
   row.errorText = explanation;
-  std::string termination(terminationMessage(fault).view());
+  std::string termination(messages.termination.view());
   termination.erase(termination.find_last_not_of("\r\n") + 1);
   std::string message = showProgress ? "\r\x1B[K" : "";  // over the progress line
   message.append("standwave: ").append(shownName(input)).append(": ");
@@ -526,12 +527,14 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
   // As in a single run, no output may land where the console's streams write.
   state.standardOutputFile = shared.standardOutputFile;
   state.standardErrorFile = shared.standardErrorFile;
-  // Besides main, the one place a Fault (or running out of memory) is caught:
-  // it ends that file's run only, and the batch records it and goes on with
-  // the next file.
+  // A fault (or running out of memory) ends that file's run only: the batch
+  // records it and goes on with the next file.
+  options.fitAtEnd = true;  // the summaries show the fit
+  if (const std::optional<Fault> fault = runToEnd(console, files, state, options)) {
+    recordFailure(*fault, circumstancesOf(state), input, open, showProgress, row);
+    return row;
+  }
   try {
-    runDialogue(console, files, state, options);
-    ensureFit(state.result);  // the summaries show the fit
     row.completed = true;
     row.header = trimmedHeader(state.result.measurement);
     row.headerNumber = state.result.measurement.headerNumber;
@@ -563,17 +566,15 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
       if (theory.hasAttenuation) row.attenuationOverWallLoss = theory.attenuationOverWallLoss;
     }
     // As a single run says them, each named with its file.
-    std::string warnings;
-    for (const Finding& finding : state.result.findings) {
-      row.warnings.push_back(finding.code);
-      warnings.append("standwave: ").append(shownName(input)).append(": warning: ");
-      warnings.append(finding.text).append("\n");
-    }
+    for (const Finding& finding : state.result.findings) row.warnings.push_back(finding.code);
+    const std::string warnings = warningLines(state.result.findings, input);
     if (!warnings.empty()) writeBestEffort(standardError(), (showProgress ? "\r\x1B[K" : "") + warnings);
-  } catch (const Fault& fault) {
-    recordFailure(fault, circumstancesOf(state), input, open, showProgress, row);
   } catch (const std::bad_alloc&) {
-    // What the run held is freed by now: the batch goes on with the next file.
+    // The row as far as it came is dropped for the fault's.
+    row = SummaryRow{};
+    row.file = input;
+    row.label = shownName(stem);
+    row.guideGiven = line.guide.size.widthMm > 0.0;
     recordFailure(Fault(ErrorCode::kHeapOverflow, site::kMemory), {}, input, open, showProgress, row);
   }
   return row;

@@ -533,4 +533,8 @@ ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circu
   return out;
 }
 
+FaultMessages faultMessages(const Fault& fault, const FaultCircumstances& circumstances) {
+  return {terminationMessage(fault), explainFault(fault, circumstances)};
+}
+
 }  // namespace standwave

@@ -31,4 +31,13 @@ struct FaultCircumstances {
 // shows it.
 ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circumstances = {});
 
+// What a fault ends a run with, the one step from a fault to its words: the
+// termination message (for standard output) and the explanation (for
+// standard error). Uses no memory of its own.
+struct FaultMessages {
+  TerminationText termination;
+  ExplanationText explanation;
+};
+FaultMessages faultMessages(const Fault& fault, const FaultCircumstances& circumstances = {});
+
 }  // namespace standwave

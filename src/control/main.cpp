@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,8 +26,9 @@ namespace {
 // explanation; the exit code is the error number. Nothing here allocates.
 int endWithFault(const standwave::Fault& fault, const standwave::FaultCircumstances& circumstances = {}) {
   // The console may itself be what failed; the exit code still tells.
-  standwave::writeBestEffort(standwave::standardOutput(), standwave::terminationMessage(fault).view());
-  standwave::writeBestEffort(standwave::standardError(), standwave::explainFault(fault, circumstances).view());
+  const standwave::FaultMessages messages = standwave::faultMessages(fault, circumstances);
+  standwave::writeBestEffort(standwave::standardOutput(), messages.termination.view());
+  standwave::writeBestEffort(standwave::standardError(), messages.explanation.view());
   return static_cast<int>(fault.code);
 }
 
@@ -123,23 +125,22 @@ int main(int argc, char** argv) {
     standwave::RunOptions options{commandLine.chartName, commandLine.answers, commandLine.stepMm, commandLine.jsonName,
                                   commandLine.csvName};
     standwave::takeModelOptions(commandLine, options);
-    try {
-      standwave::runDialogue(console, standwave::fileSystemFiles(), state, options);
-    } catch (const standwave::Fault& fault) {
-      const int code = endWithFault(fault, standwave::circumstancesOf(state));
+    // A person at a terminal is told the fit's attenuation too, and its findings.
+    const bool terminal = standwave::isTerminal(standwave::standardError());
+    options.fitAtEnd = terminal;
+    if (const std::optional<standwave::Fault> fault =
+            standwave::runToEnd(console, standwave::fileSystemFiles(), state, options)) {
+      const int code = endWithFault(*fault, standwave::circumstancesOf(state));
       // A person who typed answers is shown them as options, to mend one and
       // run again; a run out of memory makes no more text.
-      if (fault.code != standwave::ErrorCode::kHeapOverflow && standwave::isTerminal(standwave::standardError())) {
+      if (fault->code != standwave::ErrorCode::kHeapOverflow && terminal) {
         try {
-          standwave::writeBestEffort(standwave::standardError(), standwave::retryLine(state, options, fault));
+          standwave::writeBestEffort(standwave::standardError(), standwave::retryLine(state, options, *fault));
         } catch (...) {  // NOLINT(bugprone-empty-catch): the fault has been told; the line is a courtesy
         }
       }
       return code;
     }
-    // A person at a terminal is told the fit's attenuation too, and its findings.
-    const bool terminal = standwave::isTerminal(standwave::standardError());
-    if (terminal) standwave::ensureFit(state.result);
     // What to check is said to everyone; how it went only to a person at a
     // terminal, with every name escaped (completionLine), since names may
     // come from the arguments.

@@ -2,6 +2,7 @@
 #include "control/memory_run.h"
 
 #include <new>
+#include <optional>
 
 #include "common/fault.h"
 #include "common/sites.h"
@@ -22,8 +23,9 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     if (fault.where == site::kReading) faultAt = fault.readingNumber;
     if (fault.where == site::kTooManyReadings) faultAt = kMaxSamples + 1;
     result.exitCode = static_cast<int>(fault.code);
-    result.console.append(terminationMessage(fault).view());
-    result.explanation = std::string(explainFault(fault, circumstancesOf(state)).view());
+    const FaultMessages messages = faultMessages(fault, circumstancesOf(state));
+    result.console.append(messages.termination.view());
+    result.explanation = std::string(messages.explanation.view());
     result.standardError.append(result.explanation);
     // A run without a period names the distance to try in its explanation,
     // and the page offers it; after any other fault the page offers none.
@@ -44,12 +46,15 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     options.impedance = request.impedance;
     options.smithName = request.smithName;
     options.distanceAuto = request.distanceAuto;
-    runDialogue(console, memoryFiles(files), state, options);
-    result.warnings = state.result.findings;
-    result.standardError = warningLines(state.result.findings);
-    result.uncertainty = state.result.uncertainty;
-    result.suggestion = state.result.suggestion.value_or(DistanceSuggestion{});
-    result.fit = state.result.fit;
+    if (const std::optional<Fault> fault = runToEnd(console, memoryFiles(files), state, options)) {
+      endWith(*fault);
+    } else {
+      result.warnings = state.result.findings;
+      result.standardError = warningLines(state.result.findings);
+      result.uncertainty = state.result.uncertainty;
+      result.suggestion = state.result.suggestion.value_or(DistanceSuggestion{});
+      result.fit = state.result.fit;
+    }
   } catch (const Fault& fault) {
     endWith(fault);
   } catch (const std::bad_alloc&) {

@@ -2,6 +2,8 @@
 #include "control/run.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -231,8 +233,17 @@ RunFiles fileSystemFiles() {
   };
 }
 
-void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
-  runPhases(console, files, state, options);
+std::optional<Fault> runToEnd(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
+  try {
+    runPhases(console, files, state, options);
+    if (options.fitAtEnd) ensureFit(state.result);
+  } catch (const Fault& fault) {
+    return fault;
+  } catch (const std::bad_alloc&) {
+    // What the run held is freed by now.
+    return Fault(ErrorCode::kHeapOverflow, site::kMemory);
+  }
+  return std::nullopt;
 }
 
 FaultCircumstances circumstancesOf(const RunState& state) {
@@ -267,9 +278,12 @@ FaultCircumstances circumstancesOf(const RunState& state) {
          " %" + fitted + "; wrote " + files + "\n";
 }
 
-[[gnu::cold]] std::string warningLines(const std::vector<Finding>& findings) {
+[[gnu::cold]] std::string warningLines(const std::vector<Finding>& findings, std::string_view fileName) {
+  std::string lead = "standwave: ";
+  if (!fileName.empty()) lead.append(shownName(fileName)).append(": ");
+  lead.append("warning: ");
   std::string lines;
-  for (const Finding& finding : findings) lines.append("standwave: warning: ").append(finding.text).append("\n");
+  for (const Finding& finding : findings) lines.append(lead).append(finding.text).append("\n");
   return lines;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/contrast.h"
@@ -15,6 +16,7 @@
 #include "analysis/guide_theory.h"
 #include "analysis/load_impedance.h"
 #include "analysis/run_result.h"
+#include "common/fault.h"
 #include "common/file_system.h"
 #include "common/real.h"
 #include "common/sites.h"
@@ -97,6 +99,7 @@ struct RunOptions {
   bool impedanceAsked = false;    // --short-minimum: the load's impedance from the short's minimum
   ImpedanceSettings impedance{};  // its position, the axis and the reference impedance (0: none given)
   std::string smithName{};        // --smith: when not empty, the Smith chart is written there last
+  bool fitAtEnd = false;          // the front end shows the fit: it is computed once the files are written
 };
 
 // The options that shape the analysis, as the result keeps them.
@@ -106,11 +109,16 @@ AnalysisSettings analysisSettings(const RunOptions& options);
 // the smoothing window, the guide and the impedance's; and the readings' unit.
 void takeModelOptions(const CommandLine& line, RunOptions& options);
 
-// The whole run, from the first prompt to the last file closed. Every fault
-// is raised as a Fault and leaves the files as the phase it struck allows; the
-// chart, the JSON and the CSV file, when asked for, are written in that order,
-// each only once the files before it are complete.
-void runDialogue(Console& console, const RunFiles& files, RunState& state, const RunOptions& options = {});
+// The one run every front end makes (the console, the batch, the page): the
+// whole dialogue, from the first prompt to the last file closed, and the fit
+// after it with fitAtEnd. Every fault leaves the files as the phase it struck
+// allows; the chart, the JSON and the CSV file and the Smith chart, when asked
+// for, are written in that order, each only once the files before it are
+// complete. Returns nothing when the run
+// completed, else the fault that ended it (running out of memory as 203,
+// at the memory site); the state holds what the run had learned either way.
+// Only what a front end does with the two differs.
+std::optional<Fault> runToEnd(Console& console, const RunFiles& files, RunState& state, const RunOptions& options);
 
 // What the run had learned when a fault ended it, for the explanation.
 FaultCircumstances circumstancesOf(const RunState& state);
@@ -120,8 +128,10 @@ FaultCircumstances circumstancesOf(const RunState& state);
 // written, then LF.
 std::string completionLine(const RunState& state, const RunOptions& options);
 
-// One "standwave: warning: TEXT" line (LF) per finding; empty for none.
-std::string warningLines(const std::vector<Finding>& findings);
+// One "standwave: warning: TEXT" line (LF) per finding, or with a file
+// named (as a batch names each) "standwave: NAME: warning: TEXT" with the
+// name shown escaped; empty for none.
+std::string warningLines(const std::vector<Finding>& findings, std::string_view fileName = {});
 
 // The one line --suggest prints: the distance, the dominant period in samples
 // (one decimal), the smoothing window (1 for none) and what they are; or that

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,12 @@ struct InProcessRun {
   RunState state;
   int faultCode = 0;
 
-  void run(const std::string& answers) {
+  std::optional<Fault> fault;
+
+  void run(const std::string& answers, const RunOptions& options = {}) {
     Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
-    try {
-      runDialogue(console, memoryFiles(files), state);
-    } catch (const Fault& fault) {
-      faultCode = static_cast<int>(fault.code);
-    }
+    fault = runToEnd(console, memoryFiles(files), state, options);
+    faultCode = fault ? static_cast<int>(fault->code) : 0;
   }
 };
 
@@ -45,6 +45,34 @@ TEST(RunDialogue, CompleteRunWritesReportThenPlot) {
   EXPECT_EQ(run.files.contents.at("p.txt").size(), 3U * 40U);
   // The plot file is created only after the report is closed.
   EXPECT_EQ(run.files.created, (std::vector<std::string>{"r.txt", "p.txt"}));
+}
+
+// The run returns the fault that ended it, and what it learned of the
+// readings on the way explains it; with fitAtEnd a complete run holds the fit.
+TEST(RunDialogue, ReturnsTheFaultWithWhatTheRunLearned) {
+  InProcessRun flat;
+  flat.files.contents["m.txt"] = "flat\r\n4\r\n2\r\n2\r\n2\r\n2\r\n";
+  flat.run("1\r\n10\r\nm.txt\r\nr.txt\r\np.txt\r\n");
+  ASSERT_TRUE(flat.fault.has_value());
+  EXPECT_EQ(flat.faultCode, 200);
+  EXPECT_EQ(flat.files.created, std::vector<std::string>{});
+  EXPECT_EQ(faultMessages(*flat.fault, circumstancesOf(flat.state)).explanation.view(),
+            "standwave: no period was found: the readings are all equal\n");
+  EXPECT_EQ(faultMessages(*flat.fault).termination.view(), terminationMessage(*flat.fault).view());
+
+  InProcessRun ended;
+  ended.run("1\r\n10\r\n");
+  EXPECT_EQ(ended.faultCode, 2);
+  EXPECT_EQ(std::string(explainFault(*ended.fault, circumstancesOf(ended.state)).view()),
+            "standwave: standard input ended before the measurement file's name was given\n");
+
+  InProcessRun fitted;
+  fitted.files.contents["m.txt"] = kMeasurement;
+  RunOptions options;
+  options.fitAtEnd = true;
+  fitted.run("1\r\n10\r\nm.txt\r\nr.txt\r\np.txt\r\n", options);
+  EXPECT_FALSE(fitted.fault.has_value());
+  EXPECT_TRUE(fitted.state.result.fit.has_value());
 }
 
 TEST(RunDialogue, TheCompletionLineShowsNamesEscaped) {
@@ -102,13 +130,10 @@ TEST(RunDialogue, AMeasurementFileSavedAnewIsNeverReplaced) {
     return read;
   };
   Console console{sourceFromMemory("1\r\n10\r\nm.txt\r\nm.txt\r\n"), sinkToMemory(run.prompts)};
-  try {
-    runDialogue(console, files, run.state);
-  } catch (const Fault& fault) {
-    run.faultCode = static_cast<int>(fault.code);
-    EXPECT_EQ(fault.guardedFile, FileKind::kMeasurement);
-  }
-  EXPECT_EQ(run.faultCode, 5);
+  const std::optional<Fault> fault = runToEnd(console, files, run.state, {});
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_EQ(fault->code, ErrorCode::kAccessDenied);
+  EXPECT_EQ(fault->guardedFile, FileKind::kMeasurement);
   EXPECT_EQ(run.files.contents.at("m.txt"), "saved anew");
 }
 
@@ -155,6 +180,8 @@ TEST(RunTexts, SuccessLineWarningsAndSuggestion) {
   EXPECT_EQ(warningLines({}), "");
   EXPECT_EQ(warningLines({{"few-periods", "only 2"}, {"trailing-zero", "the last"}}),
             "standwave: warning: only 2\nstandwave: warning: the last\n");
+  // As a batch names each file's, the name shown escaped.
+  EXPECT_EQ(warningLines({{"few-periods", "only 2"}}, "d/r\x1B.txt"), "standwave: d/r\\x1B.txt: warning: only 2\n");
   EXPECT_EQ(suggestionLine({12, 47.25, true}),
             "12 47.3 1 (suggested extremum distance, dominant period in samples, smoothing window)\n");
   EXPECT_EQ(suggestionLine({}), "no period found in the readings: no extremum distance to suggest\n");
