@@ -1,5 +1,5 @@
-// Entry point of standwave: signals, the console, and the one place where a
-// fault becomes the termination message, its explanation and the exit code.
+// Entry point of standwave: signals, the console, and how the console
+// presents a run's end: a fault's messages on its streams and the exit code.
 #include <cstdlib>
 #include <exception>
 #include <new>

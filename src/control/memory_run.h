@@ -61,8 +61,10 @@ struct MemoryResult {
   // lines, each with its code; empty after a fault.
   std::vector<Finding> warnings;
   AttenuationUncertainty uncertainty;  // of the mean a and aAlt, after a complete run
-  // As in the chart's subtitle; computed only with a chart, and after a run
-  // that found no period (its explanation names the distance).
+  // The suggested distance and window where the run computed them: after a
+  // complete run that wrote an output beyond the report and plot file or took
+  // --distance auto, and after a run that found no period (its explanation
+  // names the distance); not found otherwise.
   DistanceSuggestion suggestion;
   // The fit of the whole pattern, computed where an output shows it (the
   // chart, the JSON or the CSV file); empty otherwise and after a fault.
