@@ -64,23 +64,53 @@ Real correlationAt(const std::array<Real, kMaxSamples + 1>& residual, int n, int
   return ((partial[0] + partial[1]) + (partial[2] + partial[3])) / static_cast<Real>(pairs);
 }
 
+// A bound on how far S(l), the sum of the products of the residuals l apart,
+// moves from one lag to the next: S(l) - S(l + 1) is the sum of e_i (e_(i+l) -
+// e_(i+l+1)) and e_(n-l) e_n, at most sqrt(E D) + M^2 by Cauchy-Schwarz (E the
+// residuals' energy, D that of their steps, M the largest one), widened for
+// its own rounding and for the sums' (within 1e-13 E for 797 readings).
+Real sumStepBound(const std::array<Real, kMaxSamples + 1>& residual, int n, Real energy) {
+  Real steps = 0.0;
+  Real largest = std::fabs(residual[static_cast<std::size_t>(n)]);
+  for (int i = 1; i < n; ++i) {
+    const Real d = residual[static_cast<std::size_t>(i) + 1] - residual[static_cast<std::size_t>(i)];
+    steps += d * d;
+    largest = std::max(largest, std::fabs(residual[static_cast<std::size_t>(i)]));
+  }
+  return (std::sqrt(energy * steps) + largest * largest) * (1.0 + 1e-9) + 1e-9 * energy;
+}
+
 // The lag of the first positive lobe after the autocorrelation first turns
 // negative, between whole lags; 0 when there is none or it is too weak. Lags
-// are computed only as far as the lobe's end, about 1.25 periods.
+// are computed only as far as the lobe's end, about 1.25 periods; before the
+// lobe only the signs matter, so the lags that sumStepBound shows to keep the
+// sign of one computed are passed over (their computed sums would keep it too).
 Real dominantPeriodOf(const std::array<Real, kMaxSamples + 1>& residual, int n, Real energy) {
   // Every lag keeps at least one pair of readings: two readings have lag 1 alone.
   const int lastLag = std::min({n / 2 + 1, n - 1, kMaxLag});
   std::array<Real, kMaxLag + 1> correlation{};
+  std::array<bool, kMaxLag + 1> known{};
   correlation[0] = energy / static_cast<Real>(n);
-  int computed = 0;
+  known[0] = true;
   const auto r = [&](int lag) {
-    for (; computed < lag; ++computed)
-      correlation[static_cast<std::size_t>(computed) + 1] = correlationAt(residual, n, computed + 1);
-    return correlation[static_cast<std::size_t>(lag)];
+    const auto at = static_cast<std::size_t>(lag);
+    if (!known[at]) {
+      correlation[at] = correlationAt(residual, n, lag);
+      known[at] = true;
+    }
+    return correlation[at];
+  };
+  const Real step = sumStepBound(residual, n, energy);
+  // The next lag whose sign is not yet known from that of `lag`.
+  const auto nextUnknown = [&](int lag) {
+    const Real sum = std::fabs(r(lag)) * static_cast<Real>(n - lag);
+    const Real ahead = std::floor((sum * (1.0 - 1e-9) - 1e-9 * energy) / step) - 1.0;
+    const int skipped = ahead > 0.0 ? static_cast<int>(std::min(ahead, static_cast<Real>(kMaxLag))) : 0;
+    return std::min(lag + 1 + skipped, lastLag + 1);
   };
   int lag = 1;
-  while (lag <= lastLag && r(lag) >= 0.0) ++lag;
-  while (lag <= lastLag && r(lag) <= 0.0) ++lag;
+  while (lag <= lastLag && r(lag) >= 0.0) lag = nextUnknown(lag);
+  while (lag <= lastLag && r(lag) <= 0.0) lag = nextUnknown(lag);
   int best = 0;
   for (; lag <= lastLag && r(lag) > 0.0; ++lag)
     if (best == 0 || r(lag) > r(best)) best = lag;
@@ -179,10 +209,13 @@ DistanceSuggestion suggestExtremumDistance(const SampleSeries& series) {
   return suggestion;
 }
 
-Real dominantPeriodOf(const SampleSeries& series) {
+Real dominantPeriodOf(const SampleSeries& series) { return dominantPeriodAndLineOf(series).period; }
+
+DominantPeriod dominantPeriodAndLineOf(const SampleSeries& series) {
   std::array<Real, kMaxSamples + 1> residual{};
-  Real energy = 0.0;
-  return periodOf(series, residual, energy);
+  DominantPeriod found;
+  found.period = periodOf(series, residual, found.lineEnergy);
+  return found;
 }
 
 int smoothingWindowFor(Real period) {

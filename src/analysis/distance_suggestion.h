@@ -48,6 +48,14 @@ DistanceSuggestion suggestExtremumDistance(const SampleSeries& series);
 // show none (flat, fewer than 2 cycles, no lobe).
 Real dominantPeriodOf(const SampleSeries& series);
 
+// The dominant period as dominantPeriodOf finds it, and the sum of the squares
+// of the readings about their least-squares line, which it computes on the way.
+struct DominantPeriod {
+  Real period = 0.0;
+  Real lineEnergy = 0.0;
+};
+DominantPeriod dominantPeriodAndLineOf(const SampleSeries& series);
+
 // Below this noise, as a share of the ripple's amplitude, the walk's extremes
 // are the pattern's: no smoothing is needed.
 inline constexpr Real kQuietNoise = 0.02;

@@ -22,22 +22,24 @@ namespace {
 // `value` as a whole per cent, its sign kept.
 std::string percent(Real share) { return std::to_string(std::llround(share * 100.0)); }
 
-// How many readings equal `extreme`, and the longest run of them in a row.
+// How many readings equal an extreme, and the longest run of them in a row.
 struct Repeats {
   int count = 0;
   int longestRun = 0;
+  int run = 0;  // the run that ends at the reading last looked at
 };
 
-Repeats repeatsOf(const SampleSeries& series, Real extreme) {
-  Repeats repeats;
-  int run = 0;
-  for (int i = 1; i <= series.n; ++i) {
-    run = sampleAt(series, i) == extreme ? run + 1 : 0;
-    if (run > 0) ++repeats.count;
-    repeats.longestRun = std::max(repeats.longestRun, run);
-  }
-  return repeats;
+void countRepeat(Repeats& repeats, bool equal) {
+  repeats.run = equal ? repeats.run + 1 : 0;
+  if (repeats.run > 0) ++repeats.count;
+  repeats.longestRun = std::max(repeats.longestRun, repeats.run);
 }
+
+// The lowest and the highest reading.
+struct Extremes {
+  Real lowest = 0.0;
+  Real highest = 0.0;
+};
 
 [[gnu::cold]] void describeClipped(bool top, Real level, int count, std::vector<Finding>& findings) {
   findings.push_back(
@@ -62,13 +64,20 @@ bool mostlyEqual(const PeriodTable& table, bool maxima) {
   return false;
 }
 
-void clipped(const SampleSeries& series, const PeriodTable& table, std::vector<Finding>& findings) {
+void clipped(const SampleSeries& series, const Extremes& extremes, const PeriodTable& table,
+             std::vector<Finding>& findings) {
   if (series.n < 6) return;
-  const auto first = series.x.begin() + 1;
-  const auto [lowest, highest] = std::minmax_element(first, first + series.n);
+  const Real* const lowest = &extremes.lowest;
+  const Real* const highest = &extremes.highest;
   if (*lowest == *highest) return;
-  const Repeats top = repeatsOf(series, *highest);
-  const Repeats bottom = repeatsOf(series, *lowest);
+  // Both ends in one pass over the readings.
+  Repeats top;
+  Repeats bottom;
+  for (int i = 1; i <= series.n; ++i) {
+    const Real x = sampleAt(series, i);
+    countRepeat(top, x == *highest);
+    countRepeat(bottom, x == *lowest);
+  }
   // A ceiling levels the maxima and leaves the minima as they come; a pattern
   // sampled alike in every cycle repeats both.
   const auto flat = [&](const Repeats& end, bool atTop) {
@@ -163,18 +172,8 @@ void drifts(const SampleSeries& series, Real period, Real noise, std::vector<Fin
   for (int b = 0; b < cycles; ++b) {
     const Real start = 1.0 + static_cast<Real>(b) * period;
     const Real end = start + period;
-    const Real level = (interpolant.upTo(end) - interpolant.upTo(start)) / period;
-    Real squares = 0.0;
-    int count = 0;
-    for (int i = static_cast<int>(std::ceil(start)); static_cast<Real>(i) < end && i <= series.n; ++i) {
-      const Real d = sampleAt(series, i) - level;
-      squares += d * d;
-      ++count;
-    }
-    const Real spread = squares / static_cast<Real>(count) - noise * noise;
     centres[static_cast<std::size_t>(b)] = start + 0.5 * period;
-    levels[static_cast<std::size_t>(b)] = level;
-    ripples[static_cast<std::size_t>(b)] = spread > 0.0 ? std::sqrt(spread) : 0.0;
+    levels[static_cast<std::size_t>(b)] = (interpolant.upTo(end) - interpolant.upTo(start)) / period;
   }
   const Trend level = trendOf(centres, levels, cycles);
   if (!(level.mean != 0.0)) return;
@@ -182,6 +181,21 @@ void drifts(const SampleSeries& series, Real period, Real noise, std::vector<Fin
   const Real levelChange = level.slope * span / std::fabs(level.mean);
   const bool significant = std::fabs(level.slope) > kDriftSignificance * level.standardError;
   if (std::fabs(levelChange) <= kDriftShare || !significant) return;
+  // Only a level that drifts asks whose drift it is: the ripple's along the record.
+  for (int b = 0; b < cycles; ++b) {
+    const Real start = 1.0 + static_cast<Real>(b) * period;
+    const Real end = start + period;
+    const Real cycleLevel = levels[static_cast<std::size_t>(b)];
+    Real squares = 0.0;
+    int count = 0;
+    for (int i = static_cast<int>(std::ceil(start)); static_cast<Real>(i) < end && i <= series.n; ++i) {
+      const Real d = sampleAt(series, i) - cycleLevel;
+      squares += d * d;
+      ++count;
+    }
+    const Real spread = squares / static_cast<Real>(count) - noise * noise;
+    ripples[static_cast<std::size_t>(b)] = spread > 0.0 ? std::sqrt(spread) : 0.0;
+  }
   const Trend ripple = trendOf(centres, ripples, cycles);
   const Real rippleChange = ripple.mean > 0.0 ? ripple.slope * span / ripple.mean : 0.0;
   describeDrift(rippleChange / levelChange >= kGainShare, levelChange, rippleChange, findings);
@@ -240,7 +254,8 @@ Real reflectionFor(Real contrast, Real law) {
                                       "(its minima are sharper than its maxima): try --detector linear"});
 }
 
-void detectorLaw(const RecordingFacts& facts, Real period, Real noise, std::vector<Finding>& findings) {
+void detectorLaw(const RecordingFacts& facts, const Extremes& extremes, Real period, Real noise,
+                 std::vector<Finding>& findings) {
   const PeriodTable& table = facts.table;
   if (table.periodCount < 2) return;
   // The contrast of the readings themselves, whatever the law made of it.
@@ -255,7 +270,7 @@ void detectorLaw(const RecordingFacts& facts, Real period, Real noise, std::vect
   const SampleSeries& series = facts.series;
   // A reading of 0 or less is no detector's: its own warning says so, and it
   // would weigh on the shape as no pattern does.
-  if (std::any_of(series.x.begin() + 1, series.x.begin() + 1 + series.n, [](Real x) { return x <= 0.0; })) return;
+  if (extremes.lowest <= 0.0) return;
   const int cycles = static_cast<int>(std::floor(static_cast<Real>(series.n - 1) / period));
   const int n = std::min(series.n, 1 + static_cast<int>(std::lround(static_cast<Real>(cycles) * period)));
   if (cycles < 2 || n < 8) return;
@@ -322,7 +337,7 @@ void detectorLaw(const RecordingFacts& facts, Real period, Real noise, std::vect
 
 Real otherLaw(Real law) { return law == 1.0 ? 2.0 : 1.0; }
 
-void reviewLawFits(const PatternFit& fit, const PatternFit& otherFit, std::vector<Finding>& findings) {
+[[gnu::cold]] void reviewLawFits(const PatternFit& fit, const PatternFit& otherFit, std::vector<Finding>& findings) {
   if (!fit.converged || !otherFit.converged || otherFit.degreesOfFreedom < 1) return;
   const Real rss = fit.residualRms * fit.residualRms * static_cast<Real>(fit.degreesOfFreedom);
   const Real otherVariance = otherFit.residualRms * otherFit.residualRms;
@@ -333,57 +348,34 @@ void reviewLawFits(const PatternFit& fit, const PatternFit& otherFit, std::vecto
   const auto isLaw = [](const Finding& finding) { return finding.code == "detector-law"; };
   findings.erase(std::remove_if(findings.begin(), findings.end(), isLaw), findings.end());
   if (!better) return;
-  // Where reviewRun puts it: after the last of the findings it puts before it.
-  static constexpr std::string_view kEarlier[] = {"contrast-above-reflection",
-                                                  "rejected-candidates",
-                                                  "rejected-nonpositive-extremes",
-                                                  "few-periods",
-                                                  "alternative-abandoned",
-                                                  "length-not-positive",
-                                                  "large-spread",
-                                                  "coarse-sampling",
-                                                  "uneven-periods",
-                                                  "nonpositive-readings",
-                                                  "trailing-zero",
-                                                  "second-number",
-                                                  "clipped",
-                                                  "gain-drift",
-                                                  "offset-drift"};
-  const auto earlier = [](const Finding& f) {
-    return std::find(std::begin(kEarlier), std::end(kEarlier), f.code) != std::end(kEarlier);
-  };
+  // Where reviewRun puts it: after the last of the findings it puts before it
+  // (one text, which a static-PIE start need not relocate as it would a table
+  // of pointers).
+  constexpr std::string_view kEarlier =
+      " contrast-above-reflection rejected-candidates rejected-nonpositive-extremes few-periods "
+      "alternative-abandoned length-not-positive large-spread coarse-sampling uneven-periods nonpositive-readings "
+      "trailing-zero second-number clipped gain-drift offset-drift ";
+  const auto earlier = [&](const Finding& f) { return kEarlier.find(" " + f.code + " ") != std::string_view::npos; };
   const auto place = std::find_if(findings.rbegin(), findings.rend(), earlier).base();
   findings.insert(place, lawFitFinding(otherLaw(fit.law)));
 }
 
 void reviewRecording(const RecordingFacts& facts, std::vector<Finding>& findings) {
   const SampleSeries& series = facts.series;
-  clipped(series, facts.table, findings);
-  const Real period = dominantPeriodOf(series);
+  if (series.n < 1) return;
+  const auto first = series.x.begin() + 1;
+  const auto [lowest, highest] = std::minmax_element(first, first + series.n);
+  const Extremes extremes{*lowest, *highest};
+  clipped(series, extremes, facts.table, findings);
+  const DominantPeriod dominant = dominantPeriodAndLineOf(series);
+  const Real period = dominant.period;
   if (period == 0.0) return;
   const Real noise = noiseOf(series);
   drifts(series, period, noise, findings);
-  detectorLaw(facts, period, noise, findings);
+  detectorLaw(facts, extremes, period, noise, findings);
   if (period < kLeastSmoothedPeriod) return;
   // The ripple as the suggestion estimates it: from the spread about the line.
-  Real mean = 0.0;
-  for (int i = 1; i <= series.n; ++i) mean += sampleAt(series, i);
-  mean /= static_cast<Real>(series.n);
-  const Real middle = (static_cast<Real>(series.n) + 1.0) / 2.0;
-  Real moment = 0.0;
-  Real spread = 0.0;
-  for (int i = 1; i <= series.n; ++i) {
-    const Real offset = static_cast<Real>(i) - middle;
-    moment += offset * (sampleAt(series, i) - mean);
-    spread += offset * offset;
-  }
-  const Real slope = moment / spread;
-  Real energy = 0.0;
-  for (int i = 1; i <= series.n; ++i) {
-    const Real d = sampleAt(series, i) - mean - slope * (static_cast<Real>(i) - middle);
-    energy += d * d;
-  }
-  const Real signal = energy / static_cast<Real>(series.n) - noise * noise;
+  const Real signal = dominant.lineEnergy / static_cast<Real>(series.n) - noise * noise;
   const Real ripple = signal > 0.0 ? std::sqrt(2.0 * signal) : 0.0;
   const int window = smoothingWindowFor(period);
   if (ripple > 0.0 && noise > kNoisyShare * ripple && 2 * facts.windowUsed < window)
