@@ -15,7 +15,10 @@
 
 namespace standwave {
 
-std::string formatReal(Real value, int width) {
+namespace {
+
+// formatReal's text without the blanks in front: at most 18 characters.
+RealField exponentForm(Real value, int width) {
   const int digitCount = std::min(11, std::max(2, width - 6));
   std::array<char, 11> digits{};
   digits.fill('0');
@@ -26,24 +29,44 @@ std::string formatReal(Real value, int width) {
     std::copy_n(rounded.digits.begin(), digitCount, digits.begin());
     exponent = rounded.exponent;
   }
-  // Sign, d.ddd, E, the exponent's sign and 2 or 3 digits: at most 18 characters.
-  std::array<char, 24> form{};
-  std::size_t length = 0;
-  form[length++] = negative ? '-' : ' ';
-  form[length++] = digits[0];
-  form[length++] = '.';
-  for (int i = 1; i < digitCount; ++i) form[length++] = digits[static_cast<std::size_t>(i)];
-  form[length++] = 'E';
-  form[length++] = exponent < 0 ? '-' : '+';
+  // Sign, d.ddd, E, the exponent's sign and 2 or 3 digits.
+  RealField form;
+  std::size_t& length = form.length;
+  form.text[length++] = negative ? '-' : ' ';
+  form.text[length++] = digits[0];
+  form.text[length++] = '.';
+  for (int i = 1; i < digitCount; ++i) form.text[length++] = digits[static_cast<std::size_t>(i)];
+  form.text[length++] = 'E';
+  form.text[length++] = exponent < 0 ? '-' : '+';
   const int magnitude = std::abs(exponent);
-  if (magnitude >= 100) form[length++] = static_cast<char>('0' + magnitude / 100);
-  form[length++] = static_cast<char>('0' + magnitude / 10 % 10);
-  form[length++] = static_cast<char>('0' + magnitude % 10);
-  const std::size_t fill =
-      static_cast<std::size_t>(std::max(width, 0)) > length ? static_cast<std::size_t>(width) - length : 0;
-  std::string text(fill, ' ');
-  text.append(form.data(), length);
+  if (magnitude >= 100) form.text[length++] = static_cast<char>('0' + magnitude / 100);
+  form.text[length++] = static_cast<char>('0' + magnitude / 10 % 10);
+  form.text[length++] = static_cast<char>('0' + magnitude % 10);
+  return form;
+}
+
+// The blanks that fill a text of `length` up to `width`.
+std::size_t fillFor(int width, std::size_t length) {
+  return static_cast<std::size_t>(std::max(width, 0)) > length ? static_cast<std::size_t>(width) - length : 0;
+}
+
+}  // namespace
+
+std::string formatReal(Real value, int width) {
+  const RealField form = exponentForm(value, width);
+  std::string text(fillFor(width, form.length), ' ');
+  text.append(form.view());
   return text;
+}
+
+RealField formatRealField(Real value, int width) {
+  const RealField form = exponentForm(value, std::min(width, kWidestRealField));
+  const std::size_t fill = fillFor(std::min(width, kWidestRealField), form.length);
+  RealField field;
+  std::fill_n(field.text.begin(), fill, ' ');
+  std::copy_n(form.text.begin(), form.length, field.text.begin() + static_cast<std::ptrdiff_t>(fill));
+  field.length = fill + form.length;
+  return field;
 }
 
 std::string formatInteger(int value) { return std::to_string(value); }

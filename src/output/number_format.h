@@ -2,7 +2,10 @@
 // charts, the JSON and CSV files and the messages.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "common/real.h"  // fixedText and exponentText, the forms analysis shares
 
@@ -14,6 +17,17 @@ namespace standwave {
 // (more only beyond the real type's range); blanks in front up to `width`.
 // The text is never shortened, so it is longer than a width below 8.
 std::string formatReal(Real value, int width);
+
+// formatReal's text for a `width` of at most kWidestRealField, held in the
+// record itself: the report and the plot file write hundreds of these on every
+// run, and a std::string of 17 characters or more would take the heap.
+inline constexpr int kWidestRealField = 24;
+struct RealField {
+  std::array<char, kWidestRealField + 8> text{};
+  std::size_t length = 0;
+  std::string_view view() const { return {text.data(), length}; }
+};
+RealField formatRealField(Real value, int width);
 
 // Decimal digits without fill, "-" in front of a negative value.
 std::string formatInteger(int value);

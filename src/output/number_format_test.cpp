@@ -49,7 +49,10 @@ TEST(FormatReal, Cases) {
       {0.996, 8, " 1.0E+00"},
       {1e300, 17, " 1.0000000000E+300"},  // beyond the real type: three digits
   };
-  for (const auto& c : cases) EXPECT_EQ(formatReal(c.value, c.width), c.text) << c.value << " width " << c.width;
+  for (const auto& c : cases) {
+    EXPECT_EQ(formatReal(c.value, c.width), c.text) << c.value << " width " << c.width;
+    EXPECT_EQ(formatRealField(c.value, c.width).view(), c.text) << c.value << " width " << c.width;
+  }
 }
 
 TEST(FormatReal, LengthForEveryWidth) {
@@ -57,6 +60,10 @@ TEST(FormatReal, LengthForEveryWidth) {
     EXPECT_EQ(formatReal(-3.75, width).size(), static_cast<std::size_t>(width)) << width;
     EXPECT_EQ(formatReal(3.75, width).size(), static_cast<std::size_t>(width)) << width;
   }
+  // The field form is the same text up to its widest width.
+  for (int width = 0; width <= kWidestRealField; ++width)
+    for (const double value : {-3.75, 1e300, -1e-300, 0.0})
+      EXPECT_EQ(formatRealField(value, width).view(), formatReal(value, width)) << value << " width " << width;
 }
 
 TEST(FormatInteger, Cases) {

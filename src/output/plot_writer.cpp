@@ -7,8 +7,8 @@ namespace standwave {
 
 void writePlotFile(TextSink& plot, const PeriodTable& table) {
   for (int i = 1; i <= table.periodCount; ++i) {
-    put(plot, formatReal(slot(table, i).kAlt, 18));
-    put(plot, formatReal(slot(table, i).aAlt, 20));
+    put(plot, formatRealField(slot(table, i).kAlt, 18).view());
+    put(plot, formatRealField(slot(table, i).aAlt, 20).view());
     put(plot, "\r\n");
   }
 }

@@ -18,7 +18,7 @@ void line(TextSink& report, std::initializer_list<std::string_view> items) {
 }
 
 void summaryLine(TextSink& report, std::string_view label, Real value, std::string_view unit) {
-  line(report, {label, formatReal(value, 17), unit});
+  line(report, {label, formatRealField(value, 17).view(), unit});
 }
 
 }  // namespace
@@ -33,14 +33,14 @@ void writeReport(TextSink& report, std::span<const char> nameField, const Measur
   line(report, {});
   for (int i = 1; i <= count; ++i) {
     const std::string index = formatInteger(i);
-    line(report, {"imax[", index, "]=", formatReal(slot(table, i).imax, 18), "imin[", index,
-                  "]=", formatReal(slot(table, i).imin, 18)});
+    line(report, {"imax[", index, "]=", formatRealField(slot(table, i).imax, 18).view(), "imin[", index,
+                  "]=", formatRealField(slot(table, i).imin, 18).view()});
   }
   line(report, {});
   for (int i = 1; i <= count; ++i) {
     const std::string index = formatInteger(i);
-    line(report, {"k[ ", index, " ]=", formatReal(slot(table, i).k, 18), " a[ ", index,
-                  " ]=", formatReal(slot(table, i).a, 18)});
+    line(report, {"k[ ", index, " ]=", formatRealField(slot(table, i).k, 18).view(), " a[ ", index,
+                  " ]=", formatRealField(slot(table, i).a, 18).view()});
   }
   line(report, {});
   summaryLine(report, "valoarea contrastului mediu k:", summary.meanK, "");
@@ -53,8 +53,8 @@ void writeReport(TextSink& report, std::span<const char> nameField, const Measur
   line(report, {});
   for (int i = 1; i <= count; ++i) {
     const std::string index = formatInteger(i);
-    line(report, {"k[ ", index, "]=", formatReal(slot(table, i).kAlt, 18), "a[", index,
-                  "]=", formatReal(slot(table, i).aAlt, 18), "db/cm"});
+    line(report, {"k[ ", index, "]=", formatRealField(slot(table, i).kAlt, 18).view(), "a[", index,
+                  "]=", formatRealField(slot(table, i).aAlt, 18).view(), "db/cm"});
   }
   line(report, {});
   summaryLine(report, "valoarea contrastului mediu k:", summary.meanKAlt, "");
