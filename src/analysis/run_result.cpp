@@ -159,7 +159,8 @@ void analyseRun(RunResult& result) {
   const int window = result.windowSuggested ? result.suggestion->window : settings.smoothWindow;
   if (window > 0) {
     result.smoothWindow = window;
-    if (window > 1) result.smoothWindowUsed = smoothReadings(result.measurement.series, window, result.smoothed);
+    if (window > 1)
+      result.smoothWindowUsed = smoothReadings(result.measurement.series, window, result.smoothed.emplace());
   }
   const SampleSeries& walked = walkedSeries(result);
   result.walk = walkStart(walked);

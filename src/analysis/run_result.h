@@ -68,9 +68,11 @@ struct RunResult {
   std::string reportName;       // the report as named at its prompt; empty before
   std::string plotName;         // the plot file as named at its prompt; empty before
   Measurement measurement;
-  int smoothWindow = 0;          // the window asked (--smooth, or suggested); 0 when none was
-  int smoothWindowUsed = 1;      // the window the filter used; 1 when the readings were not smoothed
-  SampleSeries smoothed;         // the readings the walk went over, when smoothWindowUsed > 1
+  int smoothWindow = 0;      // the window asked (--smooth, or suggested); 0 when none was
+  int smoothWindowUsed = 1;  // the window the filter used; 1 when the readings were not smoothed
+  // The readings the walk went over, when smoothWindowUsed > 1; held only
+  // then, so that a run that does not smooth never touches its 6 KB.
+  std::optional<SampleSeries> smoothed;
   bool suggested = false;        // the distance was the suggestion's (--distance auto)
   bool windowSuggested = false;  // and so was the window (no --smooth given)
   WalkStart walk;                // where the walk started on the readings it went over
@@ -91,7 +93,7 @@ struct RunResult {
 
 // The readings the walk went over: the smoothed ones when they were smoothed.
 inline const SampleSeries& walkedSeries(const RunResult& result) {
-  return result.smoothWindowUsed > 1 ? result.smoothed : result.measurement.series;
+  return result.smoothWindowUsed > 1 ? *result.smoothed : result.measurement.series;
 }
 
 // The suggested distance and window for the readings, computed the first
