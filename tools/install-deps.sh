@@ -3,9 +3,11 @@
 # missing; does nothing when all are there. The purpose is a workflow preset's
 # name (cmake --workflow --preset NAME), or run or ci:
 #   tools/install-deps.sh run|default  the program alone: CMake, Ninja, g++, libedit (its
-#                                  static archives and theirs), nlohmann-json, Eigen, Boost.Math
+#                                  static archives and theirs), nlohmann-json, Eigen, Boost.Math,
+#                                  gettext (msgfmt compiles the catalogs of po/)
 #   tools/install-deps.sh test     and GoogleTest, the number-form library, the
-#                                  benchmark library, and the tools of the device tests
+#                                  benchmark library, the tools of the device tests, and
+#                                  the locales with ro_RO.UTF-8 generated (the language tests)
 #   tools/install-deps.sh sanitize the test set and clang with its sanitizer runtime
 #   tools/install-deps.sh coverage the test set and gcovr
 #   tools/install-deps.sh package  the program's set, dpkg-dev and file (the .deb's
@@ -21,19 +23,21 @@
 set -eu
 
 # Eigen (the fit's solver and linear algebra) and Boost.Math (Student's t), header-only.
+# gettext: msgfmt compiles the catalogs of po/, xgettext checks them against the sources.
 run="cmake ninja-build g++ libedit-dev libncurses-dev libbsd-dev libmd-dev nlohmann-json3-dev libeigen3-dev
-  libboost-math-dev"
+  libboost-math-dev gettext"
 # mkfs.ext4 and chattr (e2fsprogs), mount and losetup (mount) for the device tests;
 # Python's jsonschema and gnumeric's ssconvert read back the JSON and CSV files;
-# libxml2-dev: the tests read the charts with libxml2; groff-base reads the Romanian manual page.
+# libxml2-dev: the tests read the charts with libxml2; groff-base reads the Romanian manual page;
+# locales: the language tests run the program under LANG=ro_RO.UTF-8, generated below.
 test="$run libgtest-dev libdouble-conversion-dev libbenchmark-dev libxml2-dev e2fsprogs mount python3-jsonschema
-  gnumeric groff-base"
+  gnumeric groff-base locales"
 web="$run emscripten nodejs chromium python3"
 # Debian's npm, unless the Node.js installed brings its own (and then conflicts with it).
 command -v npm >/dev/null 2>&1 || web="$web npm"
 # googletest: the sources, built with the cross compiler; objdump checks the imports.
 windows="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
-  nlohmann-json3-dev libeigen3-dev libboost-math-dev"
+  nlohmann-json3-dev libeigen3-dev libboost-math-dev gettext"
 # The Windows tests run the program under wine, after the test build.
 windows_test="$test $windows wine wine64"
 sanitize="$test clang libclang-rt-14-dev"
@@ -73,6 +77,19 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
   exit 0
 fi
 
+as_root=""
+[ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null 2>&1 && as_root=sudo
+
+# The Romanian locale the language tests run under, generated where the
+# locales are installed and it is missing.
+romanian_locale() {
+  case " $wanted " in *" locales "*) ;; *) return 0 ;; esac
+  locale -a 2>/dev/null | grep -qix 'ro_RO.utf8' && return 0
+  command -v localedef >/dev/null 2>&1 || return 0
+  echo "install-deps: generating the ro_RO.UTF-8 locale"
+  $as_root localedef -i ro_RO -f UTF-8 ro_RO.UTF-8
+}
+
 missing=""
 for package in $wanted; do
   # Node.js from other sources brings its own npm, and refuses Debian's beside it.
@@ -80,13 +97,13 @@ for package in $wanted; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
   [ "$status" = installed ] || missing="$missing $package"
 done
-[ -z "$missing" ] && exit 0
+if [ -z "$missing" ]; then
+  romanian_locale
+  exit 0
+fi
 
-as_root=""
 if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then
-    as_root=sudo
-  else
+  if [ -z "$as_root" ]; then
     echo "install-deps: these Debian packages are missing:$missing" >&2
     echo "install-deps: as root, run: apt-get install$missing" >&2
     exit 1
@@ -95,3 +112,4 @@ fi
 echo "install-deps: installing$missing"
 $as_root apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $missing >/dev/null
+romanian_locale

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "analysis/distance_suggestion.h"
 #include "analysis/recording_checks.h"
@@ -20,17 +21,11 @@ constexpr std::size_t kNamedAtMost = 8;
 
 // "1", "1 and 2", "1, 2 and 3" of the first `items` (at most kNamedAtMost)
 // of `total`; past them, "and N more".
-std::string listed(const std::vector<std::string>& items, std::size_t total) {
-  std::string text;
-  std::size_t named = 0;
-  for (const std::string& item : items) {
-    ++named;
-    if (named > 1) text += named == total ? " and " : ", ";
-    text += item;
-  }
-  if (named < total) text += " and " + std::to_string(total - named) + " more";
-  return text;
-}
+MessageValue listed(std::vector<std::string> items, std::size_t total) { return listValue(std::move(items), total); }
+
+MessageValue number(long long value) { return textValue(std::to_string(value)); }
+
+unsigned long countOf(long long value) { return value > 0 ? static_cast<unsigned long>(value) : 0; }
 
 std::string span(int from, int to) {
   return from < to ? std::to_string(from) + "-" + std::to_string(to) : std::to_string(to) + "-" + std::to_string(from);
@@ -54,15 +49,22 @@ std::string shortest(Real value) {
   for (int i = 1; i <= facts.table.periodCount; ++i)
     if (slot(facts.table, i).k >= referenceReflection(facts.rule) && total++ < kNamedAtMost)
       periods.push_back(std::to_string(i));
-  const bool one = total == 1;
-  // Below a length of 0 the sign turns over; the length's own finding says so.
-  const char* const consequence = facts.guideLengthCm > 0.0 ? "so an attenuation of 0 or less "
-                                                            : "beyond the reflection that the attenuation assumes ";
   const std::string load = facts.rule.loadReflection > 0.0 ? shortest(facts.rule.loadReflection) : "0.284";
-  findings.push_back({"contrast-above-reflection", std::string(one ? "period " : "periods ") + listed(periods, total) +
-                                                       (one ? " has" : " have") + " a contrast k of " + load +
-                                                       " or more, " + consequence + "(a = (4.34 / L)(ln " + load +
-                                                       " - ln k))"});
+  std::vector<MessageValue> values{listed(std::move(periods), total), textValue(load)};
+  // Below a length of 0 the sign turns over; the length's own finding says so.
+  Message message =
+      facts.guideLengthCm > 0.0
+          ? pluralMessage("period %1$s has a contrast k of %2$s or more, so an attenuation of 0 or less "
+                          "(a = (4.34 / L)(ln %2$s - ln k))",
+                          "periods %1$s have a contrast k of %2$s or more, so an attenuation of 0 or less "
+                          "(a = (4.34 / L)(ln %2$s - ln k))",
+                          total, std::move(values))
+          : pluralMessage("period %1$s has a contrast k of %2$s or more, beyond the reflection that the "
+                          "attenuation assumes (a = (4.34 / L)(ln %2$s - ln k))",
+                          "periods %1$s have a contrast k of %2$s or more, beyond the reflection that the "
+                          "attenuation assumes (a = (4.34 / L)(ln %2$s - ln k))",
+                          total, std::move(values));
+  findings.push_back(makeFinding("contrast-above-reflection", std::move(message)));
 }
 
 void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
@@ -86,34 +88,38 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
     if (places.size() < kNamedAtMost) places.push_back(span(candidate.maxAt, candidate.minAt));
   }
   if (count == 0) return;
-  const std::string where =
-      std::string(", at sample") + (count == 1 ? " " : "s ") + listed(places, static_cast<std::size_t>(count));
-  const std::string dropped = std::to_string(count) + (count == 1 ? " candidate was" : " candidates were");
+  const auto total = static_cast<std::size_t>(count);
   if (!nonpositive) {
-    findings.push_back({"rejected-candidates", dropped + " dropped for a contrast outside (0, 1)" + where});
+    findings.push_back(makeFinding(
+        "rejected-candidates",
+        pluralMessage("%1$s candidate was dropped for a contrast outside (0, 1), at sample %2$s", "%1$s candidates were dropped for a contrast outside (0, 1), at samples %2$s", total, {number(count), listed(std::move(places), total)})));
     return;
   }
-  findings.push_back({"rejected-nonpositive-extremes",
-                      dropped +
-                          " dropped for a maximum or minimum of 0 or less, which has no root under the "
-                          "detector's law N = " +
-                          shortest(facts.rule.law) + where});
+  findings.push_back(makeFinding(
+      "rejected-nonpositive-extremes",
+      pluralMessage("%1$s candidate was dropped for a maximum or minimum of 0 or less, which has no root under the "
+              "detector's law N = %2$s, at sample %3$s", "%1$s candidates were dropped for a maximum or minimum of 0 or less, which has no root under the "
+              "detector's law N = %2$s, at samples %3$s", total, {number(count), textValue(shortest(facts.rule.law)), listed(std::move(places), total)})));
 }
 
 [[gnu::cold]] void describeFewPeriods(int count, std::vector<Finding>& findings) {
-  findings.push_back({"few-periods", "only " + std::to_string(count) + (count == 1 ? " period" : " periods") +
-                                         ": the alternative contrasts need three, so they are equal to k"});
+  findings.push_back(
+      makeFinding("few-periods", pluralMessage("only %1$s period: the alternative contrasts need three, so they are equal to k", "only %1$s periods: the alternative contrasts need three, so they are equal to k", countOf(count), {number(count)})));
 }
 
 [[gnu::cold]] void describeAbandoned(std::vector<Finding>& findings) {
-  findings.push_back({"alternative-abandoned",
-                      "an alternative contrast fell outside (0, 1), so the alternative series is abandoned and "
-                      "equal to k"});
+  findings.push_back(makeFinding("alternative-abandoned",
+                                 {marked("an alternative contrast fell outside (0, 1), so the alternative series is "
+                                         "abandoned and equal to k"),
+                                  nullptr,
+                                  0,
+                                  {}}));
 }
 
 [[gnu::cold]] void describeLength(std::vector<Finding>& findings) {
-  findings.push_back(
-      {"length-not-positive", "the guide length is 0 or less, so every attenuation has its sign reversed"});
+  findings.push_back(makeFinding(
+      "length-not-positive",
+      {marked("the guide length is 0 or less, so every attenuation has its sign reversed"), nullptr, 0, {}}));
 }
 
 // Whether the run cut with the distance and window the readings suggest, so
@@ -128,49 +134,67 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
   // A mean that nearly cancels can leave a spread beyond the integers' reach.
   const Real share = std::fabs(facts.summary.devA) * 100.0;
   const std::string percent = share < 1e15 ? std::to_string(std::llround(share)) : exponentText(share, 2);
-  findings.push_back({"large-spread",
-                      "the periods' attenuations spread by " + percent + " % of their mean" +
-                          (suggestionInUse(facts) ? ", with the suggested distance and window: the readings themselves "
-                                                    "vary too much for the period method (noise, drift or a contrast "
-                                                    "near the reflection's); a wider --smooth window steadies the "
-                                                    "extremes"
-                                                  : ": check the extremum distance (standwave --suggest)")});
+  findings.push_back(makeFinding(
+      "large-spread",
+      {suggestionInUse(facts)
+           ? marked("the periods' attenuations spread by %1$s %% of their mean, with the suggested distance and "
+                    "window: the readings themselves vary too much for the period method (noise, drift or a "
+                    "contrast near the reflection's); a wider --smooth window steadies the extremes")
+           : marked("the periods' attenuations spread by %1$s %% of their mean: check the extremum distance "
+                    "(standwave --suggest)"),
+       nullptr,
+       0,
+       {textValue(percent)}}));
 }
 
 [[gnu::cold]] void describeCoarse(int perPeriod, std::vector<Finding>& findings) {
-  findings.push_back({"coarse-sampling", "a period spans " + std::to_string(perPeriod) +
-                                             " samples on average, too few to catch its true maximum and minimum"});
+  findings.push_back(makeFinding(
+      "coarse-sampling",
+      pluralMessage("a period spans %1$s samples on average, too few to catch its true maximum and minimum", "a period spans %1$s samples on average, too few to catch its true maximum and minimum", countOf(perPeriod), {number(perPeriod)})));
 }
 
 [[gnu::cold]] void describeUneven(const RunFacts& facts, int least, int most, std::vector<Finding>& findings) {
-  findings.push_back(
-      {"uneven-periods", "successive minima lie " + std::to_string(least) + " to " + std::to_string(most) +
-                             " samples apart, so the cut skipped or split cycles of the pattern" +
-                             (suggestionInUse(facts) ? ", even with the suggested distance and window: try a wider "
-                                                       "--smooth window"
-                                                     : ": check the extremum distance (standwave --suggest)")});
+  std::vector<MessageValue> values{number(least), number(most)};
+  findings.push_back(makeFinding(
+      "uneven-periods",
+      suggestionInUse(facts)
+          ? pluralMessage("successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
+                          "the pattern, even with the suggested distance and window: try a wider --smooth window",
+                          "successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
+                          "the pattern, even with the suggested distance and window: try a wider --smooth window",
+                          countOf(most), std::move(values))
+          : pluralMessage("successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
+                          "the pattern: check the extremum distance (standwave --suggest)",
+                          "successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
+                          "the pattern: check the extremum distance (standwave --suggest)",
+                          countOf(most), std::move(values))));
 }
 
 [[gnu::cold]] void describeNonpositive(int count, int first, std::vector<Finding>& findings) {
-  findings.push_back({"nonpositive-readings", std::to_string(count) + (count == 1 ? " reading is" : " readings are") +
-                                                  " 0 or negative (the first at sample " + std::to_string(first) +
-                                                  "), though a detector's readings of a standing wave are all "
-                                                  "positive"});
+  findings.push_back(makeFinding(
+      "nonpositive-readings",
+      pluralMessage("%1$s reading is 0 or negative (the first at sample %2$s), though a detector's readings of a "
+              "standing wave are all positive", "%1$s readings are 0 or negative (the first at sample %2$s), though a detector's readings of a "
+              "standing wave are all positive", countOf(count), {number(count), number(first)})));
 }
 
 [[gnu::cold]] void describeTrailingZero(int n, std::vector<Finding>& findings) {
-  findings.push_back({"trailing-zero", "the last reading (sample " + std::to_string(n) +
-                                           ") is 0 and the one before is not: check that the file does not end "
-                                           "with a 0 that was no measurement"});
+  findings.push_back(makeFinding("trailing-zero",
+                                 {marked("the last reading (sample %1$s) is 0 and the one before is not: check that "
+                                         "the file does not end with a 0 that was no measurement"),
+                                  nullptr,
+                                  0,
+                                  {number(n)}}));
 }
 
 [[gnu::cold]] void describeSecondNumber(int lines, int first, std::vector<Finding>& findings) {
-  findings.push_back(
-      {"second-number", std::to_string(lines) + (lines == 1 ? " line of readings holds" : " lines of readings hold") +
-                            " a second number (the first at sample " + std::to_string(first) +
-                            "), which is not read: only a line's first number is the reading; for a table of "
-                            "positions and readings, 'standwave convert --column 2' makes a measurement file of the "
-                            "readings"});
+  findings.push_back(makeFinding(
+      "second-number",
+      pluralMessage("%1$s line of readings holds a second number (the first at sample %2$s), which is not read: only a "
+              "line's first number is the reading; for a table of positions and readings, 'standwave convert "
+              "--column 2' makes a measurement file of the readings", "%1$s lines of readings hold a second number (the first at sample %2$s), which is not read: only a "
+              "line's first number is the reading; for a table of positions and readings, 'standwave convert "
+              "--column 2' makes a measurement file of the readings", countOf(lines), {number(lines), number(first)})));
 }
 
 void alternative(const RunFacts& facts, std::vector<Finding>& findings) {
@@ -225,6 +249,11 @@ void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
 
 }  // namespace
 
+Finding makeFinding(const char* code, Message message) {
+  std::string text = renderMessage(message, english());
+  return {code, std::move(text), std::move(message)};
+}
+
 Real periodResolution(Real meanA, Real reflection, Real beta, Real guideLengthCm) {
   // The field |1 + G e^(j theta)| read half a step (theta off by beta) from its maximum and its minimum.
   const Real offset = 2.0 * reflection * (1.0 - std::cos(beta));
@@ -237,7 +266,11 @@ Real periodResolution(Real meanA, Real reflection, Real beta, Real guideLengthCm
 
 [[gnu::cold]] std::vector<Finding> reviewFit(const PatternFit& fit, const SeriesSummary& summary,
                                              const MeanUncertainty& periods, Real guideLengthCm) {
-  if (!fit.converged) return {{"fit-failed", "the fit of the whole pattern gave no result: " + fit.reason}};
+  if (!fit.converged)
+    return {makeFinding("fit-failed", {marked("the fit of the whole pattern gave no result: %1$s"),
+                                       nullptr,
+                                       0,
+                                       {phraseValue(fit.reason)}})};
   const Real beta = 2.0 * 3.14159265358979311600 / fit.guideWavelengthSamples.value;
   const Real resolution = periodResolution(summary.meanA, fit.reflection.value, beta, guideLengthCm);
   const Real fitU = fit.attenuation.standardUncertainty;
@@ -245,10 +278,14 @@ Real periodResolution(Real meanA, Real reflection, Real beta, Real guideLengthCm
   const Real allowed = 2.0 * std::sqrt(fitU * fitU + periodsU * periodsU) + resolution;
   if (!(std::fabs(summary.meanA - fit.attenuation.value) > allowed)) return {};
   const auto shown = [](Real value) { return printedSignificant(value, 5); };
-  return {{"methods-disagree", "the periods' attenuation " + shown(summary.meanA) + " dB/cm and the fit's " +
-                                   shown(fit.attenuation.value) +
-                                   " dB/cm differ beyond their uncertainties and the periods' resolution (" +
-                                   shown(resolution) + "): noisy extremes, or a wrong law or load"}};
+  return {makeFinding("methods-disagree",
+                      {marked("the periods' attenuation %1$s dB/cm and the fit's %2$s dB/cm differ beyond their "
+                              "uncertainties and the periods' resolution (%3$s): noisy extremes, or a wrong law or "
+                              "load"),
+                       nullptr,
+                       0,
+                       {textValue(shown(summary.meanA)), textValue(shown(fit.attenuation.value)),
+                        textValue(shown(resolution))}})};
 }
 
 std::vector<Finding> reviewRun(const RunFacts& facts) {

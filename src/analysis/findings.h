@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/contrast.h"
@@ -10,15 +11,26 @@
 #include "analysis/period_table.h"
 #include "analysis/uncertainty.h"
 #include "common/measurement.h"
+#include "common/message.h"
 
 namespace standwave {
 
 // One finding. The code never changes once given (kebab-case, for scripts and
-// machine-readable outputs); the text is the sentence a person is shown.
+// machine-readable outputs); the text is the sentence in English, as the files
+// hold it; the message is the same sentence for the catalog, which standard
+// error shows in the user's language (empty: the text is shown).
 struct Finding {
+  Finding() = default;
+  Finding(std::string findingCode, std::string findingText, Message findingMessage = {})
+      : code(std::move(findingCode)), text(std::move(findingText)), message(std::move(findingMessage)) {}
+
   std::string code;
   std::string text;
+  Message message;
 };
+
+// The finding `code` of `message`, its text the message in English.
+Finding makeFinding(const char* code, Message message);
 
 // What a finding is judged from: what the run computed.
 struct RunFacts {

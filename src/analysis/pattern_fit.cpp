@@ -11,6 +11,7 @@
 
 #include "analysis/portable_math.h"
 #include "analysis/uncertainty.h"
+#include "common/message.h"
 
 namespace standwave {
 
@@ -244,21 +245,21 @@ PatternFit fitPattern(const FitInput& input) {
   const int n = input.series.n;
   fit.readings = n;
   fit.degreesOfFreedom = n - kParameters;
-  if (n < 10) return failed(fit, "fewer than 10 readings");
-  if (!(input.startPeriod >= 2.0)) return failed(fit, "the readings show no period to start from");
+  if (n < 10) return failed(fit, marked("fewer than 10 readings"));
+  if (!(input.startPeriod >= 2.0)) return failed(fit, marked("the readings show no period to start from"));
   Parameters x;
-  if (!startValues(input, x)) return failed(fit, "the readings show no pattern to start from");
+  if (!startValues(input, x)) return failed(fit, marked("the readings show no pattern to start from"));
 
   // J'J and the residuals at the solution.
   Sums final;
-  if (!minimize(input.series, input.law, x, fit.iterations, final)) return failed(fit, "the solver did not converge");
+  if (!minimize(input.series, input.law, x, fit.iterations, final)) return failed(fit, marked("the solver did not converge"));
   const Real rss = final.rss;
   const Square& normal = final.normal;
   // Whether the readings determine every parameter, judged on J'J scaled to a
   // unit diagonal (the correlations), so that the readings' unit does not matter.
   // A parameter the readings do not move at all has a diagonal of 0; each
   // diagonal's root is taken alone, as their product can underflow to 0.
-  const char* const undetermined = "the readings do not determine the pattern's parameters";
+  const char* const undetermined = marked("the readings do not determine the pattern's parameters");
   for (int r = 0; r < kParameters; ++r)
     if (!(normal(r, r) > 0.0)) return failed(fit, undetermined);
   Square correlation;
@@ -283,14 +284,14 @@ PatternFit fitPattern(const FitInput& input) {
   const Real beta = x[3];
   const Real loss = x[4];
   const Real g = std::sqrt(p * p + q * q);
-  if (!(c > 0.0)) return failed(fit, "the fitted level is not above 0");
-  if (!(g > 0.0 && g < 1.0)) return failed(fit, "the fitted reflection is not inside (0, 1)");
-  if (!(beta > 0.0 && beta < kPi / 2.0)) return failed(fit, "the fitted guide wavelength is below 4 samples");
+  if (!(c > 0.0)) return failed(fit, marked("the fitted level is not above 0"));
+  if (!(g > 0.0 && g < 1.0)) return failed(fit, marked("the fitted reflection is not inside (0, 1)"));
+  if (!(beta > 0.0 && beta < kPi / 2.0)) return failed(fit, marked("the fitted guide wavelength is below 4 samples"));
   fit.residualRms = std::sqrt(variance);
   const Real ripple = c * (power((1.0 + g) * (1.0 + g), input.law) - power((1.0 - g) * (1.0 - g), input.law)) / 2.0;
-  if (!(ripple > 0.0)) return failed(fit, "the fitted pattern has no ripple");
+  if (!(ripple > 0.0)) return failed(fit, marked("the fitted pattern has no ripple"));
   fit.noiseToRipple = fit.residualRms / ripple;
-  if (!(fit.noiseToRipple < 1.0)) return failed(fit, "the residuals are as large as the ripple");
+  if (!(fit.noiseToRipple < 1.0)) return failed(fit, marked("the residuals are as large as the ripple"));
 
   const Real t = studentQuantile975(static_cast<Real>(fit.degreesOfFreedom));
   const auto gradient = [](Real dc, Real dp, Real dq, Real db, Real ds) {
@@ -327,7 +328,7 @@ PatternFit fitPattern(const FitInput& input) {
 
   // The attenuation and its budget.
   const Real length = input.guideLengthCm;
-  if (length == 0.0) return failed(fit, "the guide length is 0");
+  if (length == 0.0) return failed(fit, marked("the guide length is 0"));
   const Real loadG = input.loadReflection;
   const Real a = kDbFactor / length * (portable::log(loadG) - portable::log(g));
   const Real sensitivities[3] = {-kDbFactor / (length * g), -a / length, kDbFactor / (length * loadG)};
@@ -365,7 +366,7 @@ PatternFit fitPattern(const FitInput& input) {
   for (const BudgetRow& row : fit.budget)
     allFinite = allFinite && std::isfinite(row.standardUncertainty) && std::isfinite(row.sensitivity) &&
                 std::isfinite(row.contribution);
-  if (!allFinite) return failed(fit, "the fit's numbers are beyond the real range");
+  if (!allFinite) return failed(fit, marked("the fit's numbers are beyond the real range"));
   fit.converged = true;
   return fit;
 }

@@ -42,11 +42,23 @@ struct Extremes {
 };
 
 [[gnu::cold]] void describeClipped(bool top, Real level, int count, std::vector<Finding>& findings) {
-  findings.push_back(
-      {"clipped", std::to_string(count) + " readings stand at the " + (top ? "highest" : "lowest") + " value, " +
-                      printedSignificant(level, 6) + (top ? " (flat tops)" : " (flat bottoms)") +
-                      ": the detector saturated or the recording was cut at a " +
-                      (top ? "ceiling, so the maxima" : "floor, so the minima") + " are not the pattern's"});
+  const auto readings = count > 0 ? static_cast<unsigned long>(count) : 0UL;
+  std::vector<MessageValue> values{textValue(std::to_string(count)), textValue(printedSignificant(level, 6))};
+  findings.push_back(makeFinding(
+      "clipped", top ? pluralMessage("%1$s readings stand at the highest value, %2$s (flat tops): the detector "
+                                     "saturated or the recording was cut at a ceiling, so the maxima are not the "
+                                     "pattern's",
+                                     "%1$s readings stand at the highest value, %2$s (flat tops): the detector "
+                                     "saturated or the recording was cut at a ceiling, so the maxima are not the "
+                                     "pattern's",
+                                     readings, std::move(values))
+                     : pluralMessage("%1$s readings stand at the lowest value, %2$s (flat bottoms): the detector "
+                                     "saturated or the recording was cut at a floor, so the minima are not the "
+                                     "pattern's",
+                                     "%1$s readings stand at the lowest value, %2$s (flat bottoms): the detector "
+                                     "saturated or the recording was cut at a floor, so the minima are not the "
+                                     "pattern's",
+                                     readings, std::move(values))));
 }
 
 // Whether more than half of the periods share one maximum (or minimum): a
@@ -150,14 +162,21 @@ Trend trendOf(const Cycles& positions, const Cycles& values, int count) {
 
 [[gnu::cold]] void describeDrift(bool gain, Real levelChange, Real rippleChange, std::vector<Finding>& findings) {
   if (gain) {
-    findings.push_back({"gain-drift", "the readings' level changes by " + percent(levelChange) +
-                                          " % along the record and their ripple with it (by " + percent(rippleChange) +
-                                          " %): the detector's gain drifted, so early and late periods differ"});
+    findings.push_back(makeFinding("gain-drift",
+                                   {marked("the readings' level changes by %1$s %% along the record and their ripple "
+                                           "with it (by %2$s %%): the detector's gain drifted, so early and late "
+                                           "periods differ"),
+                                    nullptr,
+                                    0,
+                                    {textValue(percent(levelChange)), textValue(percent(rippleChange))}}));
   } else {
-    findings.push_back({"offset-drift", "the readings' mean level changes by " + percent(levelChange) +
-                                            " % along the record while their ripple does not (" +
-                                            percent(rippleChange) +
-                                            " %): the detector's zero drifted, which biases every contrast"});
+    findings.push_back(makeFinding("offset-drift",
+                                   {marked("the readings' mean level changes by %1$s %% along the record while their "
+                                           "ripple does not (%2$s %%): the detector's zero drifted, which biases "
+                                           "every contrast"),
+                                    nullptr,
+                                    0,
+                                    {textValue(percent(levelChange)), textValue(percent(rippleChange))}}));
   }
 }
 
@@ -247,11 +266,15 @@ Real reflectionFor(Real contrast, Real law) {
 }
 
 [[gnu::cold]] void describeLaw(Real other, std::vector<Finding>& findings) {
-  findings.push_back(
-      {"detector-law", other == 2.0 ? "the pattern's shape fits a square-law detector better than the linear one the "
-                                      "run assumes (its minima are no sharper than its maxima): try --detector square"
-                                    : "the pattern's shape fits a linear detector better than the law the run assumes "
-                                      "(its minima are sharper than its maxima): try --detector linear"});
+  findings.push_back(makeFinding(
+      "detector-law",
+      {other == 2.0 ? marked("the pattern's shape fits a square-law detector better than the linear one the run "
+                             "assumes (its minima are no sharper than its maxima): try --detector square")
+                    : marked("the pattern's shape fits a linear detector better than the law the run assumes (its "
+                             "minima are sharper than its maxima): try --detector linear"),
+       nullptr,
+       0,
+       {}}));
 }
 
 void detectorLaw(const RecordingFacts& facts, const Extremes& extremes, Real period, Real noise,
@@ -318,19 +341,26 @@ void detectorLaw(const RecordingFacts& facts, const Extremes& extremes, Real per
 }
 
 [[gnu::cold]] void describeNoisy(Real share, int window, std::vector<Finding>& findings) {
-  findings.push_back({"noisy", "the readings' noise is about " + percent(share) +
-                                   " % of the pattern's ripple, so the walk's extremes are the noise's, not the "
-                                   "pattern's: try --smooth " +
-                                   std::to_string(window) + " (or --distance auto)"});
+  findings.push_back(makeFinding("noisy",
+                                 {marked("the readings' noise is about %1$s %% of the pattern's ripple, so the walk's "
+                                         "extremes are the noise's, not the pattern's: try --smooth %2$s (or "
+                                         "--distance auto)"),
+                                  nullptr,
+                                  0,
+                                  {textValue(percent(share)), textValue(std::to_string(window))}}));
 }
 
 [[gnu::cold]] Finding lawFitFinding(Real other) {
-  return {"detector-law", other == 2.0 ? "the fit of the whole pattern is significantly better with a square-law "
-                                         "detector than with the linear one the run assumes (an F test of the two "
-                                         "laws at 1 %): try --detector square"
-                                       : "the fit of the whole pattern is significantly better with a linear "
-                                         "detector than with the law the run assumes (an F test of the two laws at "
-                                         "1 %): try --detector linear"};
+  return makeFinding("detector-law",
+                     {other == 2.0 ? marked("the fit of the whole pattern is significantly better with a square-law "
+                                            "detector than with the linear one the run assumes (an F test of the two "
+                                            "laws at 1 %%): try --detector square")
+                                   : marked("the fit of the whole pattern is significantly better with a linear "
+                                            "detector than with the law the run assumes (an F test of the two laws "
+                                            "at 1 %%): try --detector linear"),
+                      nullptr,
+                      0,
+                      {}});
 }
 
 }  // namespace

@@ -111,11 +111,14 @@ namespace {
   if (!result.pattern.known && guess > 0.0)
     result.pattern = patternMinimum(result.measurement.series, options.stepMm, guess, options.rule.law);
   if (!result.pattern.known) {
-    result.findings.push_back(
-        {"impedance-not-read", guess > 0.0 ? "the load's impedance could not be read: the readings do not fit a "
-                                             "standing wave near the guide wavelength they show"
-                                           : "the load's impedance could not be read: it needs a guide wavelength, "
-                                             "and the readings show none"});
+    result.findings.push_back(makeFinding(
+        "impedance-not-read", {guess > 0.0 ? marked("the load's impedance could not be read: the readings do not fit "
+                                                    "a standing wave near the guide wavelength they show")
+                                           : marked("the load's impedance could not be read: it needs a guide "
+                                                    "wavelength, and the readings show none"),
+                               nullptr,
+                               0,
+                               {}}));
     return;
   }
   ImpedanceSettings settings = options.impedance;
@@ -137,9 +140,12 @@ namespace {
     return std::isfinite(figure->value) && std::isfinite(figure->low) && std::isfinite(figure->high);
   });
   if (!finite || !(load.reflection.value < 1.0)) {
-    result.findings.push_back(
-        {"impedance-not-read",
-         "the load's impedance could not be read: its reflection comes to 1 or more at the load"});
+    result.findings.push_back(makeFinding(
+        "impedance-not-read",
+        {marked("the load's impedance could not be read: its reflection comes to 1 or more at the load"),
+         nullptr,
+         0,
+         {}}));
     return;
   }
   result.impedance = load;

@@ -48,26 +48,47 @@ std::string given(Real value) {
 }
 
 [[gnu::cold]] void describeMismatch(const TheoryComparison& c, std::vector<Finding>& findings) {
-  std::string text = "the measured guide wavelength " + significant(c.measured.valueMm, 5) +
-                     " mm differs from the TE10 " + significant(c.guideWavelengthMm, 5) + " mm by " +
-                     significant(c.differencePercent, 2) + " %";
-  if (c.differenceUncertainties != 0.0)
-    text += " (" + significant(std::fabs(c.differenceUncertainties), 2) + " standard uncertainties)";
-  text += "; the readings imply " + significant(c.impliedFrequencyGHz, 5) +
-          " GHz: check the step, the frequency and the guide";
-  findings.push_back({"wavelength-mismatch", text});
+  std::vector<MessageValue> values{textValue(significant(c.measured.valueMm, 5)),
+                                   textValue(significant(c.guideWavelengthMm, 5)),
+                                   textValue(significant(c.differencePercent, 2)),
+                                   textValue(significant(c.impliedFrequencyGHz, 5))};
+  if (c.differenceUncertainties == 0.0) {
+    findings.push_back(makeFinding("wavelength-mismatch",
+                                   {marked("the measured guide wavelength %1$s mm differs from the TE10 %2$s mm by "
+                                           "%3$s %%; the readings imply %4$s GHz: check the step, the frequency and "
+                                           "the guide"),
+                                    nullptr,
+                                    0,
+                                    std::move(values)}));
+    return;
+  }
+  values.push_back(textValue(significant(std::fabs(c.differenceUncertainties), 2)));
+  findings.push_back(makeFinding("wavelength-mismatch",
+                                 {marked("the measured guide wavelength %1$s mm differs from the TE10 %2$s mm by %3$s "
+                                         "%% (%5$s standard uncertainties); the readings imply %4$s GHz: check the "
+                                         "step, the frequency and the guide"),
+                                  nullptr,
+                                  0,
+                                  std::move(values)}));
 }
 
 [[gnu::cold]] void describeAboveWalls(const TheoryComparison& c, std::vector<Finding>& findings) {
-  const std::string walls = c.settings.wallName.empty() ? std::string("walls of the conductivity given")
-                                                        : std::string(c.settings.wallName) + " walls";
-  findings.push_back(
-      {"attenuation-above-walls",
-       "the measured attenuation " + significant(c.measuredAttenuationDbPerCm, 4) + " dB/cm is " +
-           significant(c.attenuationOverWallLoss, 2) + " times the " + significant(c.wallAttenuationDbPerCm, 3) +
-           " dB/cm that " + walls + " lose at " + given(c.settings.frequencyGHz) +
-           " GHz: the test guide holds a lossy insert, a poor joint or a film, or its length, walls or frequency "
-           "are not those given"});
+  std::vector<MessageValue> values{
+      textValue(significant(c.measuredAttenuationDbPerCm, 4)), textValue(significant(c.attenuationOverWallLoss, 2)),
+      textValue(significant(c.wallAttenuationDbPerCm, 3)), textValue(given(c.settings.frequencyGHz)),
+      textValue(std::string(c.settings.wallName))};
+  findings.push_back(makeFinding(
+      "attenuation-above-walls",
+      {c.settings.wallName.empty()
+           ? marked("the measured attenuation %1$s dB/cm is %2$s times the %3$s dB/cm that walls of the "
+                    "conductivity given lose at %4$s GHz: the test guide holds a lossy insert, a poor joint or a "
+                    "film, or its length, walls or frequency are not those given")
+           : marked("the measured attenuation %1$s dB/cm is %2$s times the %3$s dB/cm that %5$s walls lose at %4$s "
+                    "GHz: the test guide holds a lossy insert, a poor joint or a film, or its length, walls or "
+                    "frequency are not those given"),
+       nullptr,
+       0,
+       std::move(values)}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "input/number_text.h"
 #include "input/text_rules.h"
 #include "output/summary_writer.h"
+#include "platform/language.h"
 #include "platform/platform.h"
 
 namespace standwave {

@@ -5,13 +5,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
+#include <span>
 
 #include "common/file_system.h"
+#include "common/message.h"
 #include "common/sites.h"
 #include "common/utf8_text.h"
 #include "input/number_text.h"
 #include "input/text_rules.h"
+#include "platform/language.h"
 
 namespace standwave {
 
@@ -22,50 +26,102 @@ namespace {
 const char* systemErrorText(int error) {
   switch (error) {
     case ENOENT:
-      return "No such file or directory";
+      return marked("No such file or directory");
     case EACCES:
-      return "Permission denied";
+      return marked("Permission denied");
     case EPERM:
-      return "Operation not permitted";
+      return marked("Operation not permitted");
     case EISDIR:
-      return "Is a directory";
+      return marked("Is a directory");
     case ENOTDIR:
-      return "Not a directory";
+      return marked("Not a directory");
     case ENAMETOOLONG:
-      return "File name too long";
+      return marked("File name too long");
     case EMFILE:
-      return "Too many open files";
+      return marked("Too many open files");
     case ENFILE:
-      return "Too many open files in system";
+      return marked("Too many open files in system");
     case EROFS:
-      return "Read-only file system";
+      return marked("Read-only file system");
     case ENXIO:
-      return "No such device or address";
+      return marked("No such device or address");
     case ENODEV:
-      return "No such device";
+      return marked("No such device");
     case ENOSPC:
-      return "No space left on device";
+      return marked("No space left on device");
     case EFBIG:
-      return "File too large";
+      return marked("File too large");
     case EIO:
-      return "Input/output error";
+      return marked("Input/output error");
     case EPIPE:
-      return "Broken pipe";
+      return marked("Broken pipe");
     case EBADF:
-      return "Bad file descriptor";
+      return marked("Bad file descriptor");
     case EINVAL:
-      return "Invalid argument";
+      return marked("Invalid argument");
 #ifdef EDQUOT
     case EDQUOT:
-      return "Disk quota exceeded";
+      return marked("Disk quota exceeded");
 #endif
 #ifdef ELOOP
     case ELOOP:
-      return "Too many levels of symbolic links";
+      return marked("Too many levels of symbolic links");
 #endif
     default:
       return std::strerror(error);
   }
+}
+
+// A short text in a fixed buffer: a value of a message (a name in quotes, a
+// number, a clause), so that an explanation allocates nothing.
+struct Piece {
+  std::array<char, 600> bytes{};
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes.data(), size}; }
+  void text(std::string_view part) {
+    for (const char c : part)
+      if (size < bytes.size()) bytes[size++] = c;
+  }
+};
+
+// A message of the catalog in the user's language, with its values, appended
+// to `out`; what does not fit is dropped.
+template <typename Out>
+void say(Out& out, const char* message, std::initializer_list<std::string_view> values) {
+  expandMessage(translate(message), std::span<const std::string_view>(values.begin(), values.size()),
+                [&out](std::string_view piece) { out.text(piece); });
+}
+
+template <typename Out>
+void sayPlural(Out& out, const char* one, const char* many, long count, std::initializer_list<std::string_view> values) {
+  expandMessage(translatePlural(one, many, count > 0 ? static_cast<unsigned long>(count) : 0),
+                std::span<const std::string_view>(values.begin(), values.size()),
+                [&out](std::string_view piece) { out.text(piece); });
+}
+
+Piece numberPiece(long value) {
+  Piece piece;
+  std::array<char, 24> digits{};
+  const int length = std::snprintf(digits.data(), digits.size(), "%ld", value);
+  piece.text(std::string_view(digits.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
+  return piece;
+}
+
+// The text in single quotes, escaped, "..." where it was cut.
+Piece quotedPiece(const FaultText& value) {
+  Piece piece;
+  piece.text("'");
+  escapeForDisplay(keptText(value), [&piece](std::string_view part) { piece.text(part); });
+  if (value.length > value.kept) piece.text("...");
+  piece.text("'");
+  return piece;
+}
+
+// The system's words for `error`, in the user's language.
+Piece systemPiece(int error) {
+  Piece piece;
+  piece.text(error != 0 ? translate(systemErrorText(error)) : translate(marked("the device took no more data")));
+  return piece;
 }
 
 // Appends to the fixed buffer, dropping what does not fit.
@@ -78,47 +134,28 @@ struct Writer {
   void byte(char c) {
     if (out.size < out.bytes.size() - 1) out.bytes[out.size++] = c;  // room kept for the LF
   }
-  void number(long value) {
-    std::array<char, 24> digits{};
-    const int length = std::snprintf(digits.data(), digits.size(), "%ld", value);
-    text(std::string_view(digits.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
-  }
-  void escaped(std::string_view value) {
-    escapeForDisplay(value, [this](std::string_view piece) { text(piece); });
-  }
-  // The text in single quotes, escaped, "..." where it was cut.
-  void quoted(const FaultText& value) {
-    byte('\'');
-    escaped(keptText(value));
-    if (value.length > value.kept) text("...");
-    byte('\'');
-  }
-  void systemError(int error) {
-    text(": ");
-    text(error != 0 ? systemErrorText(error) : "the device took no more data");
-  }
 };
 
 bool holdsNul(const FaultText& value) { return keptText(value).find('\0') != std::string_view::npos; }
 
-// What is wrong with the text read as a number; `integer` for the whole-number reads.
-void describeNumber(Writer& w, const FaultText& value, bool integer) {
+// What is wrong with the text read as a number, as a clause; `integer` for the whole-number reads.
+Piece numberProblem(const FaultText& value, bool integer) {
+  Piece out;
   const std::size_t limit = integer ? kIntegerRunLimit : kRealRunLimit;
   if (holdsNul(value)) {
-    w.quoted(value);
-    w.text(" is not a number: a NUL byte stands in it (a UTF-16 or zero-filled file?)");
+    say(out, marked("%1$s is not a number: a NUL byte stands in it (a UTF-16 or zero-filled file?)"),
+        {quotedPiece(value).view()});
   } else if (value.length > limit) {
     FaultText shown = value;
     shown.kept = limit;  // what a number may hold, then "..."
-    w.text("the number ");
-    w.quoted(shown);
-    w.text(" is longer than ");
-    w.number(static_cast<long>(limit));
-    w.text(" characters");
+    say(out, marked("the number %1$s is longer than %2$s characters"),
+        {quotedPiece(shown).view(), numberPiece(static_cast<long>(limit)).view()});
+  } else if (integer) {
+    say(out, marked("%1$s is not a whole number from -32768 to 32767"), {quotedPiece(value).view()});
   } else {
-    w.quoted(value);
-    w.text(integer ? " is not a whole number from -32768 to 32767" : " is not a number");
+    say(out, marked("%1$s is not a number"), {quotedPiece(value).view()});
   }
+  return out;
 }
 
 // What a spreadsheet or a logger may have put where a number should stand.
@@ -151,68 +188,72 @@ NumberShape shapeOf(const FaultText& value) {
   return NumberShape::kOther;
 }
 
-// What to do about a number of the measurement file that a spreadsheet wrote;
+// What to do about a number of the measurement file that a spreadsheet wrote,
+// as a clause that follows the problem (empty when there is no advice);
 // `headerNumber` for the number on line 2.
-void adviseOnFileNumber(Writer& w, const FaultText& value, bool headerNumber) {
+Piece adviceOnFileNumber(const FaultText& value, bool headerNumber) {
+  Piece out;
   switch (shapeOf(value)) {
     case NumberShape::kDecimalComma:
-      w.text(": the decimal separator is a point (");
-      w.text(pointedText(keptText(value)).view());
-      w.text("); 'standwave convert' rewrites a file with decimal commas");
-      return;
+      // TRANSLATORS: follows what is wrong with a number, hence the colon.
+      say(out, marked(": the decimal separator is a point (%1$s); 'standwave convert' rewrites a file with decimal "
+                      "commas"),
+          {pointedText(keptText(value)).view()});
+      break;
     case NumberShape::kSeveralValues:
-      w.text(
-          ": the line holds several values, as a CSV file does; 'standwave convert' makes a measurement file "
-          "of one column");
-      return;
+      say(out, marked(": the line holds several values, as a CSV file does; 'standwave convert' makes a measurement "
+                      "file of one column"),
+          {});
+      break;
     case NumberShape::kWord:
       if (headerNumber)
-        w.text(
-            ": line 2 holds the number of readings and line 3 the first reading; 'standwave convert' makes a "
-            "measurement file of a table with a header row");
-      return;
+        say(out, marked(": line 2 holds the number of readings and line 3 the first reading; 'standwave convert' "
+                        "makes a measurement file of a table with a header row"),
+            {});
+      break;
     case NumberShape::kOther:
-      return;
+      break;
   }
+  return out;
 }
 
-// How an explanation names one of the run's files.
+// How an explanation names one of the run's files (a phrase of the catalog).
 constexpr const char* kindName(FileKind kind) {
   switch (kind) {
     case FileKind::kMeasurement:
-      return "the measurement file";
+      return marked("the measurement file");
     case FileKind::kReport:
-      return "the report";
+      return marked("the report");
     case FileKind::kPlot:
-      return "the plot file";
+      return marked("the plot file");
     case FileKind::kChart:
-      return "the chart";
+      return marked("the chart");
     case FileKind::kJson:
-      return "the JSON file";
+      return marked("the JSON file");
     case FileKind::kCsv:
-      return "the CSV file";
+      return marked("the CSV file");
     case FileKind::kStandardInput:
-      return "standard input";
+      return marked("standard input");
     case FileKind::kStandardOutput:
-      return "standard output";
+      return marked("standard output");
     case FileKind::kStandardError:
-      return "standard error";
+      return marked("standard error");
     case FileKind::kBatchMeasurement:
-      return "a measurement file of the batch";
+      return marked("a measurement file of the batch");
     case FileKind::kBatchOutput:
-      return "an output of the batch written before it";
+      return marked("an output of the batch written before it");
     case FileKind::kTable:
-      return "the table";
+      return marked("the table");
     case FileKind::kConverted:
-      return "the measurement file written";
+      return marked("the measurement file written");
     case FileKind::kSmith:
-      return "the Smith chart";
+      return marked("the Smith chart");
     case FileKind::kBatchManifest:
-      return "the manifest of the batch";
+      return marked("the manifest of the batch");
     case FileKind::kNone:
       break;
   }
-  return "a file of this run";
+  return marked("a file of this run");
 }
 
 struct OutputFile {
@@ -228,10 +269,10 @@ constexpr OutputFile kOutputFiles[] = {
     {kindName(FileKind::kCsv), site::kCsvSites},
     {kindName(FileKind::kSmith), site::kSmithSites},
     {kindName(FileKind::kConverted), site::kConvertedSites},
-    {"the batch summary", site::kSummarySites},
+    {marked("the batch summary"), site::kSummarySites},
     // The batch's files are synced together once each is closed: only the close (the
     // sync) is theirs, and the summary's row above is found first for the others.
-    {"a file of the batch", {site::kSummaryCreate, site::kSummaryWrite, site::kBatchSync}}};
+    {marked("a file of the batch"), {site::kSummaryCreate, site::kSummaryWrite, site::kBatchSync}}};
 
 // The output file whose create, write or close site `where` is, if any.
 const OutputFile* outputAt(Location where) {
@@ -240,45 +281,31 @@ const OutputFile* outputAt(Location where) {
   return found == std::end(kOutputFiles) ? nullptr : found;
 }
 
-// "the report 'r.txt'", as an explanation names the file.
-void namedFile(Writer& w, const char* file, const Fault& fault) {
-  w.text(file);
-  w.byte(' ');
-  w.quoted(fault.fileName);
-}
-
 // What each prompt asks for, in their order, as "... before X was given" names it.
-constexpr const char* kAnswerNames[] = {"the extremum distance", "the guide length", "the measurement file's name",
-                                        "the report's name", "the plot file's name"};
+constexpr const char* kAnswerNames[] = {marked("the extremum distance"), marked("the guide length"),
+                                        marked("the measurement file's name"), marked("the report's name"),
+                                        marked("the plot file's name")};
 
-// Faults of opening or creating a named file that lie in the name itself.
+// Faults of opening or creating a named file that lie in the name itself;
+// `file` names it as kindName does.
 bool describeNameFault(Writer& w, const Fault& fault, const char* file, int inputEndedAt) {
   if (fault.fileName.length == 0 && fault.code == ErrorCode::kFileNotFound) {
     if (inputEndedAt >= 0 && inputEndedAt < static_cast<int>(std::size(kAnswerNames))) {
-      w.text("standard input ended before ");
-      w.text(kAnswerNames[static_cast<std::size_t>(inputEndedAt)]);
-      w.text(" was given");
+      say(w, marked("standard input ended before %1$s was given"),
+          {translate(kAnswerNames[static_cast<std::size_t>(inputEndedAt)])});
       return true;
     }
-    w.text("no name was given for ");
-    w.text(file);
+    say(w, marked("no name was given for %1$s"), {translate(file)});
     return true;
   }
   if (fault.fileName.length > kMaxNameBytes) {
-    w.text("the name of ");
-    w.text(file);
-    w.text(" is too long (");
-    w.number(static_cast<long>(fault.fileName.length));
-    w.text(" bytes or more; at most ");
-    w.number(static_cast<long>(kMaxNameBytes));
-    w.text(")");
+    say(w, marked("the name of %1$s is too long (%2$s bytes or more; at most %3$s)"),
+        {translate(file), numberPiece(static_cast<long>(fault.fileName.length)).view(),
+         numberPiece(static_cast<long>(kMaxNameBytes)).view()});
     return true;
   }
   if (holdsNul(fault.fileName)) {
-    w.text("the name of ");
-    w.text(file);
-    w.text(" holds a NUL byte: ");
-    w.quoted(fault.fileName);
+    say(w, marked("the name of %1$s holds a NUL byte: %2$s"), {translate(file), quotedPiece(fault.fileName).view()});
     return true;
   }
   return false;
@@ -286,50 +313,42 @@ bool describeNameFault(Writer& w, const Fault& fault, const char* file, int inpu
 
 void describeOutput(Writer& w, const Fault& fault, const OutputFile& output, int inputEndedAt) {
   const char* file = output.name;
+  const Piece name = quotedPiece(fault.fileName);
   if (fault.where == output.sites.create) {
     if (fault.guardedFile != FileKind::kNone) {
-      namedFile(w, file, fault);
-      w.text(" would replace ");
-      w.text(kindName(fault.guardedFile));
+      // TRANSLATORS: %1$s names the kind of file ("the report"), %2$s its name, %3$s the file it would replace.
+      say(w, marked("%1$s %2$s would replace %3$s"), {translate(file), name.view(), translate(kindName(fault.guardedFile))});
       return;
     }
     if (describeNameFault(w, fault, file, inputEndedAt)) return;
     if (fault.systemError == ENOENT && fault.code == ErrorCode::kPathNotFound) {
-      w.text("a folder in the path of ");
-      namedFile(w, file, fault);
-      w.text(" does not exist");
+      say(w, marked("a folder in the path of %1$s %2$s does not exist"), {translate(file), name.view()});
       return;
     }
-    w.text("cannot create ");
-    namedFile(w, file, fault);
+    say(w, marked("cannot create %1$s %2$s: %3$s"), {translate(file), name.view(), systemPiece(fault.systemError).view()});
   } else if (fault.where == output.sites.write) {
-    w.text("cannot write ");
-    namedFile(w, file, fault);
+    say(w, marked("cannot write %1$s %2$s: %3$s"), {translate(file), name.view(), systemPiece(fault.systemError).view()});
   } else {
-    namedFile(w, file, fault);
-    w.text(" could not be saved on its device");
+    say(w, marked("%1$s %2$s could not be saved on its device: %3$s"),
+        {translate(file), name.view(), systemPiece(fault.systemError).view()});
   }
-  w.systemError(fault.systemError);
 }
 
 // The table standwave convert reads: opened and read as a measurement file is.
 void describeTable(Writer& w, const Fault& fault, int inputEndedAt) {
+  const Piece name = quotedPiece(fault.fileName);
   if (fault.where == site::kTableOpen) {
     if (describeNameFault(w, fault, kindName(FileKind::kTable), inputEndedAt)) return;
     if (fault.systemError == ENOENT) {
-      w.text(fault.code == ErrorCode::kPathNotFound ? "a folder in the path of table " : "table ");
-      w.quoted(fault.fileName);
-      w.text(" does not exist");
+      say(w, fault.code == ErrorCode::kPathNotFound ? marked("a folder in the path of table %1$s does not exist")
+                                                    : marked("table %1$s does not exist"),
+          {name.view()});
       return;
     }
-    w.text("cannot open table ");
-    w.quoted(fault.fileName);
+    say(w, marked("cannot open table %1$s: %2$s"), {name.view(), systemPiece(fault.systemError).view()});
   } else {
-    w.text("table ");
-    w.quoted(fault.fileName);
-    w.text(" cannot be read");
+    say(w, marked("table %1$s cannot be read: %2$s"), {name.view(), systemPiece(fault.systemError).view()});
   }
-  w.systemError(fault.systemError);
 }
 
 void describeMeasurement(Writer& w, const Fault& fault, int inputEndedAt) {
@@ -338,120 +357,124 @@ void describeMeasurement(Writer& w, const Fault& fault, int inputEndedAt) {
     describeTable(w, fault, inputEndedAt);
     return;
   }
+  const Piece name = quotedPiece(fault.fileName);
   if (where == site::kMeasurementOpen) {
     if (fault.guardedFile == FileKind::kStandardInput) {
-      w.text("measurement file ");
-      w.quoted(fault.fileName);
-      w.text(" is standard input, which the answers are read from");
+      say(w, marked("measurement file %1$s is standard input, which the answers are read from"), {name.view()});
       return;
     }
     if (describeNameFault(w, fault, kindName(FileKind::kMeasurement), inputEndedAt)) return;
     if (fault.systemError == ENOENT) {
-      w.text(fault.code == ErrorCode::kPathNotFound ? "a folder in the path of measurement file "
-                                                    : "measurement file ");
-      w.quoted(fault.fileName);
-      w.text(" does not exist");
+      say(w, fault.code == ErrorCode::kPathNotFound
+                 ? marked("a folder in the path of measurement file %1$s does not exist")
+                 : marked("measurement file %1$s does not exist"),
+          {name.view()});
       return;
     }
     if (fault.systemError == EISDIR) {
-      w.text("measurement file ");
-      w.quoted(fault.fileName);
-      w.text(" is a directory");
+      say(w, marked("measurement file %1$s is a directory"), {name.view()});
       return;
     }
-    w.text("cannot open measurement file ");
-    w.quoted(fault.fileName);
-    w.systemError(fault.systemError);
+    say(w, marked("cannot open measurement file %1$s: %2$s"), {name.view(), systemPiece(fault.systemError).view()});
     return;
   }
-  w.text("measurement file ");
-  w.quoted(fault.fileName);
   if (where == site::kMeasurementRead || where == site::kMeasurementClose) {
-    w.text(" cannot be read");
-    w.systemError(fault.systemError);
+    say(w, marked("measurement file %1$s cannot be read: %2$s"), {name.view(), systemPiece(fault.systemError).view()});
   } else if (where == site::kHeaderNumber && fault.numberText.length == 0) {
-    w.text(", line 2 holds no integer: the header number must stand there, before the readings");
+    say(w, marked("measurement file %1$s, line 2 holds no integer: the header number must stand there, before the "
+                  "readings"),
+        {name.view()});
   } else if (where == site::kHeaderNumber) {
-    w.text(", line 2: ");
-    describeNumber(w, fault.numberText, true);
-    adviseOnFileNumber(w, fault.numberText, true);
+    // TRANSLATORS: %2$s says what is wrong with the number; %3$s, when there is one, is advice that begins with ": ".
+    say(w, marked("measurement file %1$s, line 2: %2$s%3$s"),
+        {name.view(), numberProblem(fault.numberText, true).view(), adviceOnFileNumber(fault.numberText, true).view()});
   } else if (where == site::kReading) {
-    w.text(", reading ");
-    w.number(fault.readingNumber);
-    w.text(": ");
-    describeNumber(w, fault.numberText, false);
-    adviseOnFileNumber(w, fault.numberText, false);
+    // TRANSLATORS: %3$s says what is wrong with the number; %4$s, when there is one, is advice that begins with ": ".
+    say(w, marked("measurement file %1$s, reading %2$s: %3$s%4$s"),
+        {name.view(), numberPiece(fault.readingNumber).view(), numberProblem(fault.numberText, false).view(),
+         adviceOnFileNumber(fault.numberText, false).view()});
   } else {
-    w.text(" holds more than 797 readings");
+    say(w, marked("measurement file %1$s holds more than 797 readings"), {name.view()});
+  }
+}
+
+// The distance and window the readings suggest, as a parenthesis that
+// follows a sentence; `fewer` when it is said of too many periods.
+void sayOfSuggestion(Writer& w, const ReadingsDiagnosis& fault, bool fewer) {
+  const Piece distance = numberPiece(fault.suggestedDistance);
+  if (fault.suggestedWindow > 1) {
+    say(w,
+        fewer ? marked(" (the readings suggest an extremum distance of %1$s with --smooth %2$s, which finds fewer)")
+              : marked(" (the readings suggest an extremum distance of %1$s with --smooth %2$s)"),
+        {distance.view(), numberPiece(fault.suggestedWindow).view()});
+  } else {
+    say(w,
+        fewer ? marked(" (the readings suggest an extremum distance of %1$s, which finds fewer)")
+              : marked(" (the readings suggest an extremum distance of %1$s)"),
+        {distance.view()});
   }
 }
 
 // What a run without a period can do next, as far as its readings tell.
 void describeNoPeriod(Writer& w, const ReadingsDiagnosis& fault) {
   if (fault.readingsLoaded == 0) {
-    w.text("no period was found: the measurement file holds no readings");
+    say(w, marked("no period was found: the measurement file holds no readings"), {});
     return;
   }
   if (fault.readingsLevel) {
-    w.text(fault.readingsLoaded == 1 ? "no period was found: the measurement file holds one reading"
-                                     : "no period was found: the readings are all equal");
+    say(w,
+        fault.readingsLoaded == 1 ? marked("no period was found: the measurement file holds one reading")
+                                  : marked("no period was found: the readings are all equal"),
+        {});
     return;
   }
   if (fault.secondNumberLines > 0) {
     // A table of positions and readings read by its first column: the positions.
-    w.text("no period was found in the readings: ");
-    w.number(fault.secondNumberLines);
-    w.text(fault.secondNumberLines == 1 ? " line holds" : " lines hold");
-    w.text(
-        " a second number and only the first is read; for a file of positions and readings, 'standwave "
-        "convert --column 2' makes a measurement file of the readings");
+    sayPlural(w,
+              "no period was found in the readings: %1$s line holds a second number and only the first is read; "
+              "for a file of positions and readings, 'standwave convert --column 2' makes a measurement file of "
+              "the readings",
+              "no period was found in the readings: %1$s lines hold a second number and only the first is read; "
+              "for a file of positions and readings, 'standwave convert --column 2' makes a measurement file of "
+              "the readings",
+              fault.secondNumberLines, {numberPiece(fault.secondNumberLines).view()});
     return;
   }
   if (fault.readingsMonotonic) {
-    w.text("no period was found: the readings only rise or only fall, so no extremum distance finds one");
+    say(w, marked("no period was found: the readings only rise or only fall, so no extremum distance finds one"), {});
     return;
   }
-  w.text("no period was found in the readings");
   if (fault.rejectedCandidates > 0) {
-    w.text(": ");
-    w.number(fault.rejectedCandidates);
-    w.text(fault.rejectedCandidates == 1 ? " candidate had" : " candidates had");
-    w.text(" a contrast outside (0, 1)");
+    sayPlural(w, "no period was found in the readings: %1$s candidate had a contrast outside (0, 1)",
+              "no period was found in the readings: %1$s candidates had a contrast outside (0, 1)",
+              fault.rejectedCandidates, {numberPiece(fault.rejectedCandidates).view()});
+  } else {
+    say(w, marked("no period was found in the readings"), {});
   }
   if (fault.suggestedDistance > 0 && fault.suggestedDistance != fault.extremumDistance) {
-    w.text(" (the readings suggest an extremum distance of ");
-    w.number(fault.suggestedDistance);
-    if (fault.suggestedWindow > 1) {
-      w.text(" with --smooth ");
-      w.number(fault.suggestedWindow);
-    }
-    w.text(")");
+    sayOfSuggestion(w, fault, false);
   } else if (fault.readingsLoaded > 0 && fault.suggestedDistance == 0 && fault.extremumDistance > 1 &&
              fault.rejectedCandidates == 0) {
-    w.text(" (a smaller extremum distance may find some)");
+    // TRANSLATORS: follows "no period was found in the readings".
+    say(w, marked(" (a smaller extremum distance may find some)"), {});
   }
 }
 
 // More than 30 periods: a larger distance helps only when the readings hold
 // no more cycles than a run can take.
 void describeTooManyPeriods(Writer& w, const ReadingsDiagnosis& fault) {
-  w.text("more than 30 periods in the readings");
   if (fault.cyclesInReadings > 30) {
-    w.text(": they hold about ");
-    w.number(fault.cyclesInReadings);
-    w.text(" cycles of the pattern and a run takes at most 30 periods; split the readings into files of about ");
-    w.number(fault.readingsPerPart);
-    w.text(" readings each");
-  } else if (fault.suggestedDistance > fault.extremumDistance) {
-    w.text(" (the readings suggest an extremum distance of ");
-    w.number(fault.suggestedDistance);
-    if (fault.suggestedWindow > 1) {
-      w.text(" with --smooth ");
-      w.number(fault.suggestedWindow);
-    }
-    w.text(", which finds fewer)");
+    say(w, marked("more than 30 periods in the readings: they hold about %1$s cycles of the pattern and a run takes "
+                  "at most 30 periods; split the readings into files of about %2$s readings each"),
+        {numberPiece(fault.cyclesInReadings).view(), numberPiece(fault.readingsPerPart).view()});
+    return;
+  }
+  say(w, marked("more than 30 periods in the readings"), {});
+  if (fault.suggestedDistance > fault.extremumDistance) {
+    sayOfSuggestion(w, fault, true);
   } else {
-    w.text(" (a larger extremum distance finds fewer)");
+    // TRANSLATORS: follows "more than 30 periods in the readings".
+    say(w, marked(" (a larger extremum distance finds fewer)"), {});
   }
 }
 
@@ -460,34 +483,36 @@ void describeAnalysis(Writer& w, const Fault& fault, const ReadingsDiagnosis& re
   switch (fault.code) {
     case ErrorCode::kDivisionByZero:
       if (where == site::kAttenuationFactor) {
-        w.text("the guide length is 0 (division by zero)");
+        say(w, marked("the guide length is 0 (division by zero)"), {});
       } else if (where == site::kMeans) {
         describeNoPeriod(w, readings);
       } else if (where == site::kRelativeDeviation) {
-        w.text("the mean attenuation is 0, so its relative deviation divides by zero");
+        say(w, marked("the mean attenuation is 0, so its relative deviation divides by zero"), {});
       } else if (where == site::kContrastQuotient) {
-        w.text("a period's maximum is minus its minimum, so its contrast divides by zero");
+        say(w, marked("a period's maximum is minus its minimum, so its contrast divides by zero"), {});
       } else {
-        w.text("a division by zero in the analysis");
+        say(w, marked("a division by zero in the analysis"), {});
       }
       return;
     case ErrorCode::kRangeCheck:
       describeTooManyPeriods(w, readings);
       return;
     case ErrorCode::kNoSuggestion:
-      w.text(readings.noiseDrowns
-                 ? "the readings suggest no distance for --distance auto: their noise drowns the "
-                   "pattern's ripple, so no extremum distance and smoothing window cut one period per "
-                   "cycle; give them with --distance N and --smooth N, or read the fit of the whole pattern "
-                   "(with --json, --chart or --csv), which uses every reading"
-                 : "the readings suggest no distance for --distance auto: they show no period; give "
-                   "one with --distance N");
+      say(w,
+          readings.noiseDrowns
+              ? marked("the readings suggest no distance for --distance auto: their noise drowns the pattern's "
+                       "ripple, so no extremum distance and smoothing window cut one period per cycle; give them "
+                       "with --distance N and --smooth N, or read the fit of the whole pattern (with --json, --chart "
+                       "or --csv), which uses every reading")
+              : marked("the readings suggest no distance for --distance auto: they show no period; give one with "
+                       "--distance N"),
+          {});
       return;
     case ErrorCode::kRealOverflow:
-      w.text("a result of the analysis lies beyond the real range (about 1.7E+38)");
+      say(w, marked("a result of the analysis lies beyond the real range (about 1.7E+38)"), {});
       return;
     default:
-      w.text("an invalid real operation in the analysis (a logarithm or root outside its domain)");
+      say(w, marked("an invalid real operation in the analysis (a logarithm or root outside its domain)"), {});
       return;
   }
 }
@@ -500,28 +525,27 @@ ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circu
   w.text("standwave: ");
   const Location where = fault.where;
   if (fault.code == ErrorCode::kHeapOverflow) {
-    w.text("out of memory");
+    say(w, marked("out of memory"), {});
   } else if (fault.code == ErrorCode::kInternalError) {
-    w.text("an unexpected internal error ended the run: ");
-    w.escaped(keptText(fault.detail));
-    if (fault.detail.length > fault.detail.kept) w.text("...");
-    w.text(" (please report it)");
+    Piece detail;
+    escapeForDisplay(keptText(fault.detail), [&detail](std::string_view part) { detail.text(part); });
+    if (fault.detail.length > fault.detail.kept) detail.text("...");
+    say(w, marked("an unexpected internal error ended the run: %1$s (please report it)"), {detail.view()});
   } else if (where == site::kExtremumDistance) {
-    describeNumber(w, fault.numberText, true);
-    w.text(" (extremum distance)");
+    // TRANSLATORS: %1$s says what is wrong with the number typed.
+    say(w, marked("%1$s (extremum distance)"), {numberProblem(fault.numberText, true).view()});
   } else if (where == site::kGuideLength) {
-    describeNumber(w, fault.numberText, false);
-    w.text(" (guide length)");
+    const Piece problem = numberProblem(fault.numberText, false);
     if (shapeOf(fault.numberText) == NumberShape::kDecimalComma) {
-      w.text(": the decimal separator is a point, as in ");
-      w.text(pointedText(keptText(fault.numberText)).view());
+      say(w, marked("%1$s (guide length): the decimal separator is a point, as in %2$s"),
+          {problem.view(), pointedText(keptText(fault.numberText)).view()});
+    } else {
+      say(w, marked("%1$s (guide length)"), {problem.view()});
     }
   } else if (where == site::kConsoleRead) {
-    w.text("cannot read standard input");
-    w.systemError(fault.systemError);
+    say(w, marked("cannot read standard input: %1$s"), {systemPiece(fault.systemError).view()});
   } else if (where == site::kConsoleWrite) {
-    w.text("cannot write standard output");
-    w.systemError(fault.systemError);
+    say(w, marked("cannot write standard output: %1$s"), {systemPiece(fault.systemError).view()});
   } else if (const OutputFile* output = outputAt(where)) {
     describeOutput(w, fault, *output, circumstances.inputEndedAt);
   } else if (where.subsystem == subsystem::kInput) {

@@ -12,7 +12,7 @@
 namespace standwave {
 
 struct ExplanationText {
-  std::array<char, 600> bytes{};
+  std::array<char, 1024> bytes{};
   std::size_t size = 0;
   std::string_view view() const { return {bytes.data(), size}; }
 };

@@ -21,6 +21,7 @@
 #include "output/plot_writer.h"
 #include "output/report_writer.h"
 #include "output/smith_writer.h"
+#include "platform/language.h"
 #include "platform/platform.h"
 
 namespace standwave {
@@ -254,36 +255,52 @@ FaultCircumstances circumstancesOf(const RunState& state) {
   const int periods = state.result.table.periodCount;
   const std::string mean = trimmedReal(state.result.summary.meanA, 11);  // five significant digits
   const MeanUncertainty& uncertainty = state.result.uncertainty.a;
-  const std::string interval = uncertainty.hasInterval
-                                   ? " \xC2\xB1 " + trimmedReal(uncertainty.halfWidth, 8) + " (95 %, scatter of " +
-                                         formatInteger(periods) + " periods)"  // two significant digits
-                                   : " (one period: no interval)";
+  const auto count = static_cast<unsigned long>(periods > 0 ? periods : 0);
+  const std::string interval =
+      uncertainty.hasInterval
+          // TRANSLATORS: the interval of the mean attenuation, from the scatter of two periods or more.
+          ? expandedText(translatePlural(" \xC2\xB1 %1$s (95 %%, scatter of %2$s periods)",
+                                         " \xC2\xB1 %1$s (95 %%, scatter of %2$s periods)", count),
+                         {trimmedReal(uncertainty.halfWidth, 8), formatInteger(periods)})  // two significant digits
+          : std::string(translate(" (one period: no interval)"));
   // Names are shown escaped: a name may hold a terminal's control sequences.
   std::vector<std::string> written{shownName(state.result.reportName), shownName(state.result.plotName)};
   for (const std::string* name : {&options.chartName, &options.jsonName, &options.csvName, &options.smithName})
     if (!name->empty()) written.push_back(shownName(*name));
-  std::string files;
-  for (std::size_t i = 0; i < written.size(); ++i)
-    files.append(i == 0 ? "" : i + 1 == written.size() ? " and " : ", ").append(written[i]);
+  const std::size_t fileCount = written.size();
+  const Message files{"%1$s", nullptr, 0, {listValue(std::move(written), fileCount)}};
   std::string fitted;
   if (state.result.fit && state.result.fit->converged) {
     const FitQuantity& a = state.result.fit->attenuation;
-    fitted = "; the fit gives " + trimmedReal(a.value, 11) + " dB/cm \xC2\xB1 " + trimmedReal(a.high - a.value, 8) +
-             " (95 %)";
+    fitted = expandedText(translate("; the fit gives %1$s dB/cm \xC2\xB1 %2$s (95 %%)"),
+                          {trimmedReal(a.value, 11), trimmedReal(a.high - a.value, 8)});
   } else if (state.result.fit) {
-    fitted = "; the fit gave no result";
+    fitted = translate("; the fit gave no result");
   }
-  return "standwave: " + formatInteger(periods) + (periods == 1 ? " period" : " periods") + ", mean attenuation " +
-         mean + " dB/cm" + interval + ", relative deviation " + fixedText(state.result.summary.devA * 100.0, 2, 1e12) +
-         " %" + fitted + "; wrote " + files + "\n";
+  // TRANSLATORS: %3$s is the interval and %5$s what the fit gives, each with its own leading blank or "; ";
+  // %6$s lists the files written.
+  return expandedText(translatePlural("standwave: %1$s period, mean attenuation %2$s dB/cm%3$s, relative "
+                                      "deviation %4$s %%%5$s; wrote %6$s",
+                                      "standwave: %1$s periods, mean attenuation %2$s dB/cm%3$s, relative "
+                                      "deviation %4$s %%%5$s; wrote %6$s",
+                                      count),
+                      {formatInteger(periods), mean, interval, fixedText(state.result.summary.devA * 100.0, 2, 1e12),
+                       fitted, renderMessage(files, userLanguage())}) +
+         "\n";
+}
+
+[[gnu::cold]] std::string findingText(const Finding& finding) {
+  return *finding.message.one != '\0' ? renderMessage(finding.message, userLanguage()) : finding.text;
 }
 
 [[gnu::cold]] std::string warningLines(const std::vector<Finding>& findings, std::string_view fileName) {
-  std::string lead = "standwave: ";
-  if (!fileName.empty()) lead.append(shownName(fileName)).append(": ");
-  lead.append("warning: ");
   std::string lines;
-  for (const Finding& finding : findings) lines.append(lead).append(finding.text).append("\n");
+  for (const Finding& finding : findings) {
+    lines.append(fileName.empty() ? expandedText(translate("standwave: warning: %1$s"), {findingText(finding)})
+                                  : expandedText(translate("standwave: %1$s: warning: %2$s"),
+                                                 {shownName(fileName), findingText(finding)}));
+    lines.append("\n");
+  }
   return lines;
 }
 

@@ -128,9 +128,12 @@ FaultCircumstances circumstancesOf(const RunState& state);
 // written, then LF.
 std::string completionLine(const RunState& state, const RunOptions& options);
 
+// The finding's sentence in the user's language.
+std::string findingText(const Finding& finding);
+
 // One "standwave: warning: TEXT" line (LF) per finding, or with a file
 // named (as a batch names each) "standwave: NAME: warning: TEXT" with the
-// name shown escaped; empty for none.
+// name shown escaped, in the user's language; empty for none.
 std::string warningLines(const std::vector<Finding>& findings, std::string_view fileName = {});
 
 // The one line --suggest prints: the distance, the dominant period in samples

@@ -178,7 +178,7 @@ TEST(RunTexts, SuccessLineWarningsAndSuggestion) {
       "standwave: 2 periods, mean attenuation 2.5000E-01 dB/cm \xC2\xB1 1.6E+00 (95 %, scatter of 2 periods), relative "
       "deviation -50.00 %; wrote r.txt, p.txt and c.svg\n");
   EXPECT_EQ(warningLines({}), "");
-  EXPECT_EQ(warningLines({{"few-periods", "only 2"}, {"trailing-zero", "the last"}}),
+  EXPECT_EQ(warningLines({{"few-periods", "only 2", {}}, {"trailing-zero", "the last", {}}}),
             "standwave: warning: only 2\nstandwave: warning: the last\n");
   // As a batch names each file's, the name shown escaped.
   EXPECT_EQ(warningLines({{"few-periods", "only 2"}}, "d/r\x1B.txt"), "standwave: d/r\\x1B.txt: warning: only 2\n");

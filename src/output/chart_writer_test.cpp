@@ -84,7 +84,7 @@ TEST(ChartWriter, ShowsEveryReadingPeriodAndRejectedCandidate) {
 // direction.
 TEST(ChartWriter, FindingsSuggestionIntervalAndStep) {
   Charted charted = chartOf({2, 1, 3, 1, 3, 1, 3, 2}, 1, 20, "");
-  const std::vector<Finding> findings = {{"few-periods", "only 2 <periods>"}, {"coarse-sampling", "a period spans 2"}};
+  const std::vector<Finding> findings = {{"few-periods", "only 2 <periods>", {}}, {"coarse-sampling", "a period spans 2", {}}};
   charted.findings = findings;
   charted.suggestion = DistanceSuggestion{3, 12.04, true};
   charted.settings.stepMm = 0.5;
@@ -272,7 +272,7 @@ TEST(ChartWriter, EveryTextStaysInsideTheCanvas) {
     ASSERT_EQ(faultCodeOf([&] { analysePeriods(charted); }), 0) << c.name;
     std::vector<Finding> findings =
         reviewRun({charted.measurement.series, charted.table, charted.summary, 20.0, {}, 480, 1});
-    findings.push_back({"rejected-candidates", std::string(300, 'x')});  // a word longer than a line
+    findings.push_back({"rejected-candidates", std::string(300, 'x'), {}});  // a word longer than a line
     charted.findings = findings;
     charted.suggestion = DistanceSuggestion{32767, 797.0, true, 797};
     // Drawn as smoothed over the widest window, the distance and window suggested.

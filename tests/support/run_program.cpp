@@ -123,6 +123,13 @@ ProgramResult runProgram(const ProgramRun& run) {
       const rlimit limit{static_cast<rlim_t>(run.addressSpaceLimit), static_cast<rlim_t>(run.addressSpaceLimit)};
       if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
     }
+    for (const std::string& setting : run.environment) {
+      const std::size_t equals = setting.find('=');
+      if (equals == std::string::npos)
+        ::unsetenv(setting.c_str());
+      else
+        ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+    }
     execProgram(run.workDir, run.arguments);
   }
   std::string output;

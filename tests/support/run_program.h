@@ -36,6 +36,7 @@ struct ProgramRun {
   long addressSpaceLimit = -1;         // when set, RLIMIT_AS of the program in bytes
   std::vector<std::string> arguments;  // after the program's name
   bool errorsToTerminal = false;       // standard error a terminal (a pseudo-terminal)
+  std::vector<std::string> environment;  // "NAME=VALUE" set for the program, "NAME" alone removed
 };
 
 struct ProgramResult {

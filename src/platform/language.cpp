@@ -1,0 +1,72 @@
+// Messages in the user's language through glibc's gettext, where there is one.
+#include "platform/language.h"
+
+#if defined(__GLIBC__)
+#include <libintl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#endif
+
+namespace standwave {
+
+namespace {
+
+#if defined(__GLIBC__)
+constexpr const char* kDomain = "standwave";
+
+// The catalogs' folder: the variable's, or share/locale beside the folder that
+// holds the program (the static program finds its own install this way).
+std::string localeFolder() {
+  const char* named = std::getenv(kLocaleFolderVariable);
+  if (named != nullptr && *named != '\0') return named;
+  std::string path(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return "/usr/share/locale";
+  path.resize(static_cast<std::size_t>(length));
+  path.resize(path.rfind('/') + 1);
+  return path + "../share/locale";
+}
+
+// Once, before the first message: LC_MESSAGES from the environment and the
+// catalog bound, its text handed out as UTF-8 whatever LC_CTYPE says.
+bool bindCatalog() {
+  if (std::setlocale(LC_MESSAGES, "") == nullptr) return false;
+  const std::string folder = localeFolder();
+  if (bindtextdomain(kDomain, folder.c_str()) == nullptr) return false;
+  if (bind_textdomain_codeset(kDomain, "UTF-8") == nullptr) return false;
+  return textdomain(kDomain) != nullptr;
+}
+
+bool catalogBound() {
+  // The one-time binding of the process's catalog, as gettext itself keeps it.
+  static const bool bound = bindCatalog();
+  return bound;
+}
+#endif
+
+}  // namespace
+
+const char* translate(const char* message) {
+#if defined(__GLIBC__)
+  // The empty message is the catalog's header, never a text of the program.
+  if (*message != '\0' && catalogBound()) return dgettext(kDomain, message);
+#endif
+  return message;
+}
+
+const char* translatePlural(const char* one, const char* many, unsigned long count) {
+#if defined(__GLIBC__)
+  if (catalogBound()) return dngettext(kDomain, one, many, count);
+#endif
+  return count == 1 ? one : many;
+}
+
+const Language& userLanguage() {
+  static constexpr Language kUser{translate, translatePlural};
+  return kUser;
+}
+
+}  // namespace standwave
