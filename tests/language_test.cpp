@@ -20,8 +20,8 @@ const std::string kCatalogs = STANDWAVE_LOCALE_DIR;
 
 // The settings that choose the language, on top of no locale variable at all.
 std::vector<std::string> settings(std::vector<std::string> chosen) {
-  std::vector<std::string> all{"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG", "LANGUAGE",
-                               "STANDWAVE_LOCALEDIR=" + kCatalogs};
+  std::vector<std::string> all{"LC_ALL", "LC_MESSAGES", "LC_CTYPE",
+                               "LANG",   "LANGUAGE",    "STANDWAVE_LOCALEDIR=" + kCatalogs};
   all.insert(all.end(), chosen.begin(), chosen.end());
   return all;
 }
@@ -120,8 +120,8 @@ TEST_F(Language, MessagesFollowTheEnvironment) {
 }
 
 TEST_F(Language, SuccessLineAtATerminalInRomanian) {
-  const ProgramResult result = run(settings({"LC_ALL=C.UTF-8", "LANGUAGE=ro"}),
-                                   "10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", {}, true);
+  const ProgramResult result =
+      run(settings({"LC_ALL=C.UTF-8", "LANGUAGE=ro"}), "10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", {}, true);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.errors,
             "standwave: 7 perioade, atenuare medie 1.0013E-01 dB/cm \xC2\xB1 1.6E-04 (95 %, din împrăștierea a 7 "

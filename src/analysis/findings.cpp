@@ -52,19 +52,19 @@ std::string shortest(Real value) {
   const std::string load = facts.rule.loadReflection > 0.0 ? shortest(facts.rule.loadReflection) : "0.284";
   std::vector<MessageValue> values{listed(std::move(periods), total), textValue(load)};
   // Below a length of 0 the sign turns over; the length's own finding says so.
-  Message message =
-      facts.guideLengthCm > 0.0
-          ? pluralMessage("period %1$s has a contrast k of %2$s or more, so an attenuation of 0 or less "
-                          "(a = (4.34 / L)(ln %2$s - ln k))",
-                          "periods %1$s have a contrast k of %2$s or more, so an attenuation of 0 or less "
-                          "(a = (4.34 / L)(ln %2$s - ln k))",
-                          total, std::move(values))
-          : pluralMessage("period %1$s has a contrast k of %2$s or more, beyond the reflection that the "
-                          "attenuation assumes (a = (4.34 / L)(ln %2$s - ln k))",
-                          "periods %1$s have a contrast k of %2$s or more, beyond the reflection that the "
-                          "attenuation assumes (a = (4.34 / L)(ln %2$s - ln k))",
-                          total, std::move(values));
-  findings.push_back(makeFinding("contrast-above-reflection", std::move(message)));
+  const PluralText text = facts.guideLengthCm > 0.0
+                              ? markedPlural(
+                                    "period %1$s has a contrast k of %2$s or more, so an attenuation of 0 or less "
+                                    "(a = (4.34 / L)(ln %2$s - ln k))",
+                                    "periods %1$s have a contrast k of %2$s or more, so an attenuation of 0 or less "
+                                    "(a = (4.34 / L)(ln %2$s - ln k))")
+                              : markedPlural(
+                                    "period %1$s has a contrast k of %2$s or more, beyond the reflection that the "
+                                    "attenuation assumes (a = (4.34 / L)(ln %2$s - ln k))",
+                                    "periods %1$s have a contrast k of %2$s or more, beyond the reflection that the "
+                                    "attenuation assumes (a = (4.34 / L)(ln %2$s - ln k))");
+  findings.push_back(
+      makeFinding("contrast-above-reflection", pluralMessage(text.one, text.many, total, std::move(values))));
 }
 
 void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
@@ -90,21 +90,27 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
   if (count == 0) return;
   const auto total = static_cast<std::size_t>(count);
   if (!nonpositive) {
-    findings.push_back(makeFinding(
-        "rejected-candidates",
-        pluralMessage("%1$s candidate was dropped for a contrast outside (0, 1), at sample %2$s", "%1$s candidates were dropped for a contrast outside (0, 1), at samples %2$s", total, {number(count), listed(std::move(places), total)})));
+    findings.push_back(
+        makeFinding("rejected-candidates",
+                    pluralMessage("%1$s candidate was dropped for a contrast outside (0, 1), at sample %2$s",
+                                  "%1$s candidates were dropped for a contrast outside (0, 1), at samples %2$s", total,
+                                  {number(count), listed(std::move(places), total)})));
     return;
   }
   findings.push_back(makeFinding(
       "rejected-nonpositive-extremes",
       pluralMessage("%1$s candidate was dropped for a maximum or minimum of 0 or less, which has no root under the "
-              "detector's law N = %2$s, at sample %3$s", "%1$s candidates were dropped for a maximum or minimum of 0 or less, which has no root under the "
-              "detector's law N = %2$s, at samples %3$s", total, {number(count), textValue(shortest(facts.rule.law)), listed(std::move(places), total)})));
+                    "detector's law N = %2$s, at sample %3$s",
+                    "%1$s candidates were dropped for a maximum or minimum of 0 or less, which has no root under the "
+                    "detector's law N = %2$s, at samples %3$s",
+                    total, {number(count), textValue(shortest(facts.rule.law)), listed(std::move(places), total)})));
 }
 
 [[gnu::cold]] void describeFewPeriods(int count, std::vector<Finding>& findings) {
-  findings.push_back(
-      makeFinding("few-periods", pluralMessage("only %1$s period: the alternative contrasts need three, so they are equal to k", "only %1$s periods: the alternative contrasts need three, so they are equal to k", countOf(count), {number(count)})));
+  findings.push_back(makeFinding(
+      "few-periods", pluralMessage("only %1$s period: the alternative contrasts need three, so they are equal to k",
+                                   "only %1$s periods: the alternative contrasts need three, so they are equal to k",
+                                   countOf(count), {number(count)})));
 }
 
 [[gnu::cold]] void describeAbandoned(std::vector<Finding>& findings) {
@@ -148,53 +154,60 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
 }
 
 [[gnu::cold]] void describeCoarse(int perPeriod, std::vector<Finding>& findings) {
-  findings.push_back(makeFinding(
-      "coarse-sampling",
-      pluralMessage("a period spans %1$s samples on average, too few to catch its true maximum and minimum", "a period spans %1$s samples on average, too few to catch its true maximum and minimum", countOf(perPeriod), {number(perPeriod)})));
+  findings.push_back(
+      makeFinding("coarse-sampling",
+                  pluralMessage("a period spans %1$s samples on average, too few to catch its true maximum and minimum",
+                                "a period spans %1$s samples on average, too few to catch its true maximum and minimum",
+                                countOf(perPeriod), {number(perPeriod)})));
 }
 
 [[gnu::cold]] void describeUneven(const RunFacts& facts, int least, int most, std::vector<Finding>& findings) {
   std::vector<MessageValue> values{number(least), number(most)};
-  findings.push_back(makeFinding(
-      "uneven-periods",
+  const PluralText text =
       suggestionInUse(facts)
-          ? pluralMessage("successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
-                          "the pattern, even with the suggested distance and window: try a wider --smooth window",
-                          "successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
-                          "the pattern, even with the suggested distance and window: try a wider --smooth window",
-                          countOf(most), std::move(values))
-          : pluralMessage("successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
-                          "the pattern: check the extremum distance (standwave --suggest)",
-                          "successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
-                          "the pattern: check the extremum distance (standwave --suggest)",
-                          countOf(most), std::move(values))));
+          ? markedPlural(
+                "successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
+                "the pattern, even with the suggested distance and window: try a wider --smooth window",
+                "successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
+                "the pattern, even with the suggested distance and window: try a wider --smooth window")
+          : markedPlural(
+                "successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
+                "the pattern: check the extremum distance (standwave --suggest)",
+                "successive minima lie %1$s to %2$s samples apart, so the cut skipped or split cycles of "
+                "the pattern: check the extremum distance (standwave --suggest)");
+  findings.push_back(
+      makeFinding("uneven-periods", pluralMessage(text.one, text.many, countOf(most), std::move(values))));
 }
 
 [[gnu::cold]] void describeNonpositive(int count, int first, std::vector<Finding>& findings) {
   findings.push_back(makeFinding(
       "nonpositive-readings",
       pluralMessage("%1$s reading is 0 or negative (the first at sample %2$s), though a detector's readings of a "
-              "standing wave are all positive", "%1$s readings are 0 or negative (the first at sample %2$s), though a detector's readings of a "
-              "standing wave are all positive", countOf(count), {number(count), number(first)})));
+                    "standing wave are all positive",
+                    "%1$s readings are 0 or negative (the first at sample %2$s), though a detector's readings of a "
+                    "standing wave are all positive",
+                    countOf(count), {number(count), number(first)})));
 }
 
 [[gnu::cold]] void describeTrailingZero(int n, std::vector<Finding>& findings) {
-  findings.push_back(makeFinding("trailing-zero",
-                                 {marked("the last reading (sample %1$s) is 0 and the one before is not: check that "
-                                         "the file does not end with a 0 that was no measurement"),
-                                  nullptr,
-                                  0,
-                                  {number(n)}}));
+  findings.push_back(
+      makeFinding("trailing-zero", {marked("the last reading (sample %1$s) is 0 and the one before is not: check that "
+                                           "the file does not end with a 0 that was no measurement"),
+                                    nullptr,
+                                    0,
+                                    {number(n)}}));
 }
 
 [[gnu::cold]] void describeSecondNumber(int lines, int first, std::vector<Finding>& findings) {
   findings.push_back(makeFinding(
       "second-number",
       pluralMessage("%1$s line of readings holds a second number (the first at sample %2$s), which is not read: only a "
-              "line's first number is the reading; for a table of positions and readings, 'standwave convert "
-              "--column 2' makes a measurement file of the readings", "%1$s lines of readings hold a second number (the first at sample %2$s), which is not read: only a "
-              "line's first number is the reading; for a table of positions and readings, 'standwave convert "
-              "--column 2' makes a measurement file of the readings", countOf(lines), {number(lines), number(first)})));
+                    "line's first number is the reading; for a table of positions and readings, 'standwave convert "
+                    "--column 2' makes a measurement file of the readings",
+                    "%1$s lines of readings hold a second number (the first at sample %2$s), which is not read: only a "
+                    "line's first number is the reading; for a table of positions and readings, 'standwave convert "
+                    "--column 2' makes a measurement file of the readings",
+                    countOf(lines), {number(lines), number(first)})));
 }
 
 void alternative(const RunFacts& facts, std::vector<Finding>& findings) {
@@ -267,10 +280,9 @@ Real periodResolution(Real meanA, Real reflection, Real beta, Real guideLengthCm
 [[gnu::cold]] std::vector<Finding> reviewFit(const PatternFit& fit, const SeriesSummary& summary,
                                              const MeanUncertainty& periods, Real guideLengthCm) {
   if (!fit.converged)
-    return {makeFinding("fit-failed", {marked("the fit of the whole pattern gave no result: %1$s"),
-                                       nullptr,
-                                       0,
-                                       {phraseValue(fit.reason)}})};
+    return {makeFinding(
+        "fit-failed",
+        {marked("the fit of the whole pattern gave no result: %1$s"), nullptr, 0, {phraseValue(fit.reason)}})};
   const Real beta = 2.0 * 3.14159265358979311600 / fit.guideWavelengthSamples.value;
   const Real resolution = periodResolution(summary.meanA, fit.reflection.value, beta, guideLengthCm);
   const Real fitU = fit.attenuation.standardUncertainty;
@@ -278,14 +290,14 @@ Real periodResolution(Real meanA, Real reflection, Real beta, Real guideLengthCm
   const Real allowed = 2.0 * std::sqrt(fitU * fitU + periodsU * periodsU) + resolution;
   if (!(std::fabs(summary.meanA - fit.attenuation.value) > allowed)) return {};
   const auto shown = [](Real value) { return printedSignificant(value, 5); };
-  return {makeFinding("methods-disagree",
-                      {marked("the periods' attenuation %1$s dB/cm and the fit's %2$s dB/cm differ beyond their "
-                              "uncertainties and the periods' resolution (%3$s): noisy extremes, or a wrong law or "
-                              "load"),
-                       nullptr,
-                       0,
-                       {textValue(shown(summary.meanA)), textValue(shown(fit.attenuation.value)),
-                        textValue(shown(resolution))}})};
+  return {makeFinding(
+      "methods-disagree",
+      {marked("the periods' attenuation %1$s dB/cm and the fit's %2$s dB/cm differ beyond their "
+              "uncertainties and the periods' resolution (%3$s): noisy extremes, or a wrong law or "
+              "load"),
+       nullptr,
+       0,
+       {textValue(shown(summary.meanA)), textValue(shown(fit.attenuation.value)), textValue(shown(resolution))}})};
 }
 
 std::vector<Finding> reviewRun(const RunFacts& facts) {

@@ -252,7 +252,8 @@ PatternFit fitPattern(const FitInput& input) {
 
   // J'J and the residuals at the solution.
   Sums final;
-  if (!minimize(input.series, input.law, x, fit.iterations, final)) return failed(fit, marked("the solver did not converge"));
+  if (!minimize(input.series, input.law, x, fit.iterations, final))
+    return failed(fit, marked("the solver did not converge"));
   const Real rss = final.rss;
   const Square& normal = final.normal;
   // Whether the readings determine every parameter, judged on J'J scaled to a

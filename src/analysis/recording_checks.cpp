@@ -44,21 +44,21 @@ struct Extremes {
 [[gnu::cold]] void describeClipped(bool top, Real level, int count, std::vector<Finding>& findings) {
   const auto readings = count > 0 ? static_cast<unsigned long>(count) : 0UL;
   std::vector<MessageValue> values{textValue(std::to_string(count)), textValue(printedSignificant(level, 6))};
-  findings.push_back(makeFinding(
-      "clipped", top ? pluralMessage("%1$s readings stand at the highest value, %2$s (flat tops): the detector "
-                                     "saturated or the recording was cut at a ceiling, so the maxima are not the "
-                                     "pattern's",
-                                     "%1$s readings stand at the highest value, %2$s (flat tops): the detector "
-                                     "saturated or the recording was cut at a ceiling, so the maxima are not the "
-                                     "pattern's",
-                                     readings, std::move(values))
-                     : pluralMessage("%1$s readings stand at the lowest value, %2$s (flat bottoms): the detector "
-                                     "saturated or the recording was cut at a floor, so the minima are not the "
-                                     "pattern's",
-                                     "%1$s readings stand at the lowest value, %2$s (flat bottoms): the detector "
-                                     "saturated or the recording was cut at a floor, so the minima are not the "
-                                     "pattern's",
-                                     readings, std::move(values))));
+  const PluralText text = top ? markedPlural(
+                                    "%1$s readings stand at the highest value, %2$s (flat tops): the detector "
+                                    "saturated or the recording was cut at a ceiling, so the maxima are not the "
+                                    "pattern's",
+                                    "%1$s readings stand at the highest value, %2$s (flat tops): the detector "
+                                    "saturated or the recording was cut at a ceiling, so the maxima are not the "
+                                    "pattern's")
+                              : markedPlural(
+                                    "%1$s readings stand at the lowest value, %2$s (flat bottoms): the detector "
+                                    "saturated or the recording was cut at a floor, so the minima are not the "
+                                    "pattern's",
+                                    "%1$s readings stand at the lowest value, %2$s (flat bottoms): the detector "
+                                    "saturated or the recording was cut at a floor, so the minima are not the "
+                                    "pattern's");
+  findings.push_back(makeFinding("clipped", pluralMessage(text.one, text.many, readings, std::move(values))));
 }
 
 // Whether more than half of the periods share one maximum (or minimum): a
@@ -162,21 +162,21 @@ Trend trendOf(const Cycles& positions, const Cycles& values, int count) {
 
 [[gnu::cold]] void describeDrift(bool gain, Real levelChange, Real rippleChange, std::vector<Finding>& findings) {
   if (gain) {
-    findings.push_back(makeFinding("gain-drift",
-                                   {marked("the readings' level changes by %1$s %% along the record and their ripple "
-                                           "with it (by %2$s %%): the detector's gain drifted, so early and late "
-                                           "periods differ"),
-                                    nullptr,
-                                    0,
-                                    {textValue(percent(levelChange)), textValue(percent(rippleChange))}}));
+    findings.push_back(
+        makeFinding("gain-drift", {marked("the readings' level changes by %1$s %% along the record and their ripple "
+                                          "with it (by %2$s %%): the detector's gain drifted, so early and late "
+                                          "periods differ"),
+                                   nullptr,
+                                   0,
+                                   {textValue(percent(levelChange)), textValue(percent(rippleChange))}}));
   } else {
-    findings.push_back(makeFinding("offset-drift",
-                                   {marked("the readings' mean level changes by %1$s %% along the record while their "
-                                           "ripple does not (%2$s %%): the detector's zero drifted, which biases "
-                                           "every contrast"),
-                                    nullptr,
-                                    0,
-                                    {textValue(percent(levelChange)), textValue(percent(rippleChange))}}));
+    findings.push_back(
+        makeFinding("offset-drift", {marked("the readings' mean level changes by %1$s %% along the record while their "
+                                            "ripple does not (%2$s %%): the detector's zero drifted, which biases "
+                                            "every contrast"),
+                                     nullptr,
+                                     0,
+                                     {textValue(percent(levelChange)), textValue(percent(rippleChange))}}));
   }
 }
 
@@ -341,13 +341,13 @@ void detectorLaw(const RecordingFacts& facts, const Extremes& extremes, Real per
 }
 
 [[gnu::cold]] void describeNoisy(Real share, int window, std::vector<Finding>& findings) {
-  findings.push_back(makeFinding("noisy",
-                                 {marked("the readings' noise is about %1$s %% of the pattern's ripple, so the walk's "
-                                         "extremes are the noise's, not the pattern's: try --smooth %2$s (or "
-                                         "--distance auto)"),
-                                  nullptr,
-                                  0,
-                                  {textValue(percent(share)), textValue(std::to_string(window))}}));
+  findings.push_back(
+      makeFinding("noisy", {marked("the readings' noise is about %1$s %% of the pattern's ripple, so the walk's "
+                                   "extremes are the noise's, not the pattern's: try --smooth %2$s (or "
+                                   "--distance auto)"),
+                            nullptr,
+                            0,
+                            {textValue(percent(share)), textValue(std::to_string(window))}}));
 }
 
 [[gnu::cold]] Finding lawFitFinding(Real other) {

@@ -140,12 +140,12 @@ namespace {
     return std::isfinite(figure->value) && std::isfinite(figure->low) && std::isfinite(figure->high);
   });
   if (!finite || !(load.reflection.value < 1.0)) {
-    result.findings.push_back(makeFinding(
-        "impedance-not-read",
-        {marked("the load's impedance could not be read: its reflection comes to 1 or more at the load"),
-         nullptr,
-         0,
-         {}}));
+    result.findings.push_back(
+        makeFinding("impedance-not-read",
+                    {marked("the load's impedance could not be read: its reflection comes to 1 or more at the load"),
+                     nullptr,
+                     0,
+                     {}}));
     return;
   }
   result.impedance = load;

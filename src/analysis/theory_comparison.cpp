@@ -48,18 +48,15 @@ std::string given(Real value) {
 }
 
 [[gnu::cold]] void describeMismatch(const TheoryComparison& c, std::vector<Finding>& findings) {
-  std::vector<MessageValue> values{textValue(significant(c.measured.valueMm, 5)),
-                                   textValue(significant(c.guideWavelengthMm, 5)),
-                                   textValue(significant(c.differencePercent, 2)),
-                                   textValue(significant(c.impliedFrequencyGHz, 5))};
+  std::vector<MessageValue> values{
+      textValue(significant(c.measured.valueMm, 5)), textValue(significant(c.guideWavelengthMm, 5)),
+      textValue(significant(c.differencePercent, 2)), textValue(significant(c.impliedFrequencyGHz, 5))};
   if (c.differenceUncertainties == 0.0) {
     findings.push_back(makeFinding("wavelength-mismatch",
                                    {marked("the measured guide wavelength %1$s mm differs from the TE10 %2$s mm by "
                                            "%3$s %%; the readings imply %4$s GHz: check the step, the frequency and "
                                            "the guide"),
-                                    nullptr,
-                                    0,
-                                    std::move(values)}));
+                                    nullptr, 0, std::move(values)}));
     return;
   }
   values.push_back(textValue(significant(std::fabs(c.differenceUncertainties), 2)));
@@ -67,9 +64,7 @@ std::string given(Real value) {
                                  {marked("the measured guide wavelength %1$s mm differs from the TE10 %2$s mm by %3$s "
                                          "%% (%5$s standard uncertainties); the readings imply %4$s GHz: check the "
                                          "step, the frequency and the guide"),
-                                  nullptr,
-                                  0,
-                                  std::move(values)}));
+                                  nullptr, 0, std::move(values)}));
 }
 
 [[gnu::cold]] void describeAboveWalls(const TheoryComparison& c, std::vector<Finding>& findings) {
@@ -86,9 +81,7 @@ std::string given(Real value) {
            : marked("the measured attenuation %1$s dB/cm is %2$s times the %3$s dB/cm that %5$s walls lose at %4$s "
                     "GHz: the test guide holds a lossy insert, a poor joint or a film, or its length, walls or "
                     "frequency are not those given"),
-       nullptr,
-       0,
-       std::move(values)}));
+       nullptr, 0, std::move(values)}));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ std::string listText(const MessageValue& value, const Language& language) {
   std::string text;
   const std::size_t named = value.items.size();
   for (std::size_t i = 0; i < named; ++i) {
-    if (i > 0) text += i + 1 == named && named == value.total ? language.one(marked(" and ")) : language.one(marked(", "));
+    if (i > 0)
+      text += i + 1 == named && named == value.total ? language.one(marked(" and ")) : language.one(marked(", "));
     text += value.items[i];
   }
   if (named < value.total) {

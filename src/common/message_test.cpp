@@ -45,7 +45,9 @@ const char* shoutPlural(const char* one, const char* many, unsigned long count) 
 
 TEST(MessageTest, RendersPluralsPhrasesAndListsInTheLanguage) {
   const Language shouting{shout, shoutPlural};
-  Message message{"%1$s period: %2$s at %3$s", "%1$s periods: %2$s at %3$s", 3,
+  Message message{"%1$s period: %2$s at %3$s",
+                  "%1$s periods: %2$s at %3$s",
+                  3,
                   {textValue("3 x"), phraseValue("the fit"), listValue({"1", "2", "3"}, 3)}};
   EXPECT_EQ(renderMessage(message, english()), "3 x periods: the fit at 1, 2 and 3");
   EXPECT_EQ(renderMessage(message, shouting), "3 x PERIODS: THE FIT AT 1, 2 AND 3");  // a text stays as it is

@@ -93,7 +93,8 @@ void say(Out& out, const char* message, std::initializer_list<std::string_view> 
 }
 
 template <typename Out>
-void sayPlural(Out& out, const char* one, const char* many, long count, std::initializer_list<std::string_view> values) {
+void sayPlural(Out& out, const char* one, const char* many, long count,
+               std::initializer_list<std::string_view> values) {
   expandMessage(translatePlural(one, many, count > 0 ? static_cast<unsigned long>(count) : 0),
                 std::span<const std::string_view>(values.begin(), values.size()),
                 [&out](std::string_view piece) { out.text(piece); });
@@ -195,20 +196,23 @@ Piece adviceOnFileNumber(const FaultText& value, bool headerNumber) {
   Piece out;
   switch (shapeOf(value)) {
     case NumberShape::kDecimalComma:
-      // TRANSLATORS: follows what is wrong with a number, hence the colon.
-      say(out, marked(": the decimal separator is a point (%1$s); 'standwave convert' rewrites a file with decimal "
-                      "commas"),
+      say(out,
+          // TRANSLATORS: follows what is wrong with a number, hence the colon.
+          marked(": the decimal separator is a point (%1$s); 'standwave convert' rewrites a file with decimal "
+                 "commas"),
           {pointedText(keptText(value)).view()});
       break;
     case NumberShape::kSeveralValues:
-      say(out, marked(": the line holds several values, as a CSV file does; 'standwave convert' makes a measurement "
-                      "file of one column"),
+      say(out,
+          marked(": the line holds several values, as a CSV file does; 'standwave convert' makes a measurement "
+                 "file of one column"),
           {});
       break;
     case NumberShape::kWord:
       if (headerNumber)
-        say(out, marked(": line 2 holds the number of readings and line 3 the first reading; 'standwave convert' "
-                        "makes a measurement file of a table with a header row"),
+        say(out,
+            marked(": line 2 holds the number of readings and line 3 the first reading; 'standwave convert' "
+                   "makes a measurement file of a table with a header row"),
             {});
       break;
     case NumberShape::kOther:
@@ -317,7 +321,8 @@ void describeOutput(Writer& w, const Fault& fault, const OutputFile& output, int
   if (fault.where == output.sites.create) {
     if (fault.guardedFile != FileKind::kNone) {
       // TRANSLATORS: %1$s names the kind of file ("the report"), %2$s its name, %3$s the file it would replace.
-      say(w, marked("%1$s %2$s would replace %3$s"), {translate(file), name.view(), translate(kindName(fault.guardedFile))});
+      say(w, marked("%1$s %2$s would replace %3$s"),
+          {translate(file), name.view(), translate(kindName(fault.guardedFile))});
       return;
     }
     if (describeNameFault(w, fault, file, inputEndedAt)) return;
@@ -325,9 +330,11 @@ void describeOutput(Writer& w, const Fault& fault, const OutputFile& output, int
       say(w, marked("a folder in the path of %1$s %2$s does not exist"), {translate(file), name.view()});
       return;
     }
-    say(w, marked("cannot create %1$s %2$s: %3$s"), {translate(file), name.view(), systemPiece(fault.systemError).view()});
+    say(w, marked("cannot create %1$s %2$s: %3$s"),
+        {translate(file), name.view(), systemPiece(fault.systemError).view()});
   } else if (fault.where == output.sites.write) {
-    say(w, marked("cannot write %1$s %2$s: %3$s"), {translate(file), name.view(), systemPiece(fault.systemError).view()});
+    say(w, marked("cannot write %1$s %2$s: %3$s"),
+        {translate(file), name.view(), systemPiece(fault.systemError).view()});
   } else {
     say(w, marked("%1$s %2$s could not be saved on its device: %3$s"),
         {translate(file), name.view(), systemPiece(fault.systemError).view()});
@@ -340,8 +347,9 @@ void describeTable(Writer& w, const Fault& fault, int inputEndedAt) {
   if (fault.where == site::kTableOpen) {
     if (describeNameFault(w, fault, kindName(FileKind::kTable), inputEndedAt)) return;
     if (fault.systemError == ENOENT) {
-      say(w, fault.code == ErrorCode::kPathNotFound ? marked("a folder in the path of table %1$s does not exist")
-                                                    : marked("table %1$s does not exist"),
+      say(w,
+          fault.code == ErrorCode::kPathNotFound ? marked("a folder in the path of table %1$s does not exist")
+                                                 : marked("table %1$s does not exist"),
           {name.view()});
       return;
     }
@@ -365,9 +373,10 @@ void describeMeasurement(Writer& w, const Fault& fault, int inputEndedAt) {
     }
     if (describeNameFault(w, fault, kindName(FileKind::kMeasurement), inputEndedAt)) return;
     if (fault.systemError == ENOENT) {
-      say(w, fault.code == ErrorCode::kPathNotFound
-                 ? marked("a folder in the path of measurement file %1$s does not exist")
-                 : marked("measurement file %1$s does not exist"),
+      say(w,
+          fault.code == ErrorCode::kPathNotFound
+              ? marked("a folder in the path of measurement file %1$s does not exist")
+              : marked("measurement file %1$s does not exist"),
           {name.view()});
       return;
     }
@@ -381,8 +390,9 @@ void describeMeasurement(Writer& w, const Fault& fault, int inputEndedAt) {
   if (where == site::kMeasurementRead || where == site::kMeasurementClose) {
     say(w, marked("measurement file %1$s cannot be read: %2$s"), {name.view(), systemPiece(fault.systemError).view()});
   } else if (where == site::kHeaderNumber && fault.numberText.length == 0) {
-    say(w, marked("measurement file %1$s, line 2 holds no integer: the header number must stand there, before the "
-                  "readings"),
+    say(w,
+        marked("measurement file %1$s, line 2 holds no integer: the header number must stand there, before the "
+               "readings"),
         {name.view()});
   } else if (where == site::kHeaderNumber) {
     // TRANSLATORS: %2$s says what is wrong with the number; %3$s, when there is one, is advice that begins with ": ".
@@ -464,8 +474,9 @@ void describeNoPeriod(Writer& w, const ReadingsDiagnosis& fault) {
 // no more cycles than a run can take.
 void describeTooManyPeriods(Writer& w, const ReadingsDiagnosis& fault) {
   if (fault.cyclesInReadings > 30) {
-    say(w, marked("more than 30 periods in the readings: they hold about %1$s cycles of the pattern and a run takes "
-                  "at most 30 periods; split the readings into files of about %2$s readings each"),
+    say(w,
+        marked("more than 30 periods in the readings: they hold about %1$s cycles of the pattern and a run takes "
+               "at most 30 periods; split the readings into files of about %2$s readings each"),
         {numberPiece(fault.cyclesInReadings).view(), numberPiece(fault.readingsPerPart).view()});
     return;
   }

@@ -84,7 +84,8 @@ TEST(ChartWriter, ShowsEveryReadingPeriodAndRejectedCandidate) {
 // direction.
 TEST(ChartWriter, FindingsSuggestionIntervalAndStep) {
   Charted charted = chartOf({2, 1, 3, 1, 3, 1, 3, 2}, 1, 20, "");
-  const std::vector<Finding> findings = {{"few-periods", "only 2 <periods>", {}}, {"coarse-sampling", "a period spans 2", {}}};
+  const std::vector<Finding> findings = {{"few-periods", "only 2 <periods>", {}},
+                                         {"coarse-sampling", "a period spans 2", {}}};
   charted.findings = findings;
   charted.suggestion = DistanceSuggestion{3, 12.04, true};
   charted.settings.stepMm = 0.5;

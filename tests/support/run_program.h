@@ -26,16 +26,16 @@ class TempDir {
 };
 
 struct ProgramRun {
-  std::string input;                   // standard input, written through a pipe then closed
-  std::string workDir;                 // the program's working directory
-  std::string stdinPath;               // when set, standard input is this file instead
-  std::string stdoutPath;              // when set, standard output goes to this file
-  std::string stderrPath;              // when set, standard error goes to this file (errors stay empty)
-  bool closedStdout = false;           // standard output a pipe whose reader is gone
-  long fileSizeLimit = -1;             // when set, RLIMIT_FSIZE of the program in bytes
-  long addressSpaceLimit = -1;         // when set, RLIMIT_AS of the program in bytes
-  std::vector<std::string> arguments;  // after the program's name
-  bool errorsToTerminal = false;       // standard error a terminal (a pseudo-terminal)
+  std::string input;                     // standard input, written through a pipe then closed
+  std::string workDir;                   // the program's working directory
+  std::string stdinPath;                 // when set, standard input is this file instead
+  std::string stdoutPath;                // when set, standard output goes to this file
+  std::string stderrPath;                // when set, standard error goes to this file (errors stay empty)
+  bool closedStdout = false;             // standard output a pipe whose reader is gone
+  long fileSizeLimit = -1;               // when set, RLIMIT_FSIZE of the program in bytes
+  long addressSpaceLimit = -1;           // when set, RLIMIT_AS of the program in bytes
+  std::vector<std::string> arguments;    // after the program's name
+  bool errorsToTerminal = false;         // standard error a terminal (a pseudo-terminal)
   std::vector<std::string> environment;  // "NAME=VALUE" set for the program, "NAME" alone removed
 };
 
