@@ -25,7 +25,7 @@ MessageValue listed(std::vector<std::string> items, std::size_t total) { return 
 
 MessageValue number(long long value) { return textValue(std::to_string(value)); }
 
-unsigned long countOf(long long value) { return value > 0 ? static_cast<unsigned long>(value) : 0; }
+std::size_t countOf(long long value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
 
 std::string span(int from, int to) {
   return from < to ? std::to_string(from) + "-" + std::to_string(to) : std::to_string(to) + "-" + std::to_string(from);

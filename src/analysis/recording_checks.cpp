@@ -42,7 +42,7 @@ struct Extremes {
 };
 
 [[gnu::cold]] void describeClipped(bool top, Real level, int count, std::vector<Finding>& findings) {
-  const auto readings = count > 0 ? static_cast<unsigned long>(count) : 0UL;
+  const std::size_t readings = count > 0 ? static_cast<std::size_t>(count) : 0;
   std::vector<MessageValue> values{textValue(std::to_string(count)), textValue(printedSignificant(level, 6))};
   const PluralText text = top ? markedPlural(
                                     "%1$s readings stand at the highest value, %2$s (flat tops): the detector "

@@ -9,7 +9,7 @@ namespace {
 
 const char* sameText(const char* message) { return message; }
 
-const char* englishForm(const char* one, const char* many, unsigned long count) { return count == 1 ? one : many; }
+const char* englishForm(const char* one, const char* many, std::size_t count) { return count == 1 ? one : many; }
 
 // A list in `language`: its items, then "and N more" for those not named.
 std::string listText(const MessageValue& value, const Language& language) {
@@ -46,7 +46,7 @@ MessageValue listValue(std::vector<std::string> items, std::size_t total) {
   return {MessageValue::Kind::kList, {}, std::move(items), total};
 }
 
-Message pluralMessage(const char* one, const char* many, unsigned long count, std::vector<MessageValue> values) {
+Message pluralMessage(const char* one, const char* many, std::size_t count, std::vector<MessageValue> values) {
   return {one, many, count, std::move(values)};
 }
 

@@ -19,7 +19,7 @@ constexpr const char* marked(const char* text) { return text; }
 // give back their argument (or the form for `count`) when nothing is found.
 struct Language {
   const char* (*one)(const char* message);
-  const char* (*plural)(const char* one, const char* many, unsigned long count);
+  const char* (*plural)(const char* one, const char* many, std::size_t count);
 };
 
 // English: the messages as they are written in the sources.
@@ -45,13 +45,13 @@ MessageValue listValue(std::vector<std::string> items, std::size_t total);
 struct Message {
   const char* one = "";
   const char* many = nullptr;
-  unsigned long count = 0;
+  std::size_t count = 0;
   std::vector<MessageValue> values;
 };
 
 // The message of `one` and its plural `many` (the xgettext keyword
 // "pluralMessage:1,2"), the form chosen by `count`.
-Message pluralMessage(const char* one, const char* many, unsigned long count, std::vector<MessageValue> values);
+Message pluralMessage(const char* one, const char* many, std::size_t count, std::vector<MessageValue> values);
 
 // A singular and plural pair of the catalog, marked (the keyword
 // "markedPlural:1,2") for a lookup made later.

@@ -39,9 +39,7 @@ const char* shout(const char* message) {
       text[i] = static_cast<char>(text[i] - 'a' + 'A');
   return text.c_str();
 }
-const char* shoutPlural(const char* one, const char* many, unsigned long count) {
-  return shout(count == 2 ? one : many);
-}
+const char* shoutPlural(const char* one, const char* many, std::size_t count) { return shout(count == 2 ? one : many); }
 
 TEST(MessageTest, RendersPluralsPhrasesAndListsInTheLanguage) {
   const Language shouting{shout, shoutPlural};

@@ -95,7 +95,7 @@ void say(Out& out, const char* message, std::initializer_list<std::string_view> 
 template <typename Out>
 void sayPlural(Out& out, const char* one, const char* many, long count,
                std::initializer_list<std::string_view> values) {
-  expandMessage(translatePlural(one, many, count > 0 ? static_cast<unsigned long>(count) : 0),
+  expandMessage(translatePlural(one, many, count > 0 ? static_cast<std::size_t>(count) : 0),
                 std::span<const std::string_view>(values.begin(), values.size()),
                 [&out](std::string_view piece) { out.text(piece); });
 }

@@ -255,7 +255,7 @@ FaultCircumstances circumstancesOf(const RunState& state) {
   const int periods = state.result.table.periodCount;
   const std::string mean = trimmedReal(state.result.summary.meanA, 11);  // five significant digits
   const MeanUncertainty& uncertainty = state.result.uncertainty.a;
-  const auto count = static_cast<unsigned long>(periods > 0 ? periods : 0);
+  const auto count = static_cast<std::size_t>(periods > 0 ? periods : 0);
   const std::string interval =
       uncertainty.hasInterval
           // TRANSLATORS: the interval of the mean attenuation, from the scatter of two periods or more.

@@ -57,9 +57,9 @@ const char* translate(const char* message) {
   return message;
 }
 
-const char* translatePlural(const char* one, const char* many, unsigned long count) {
+const char* translatePlural(const char* one, const char* many, std::size_t count) {
 #if defined(__GLIBC__)
-  if (catalogBound()) return dngettext(kDomain, one, many, count);
+  if (catalogBound()) return dngettext(kDomain, one, many, static_cast<unsigned long>(count));
 #endif
   return count == 1 ? one : many;
 }

@@ -2,6 +2,8 @@
 // catalog of glibc's gettext, chosen by LANGUAGE, LC_ALL, LC_MESSAGES and LANG.
 #pragma once
 
+#include <cstddef>
+
 #include "common/message.h"
 
 namespace standwave {
@@ -20,7 +22,7 @@ const char* translate(const char* message);
 
 // The form of `one`/`many` that `count` takes in the user's language (the
 // keyword "translatePlural:1,2"); English's rule where no catalog has it.
-const char* translatePlural(const char* one, const char* many, unsigned long count);
+const char* translatePlural(const char* one, const char* many, std::size_t count);
 
 // The two above as a Language, for renderMessage.
 const Language& userLanguage();
