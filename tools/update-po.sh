@@ -21,7 +21,14 @@ xgettext --language=C++ --from-code=UTF-8 --add-comments=TRANSLATORS: --no-wrap 
   --flag=translate:1:c-format --flag=marked:1:c-format --flag=translatePlural:1:c-format \
   --flag=translatePlural:2:c-format --flag=pluralMessage:1:c-format --flag=pluralMessage:2:c-format \
   --flag=markedPlural:1:c-format --flag=markedPlural:2:c-format \
-  -o "$out/standwave.pot" $sources
+  -o "$out/standwave.pot.new" $sources
+# A template that differs only in its creation date is left as it was.
+if [ -f "$out/standwave.pot" ] &&
+  diff -q -I '^"POT-Creation-Date:' "$out/standwave.pot" "$out/standwave.pot.new" >/dev/null; then
+  rm "$out/standwave.pot.new"
+else
+  mv "$out/standwave.pot.new" "$out/standwave.pot"
+fi
 
 [ $# -gt 0 ] && exit 0
 for language in $(grep -v '^#' po/LINGUAS); do
