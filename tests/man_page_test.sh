@@ -35,7 +35,7 @@ item_diff=$(diff <(items "$english") <(items "$romanian")) || fail "items differ
 # Every option the English page names, wherever it names it.
 options() { grep -o '\\-\\-[a-z][a-z\\-]*' "$1" | sort -u; }
 missing=$(comm -23 <(options "$english") <(options "$romanian"))
-[ -z "$missing" ] || fail "options the Romanian page does not name: $(echo $missing)"
+[ -z "$missing" ] || fail "options the Romanian page does not name: $(tr '\n' ' ' <<<"$missing")"
 
 # Read as man and lintian read it: UTF-8 through preconv, onto a terminal.
 warnings=$(groff -k -man -ww -z -Tutf8 "$romanian" 2>&1)
