@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -25,6 +26,7 @@
 #include "input/number_text.h"
 #include "input/text_rules.h"
 #include "output/summary_writer.h"
+#include "platform/file_interface.h"
 #include "platform/language.h"
 #include "platform/platform.h"
 
@@ -135,23 +137,24 @@ constexpr std::string_view kNewSuffix = ".standwave-new";
 // name leads to now is one of `guarded` or of `guard` (5, and it stays as it
 // was) or could not be replaced (the fault creating it would give);
 // `created` is the new file.
-FileHandle createBeside(const std::string& name, const std::string& written, Location where,
-                        std::span<const GuardedFile> guarded, const BatchGuard& guard, FileIdentity& created) {
-  const FileIdentity there = checkReplaceable(name, where);
+std::unique_ptr<WritableFile> createBeside(FileInterface& files, const std::string& name, const std::string& written,
+                                           Location where, std::span<const GuardedFile> guarded,
+                                           const BatchGuard& guard, FileIdentity& created) {
+  const FileIdentity there = files.checkReplaceable(name, where);
   FileKind kind = guardedKind(there, guarded);
   if (kind == FileKind::kNone) kind = guardedKind(guard, there);
   if (kind != FileKind::kNone) refuseReplacing(kind, where, name);
-  return createNewFile(written, where, created);
+  return files.createNew(written, where, created);
 }
 
 // The files of a batch's runs: each output is written beside its name and
 // closed unsynced, to be synced and put in place at the end. Each is checked
 // when it is created against every file of the batch as it is then: a link
 // planted during the batch or a folder that ignores case cannot make it
-// replace a measurement file or an earlier output. `open` is the output
-// being written, which a run that fails leaves for the batch to cut and close.
-RunFiles batchFiles(const std::string& folder, BatchGuard& guard, std::vector<PendingOutput>& pending,
-                    FileHandle& open) {
+// replace a measurement file or an earlier output. An output a run that
+// fails leaves open is closed as its run unwinds; the batch drops it.
+RunFiles batchFiles(FileInterface& files, const std::string& folder, BatchGuard& guard,
+                    std::vector<PendingOutput>& pending) {
   return RunFiles{
       .loadMeasurement =
           [&guard](const std::string& name, Measurement& measurement) {
@@ -161,24 +164,21 @@ RunFiles batchFiles(const std::string& folder, BatchGuard& guard, std::vector<Pe
             return read;
           },
       .createOutput =
-          [&folder, &guard, &pending, &open](const std::string& name, const site::OutputSites& sites,
-                                             std::span<const GuardedFile> guarded, FileIdentity& created) {
+          [&files, &folder, &guard, &pending](const std::string& name, const site::OutputSites& sites,
+                                              std::span<const GuardedFile> guarded, FileIdentity& created) {
             PendingOutput output{inFolder(folder, name), concat(inFolder(folder, name), kNewSuffix)};
-            const FileHandle fd = createBeside(output.name, output.written, sites.create, guarded, guard, created);
+            std::unique_ptr<WritableFile> file =
+                createBeside(files, output.name, output.written, sites.create, guarded, guard, created);
             addGuarded(guard, created, FileKind::kBatchOutput);
             pending.push_back(std::move(output));
-            TextSink sink = sinkToFd(fd, sites.write);
-            open = sink.fd;
-            return sink;
+            return file;
           },
       .closeOutput =
-          [&open, &pending](TextSink& sink, const site::OutputSites& sites) {
-            flush(sink);
-            open = kNoFile;
-            closeWritten(sink.fd, sites.close);
+          [&pending](WritableFile& file, const site::OutputSites& sites) {
+            file.close(sites.close);
             pending.back().complete = true;
           },
-      .identify = identityOfName,
+      .identify = [&files](const std::string& name) { return files.identify(name); },
   };
 }
 
@@ -192,17 +192,19 @@ void refuseBatch(const std::string& message) { writeBestEffort(standardError(), 
 
 // Writes one summary beside its name, syncs it and puts it in place, refused
 // where it would replace one of `guarded`; returns which file it wrote.
-FileIdentity writeSummary(const std::string& path, std::span<const GuardedFile> guarded,
+FileIdentity writeSummary(FileInterface& files, const std::string& path, std::span<const GuardedFile> guarded,
                           const std::function<void(TextSink&)>& write) {
   FileIdentity created;
   const std::string written = concat(path, kNewSuffix);
   try {
-    TextSink sink = sinkToFd(createBeside(path, written, site::kSummarySites.create, guarded, {}, created),
-                             site::kSummarySites.write);
+    const std::unique_ptr<WritableFile> file =
+        createBeside(files, path, written, site::kSummarySites.create, guarded, {}, created);
+    TextSink sink = sinkToFile(*file, site::kSummarySites.write);
     write(sink);
     flush(sink);
-    syncAndClose(sink.fd, site::kSummarySites.close);
-    if (!renameInto(written, path, site::kSummarySites.close))
+    file->sync(site::kSummarySites.close);
+    file->close(site::kSummarySites.close);
+    if (!files.rename(written, path, site::kSummarySites.close))
       raiseSystemFault(ErrorCode::kFileNotFound, site::kSummarySites.close, ENOENT, path);
   } catch (Fault& fault) {
     if (site::isSiteOf(site::kSummarySites, fault.where)) assignText(fault.fileName, path);
@@ -265,14 +267,14 @@ std::string guardRefusal(const CommandLine& line, const FileIdentity& manifest, 
 // system does at about a fifth of a millisecond per file (ext4 here); a few
 // threads, each renaming its share, overlap that. A fault of any raises the
 // first one's, once all are done.
-std::vector<PendingOutput> putInPlace(const std::vector<PendingOutput>& pending) {
+std::vector<PendingOutput> putInPlace(FileInterface& files, const std::vector<PendingOutput>& pending) {
   const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
   std::vector<char> gone(pending.size(), 0);
   std::vector<std::optional<Fault>> faults(threads);
   const auto renameShare = [&](std::size_t t) {
     try {
       for (std::size_t i = t; i < pending.size(); i += threads)
-        if (pending[i].complete && !renameInto(pending[i].written, pending[i].name, site::kBatchSync)) gone[i] = 1;
+        if (pending[i].complete && !files.rename(pending[i].written, pending[i].name, site::kBatchSync)) gone[i] = 1;
     } catch (const Fault& fault) {
       faults[t] = fault;
     }
@@ -480,10 +482,7 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
 // Records the fault that ended a file's run in its row and tells it on
 // standard error.
 void recordFailure(const Fault& fault, const FaultCircumstances& circumstances, const std::string& input,
-                   FileHandle& open, bool showProgress, SummaryRow& row) {
-  // Its new file is dropped at the end: the output keeps what it held.
-  if (open != kNoFile) closeQuietly(open);
-  open = kNoFile;
+                   bool showProgress, SummaryRow& row) {
   row.errorNumber = static_cast<int>(fault.code);
   const FaultMessages messages = faultMessages(fault, circumstances);
   std::string explanation(messages.explanation.view());
@@ -509,7 +508,7 @@ std::string stemOf(std::string_view path) {
 }
 
 SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const std::string& stem,
-                        const RunFiles& files, FileHandle& open, const BatchConsole& shared) {
+                        const RunFiles& files, const BatchConsole& shared) {
   const bool showProgress = shared.showProgress;
   SummaryRow row;
   row.file = input;
@@ -532,7 +531,7 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
   // records it and goes on with the next file.
   options.fitAtEnd = true;  // the summaries show the fit
   if (const std::optional<Fault> fault = runToEnd(console, files, state, options)) {
-    recordFailure(*fault, circumstancesOf(state), input, open, showProgress, row);
+    recordFailure(*fault, circumstancesOf(state), input, showProgress, row);
     return row;
   }
   try {
@@ -576,7 +575,7 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
     row.file = input;
     row.label = shownName(stem);
     row.guideGiven = line.guide.size.widthMm > 0.0;
-    recordFailure(Fault(ErrorCode::kHeapOverflow, site::kMemory), {}, input, open, showProgress, row);
+    recordFailure(Fault(ErrorCode::kHeapOverflow, site::kMemory), {}, input, showProgress, row);
   }
   return row;
 }
@@ -660,8 +659,8 @@ int runBatch(const CommandLine& line) {
   const bool showProgress = console.showProgress;
   std::vector<PendingOutput> pending;
   pending.reserve(plan.outputNames.size());
-  FileHandle open = kNoFile;
-  const RunFiles files = batchFiles(folder, guard, pending, open);
+  FileInterface& outputs = systemFiles();
+  const RunFiles files = batchFiles(outputs, folder, guard, pending);
   std::vector<SummaryRow> rows;
   rows.reserve(inputFiles.size());
   bool anyFailed = false;
@@ -669,8 +668,7 @@ int runBatch(const CommandLine& line) {
   const auto started = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < inputFiles.size(); ++i) {
     const bool listed = !line.manifestName.empty();
-    SummaryRow row =
-        runBatchFile(listed ? manifest.lines[i] : line, inputFiles[i], plan.stems[i], files, open, console);
+    SummaryRow row = runBatchFile(listed ? manifest.lines[i] : line, inputFiles[i], plan.stems[i], files, console);
     if (listed) {
       if (!manifest.labels[i].empty()) row.label = shownName(manifest.labels[i]);
       row.columns = std::move(manifest.values[i]);
@@ -700,13 +698,13 @@ int runBatch(const CommandLine& line) {
     else
       removeQuietly(output.written);
   }
-  syncNewFiles(folder, complete, site::kBatchSync);
-  for (const PendingOutput& output : putInPlace(pending)) {
+  outputs.syncNew(folder, complete, site::kBatchSync);
+  for (const PendingOutput& output : putInPlace(outputs, pending)) {
     writeBestEffort(standardError(),
                     concat("standwave: warning: ", inQuotes(output.name), " was not put in place: its new file ",
                            inQuotes(output.written), " was moved or removed during the batch\n"));
   }
-  if (!pending.empty()) syncFolder(folder, site::kBatchSync);
+  if (!pending.empty()) outputs.syncFolder(folder, site::kBatchSync);
   // The summaries, like every output, may replace neither a file of the
   // batch nor what the console's streams lead to.
   std::vector<GuardedFile> guarded;
@@ -721,9 +719,10 @@ int runBatch(const CommandLine& line) {
       {kSummaryNames[2], [&](TextSink& sink) { writeSummarySvg(sink, rows, line.xColumn); }}};
   for (const auto& [name, write] : summaries) {
     // A summary reached by a link from another summary's name is guarded too.
-    guarded.push_back({writeSummary(inFolder(folder, std::string(name)), guarded, write), FileKind::kBatchOutput});
+    guarded.push_back(
+        {writeSummary(outputs, inFolder(folder, std::string(name)), guarded, write), FileKind::kBatchOutput});
   }
-  syncFolder(folder, site::kSummarySites.close);
+  outputs.syncFolder(folder, site::kSummarySites.close);
   return anyFailed ? kBatchFailedExitCode : 0;
 }
 

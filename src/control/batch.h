@@ -51,9 +51,9 @@ struct BatchConsole {
 // `files`; returns its row of the summary. A fault or running out of memory
 // ends that file's run only: its row holds the error, a line on standard
 // error tells it (first clearing the progress line), and the output being
-// written (`open`, kNoFile once closed) is closed.
+// written is closed.
 SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const std::string& stem,
-                        const RunFiles& files, FileHandle& open, const BatchConsole& shared);
+                        const RunFiles& files, const BatchConsole& shared);
 
 // Runs `standwave batch` with the file system: each file's run with the
 // answers of the command line, its outputs unsynced, then every output

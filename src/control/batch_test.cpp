@@ -72,13 +72,11 @@ TEST(Batch, AFileWhoseRunRunsOutOfMemoryIsRecordedAndTheNextRuns) {
     if (name == "big.txt") throw std::bad_alloc();
     return load(name, measurement);
   };
-  FileHandle open = kNoFile;
-  const SummaryRow big = runBatchFile(line, "big.txt", "big", files, open, {});
+  const SummaryRow big = runBatchFile(line, "big.txt", "big", files, {});
   EXPECT_FALSE(big.completed);
   EXPECT_EQ(big.errorNumber, 203);
   EXPECT_EQ(big.errorText, "out of memory");
-  EXPECT_EQ(open, kNoFile);
-  const SummaryRow next = runBatchFile(line, "w.txt", "w", files, open, {});
+  const SummaryRow next = runBatchFile(line, "w.txt", "w", files, {});
   EXPECT_TRUE(next.completed) << next.errorText;
   EXPECT_EQ(folder.created, (std::vector<std::string>{"w.report.txt", "w.plot.txt"}));
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "common/chars.h"
 #include "common/file_system.h"
@@ -10,6 +11,7 @@
 #include "common/utf8_text.h"
 #include "control/fault_explanation.h"
 #include "output/text_sink.h"
+#include "platform/file_interface.h"
 #include "platform/platform.h"
 
 namespace standwave {
@@ -96,10 +98,12 @@ int runConvert(const CommandLine& line) {
                                  {identityOfHandle(standardError()), FileKind::kStandardError}};
   FileIdentity created;
   try {
-    TextSink sink = sinkToFd(createForWriting(out, site::kConvertedCreate, guarded, created), site::kConvertedWrite);
+    const std::unique_ptr<WritableFile> file = systemFiles().create(out, site::kConvertedCreate, guarded, created);
+    TextSink sink = sinkToFile(*file, site::kConvertedWrite);
     put(sink, text);
     flush(sink);
-    syncAndClose(sink.fd, site::kConvertedClose);
+    file->sync(site::kConvertedClose);
+    file->close(site::kConvertedClose);
   } catch (Fault& fault) {
     if (site::isSiteOf(site::kConvertedSites, fault.where)) assignText(fault.fileName, out);
     throw;

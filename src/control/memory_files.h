@@ -1,27 +1,19 @@
-// Files held in memory, so that whole runs can be driven in-process by tests,
-// fuzzers and the web page with no file system in the way.
+// The run's files held in memory (platform/memory_files.h), so that whole
+// runs can be driven in-process by tests, fuzzers and the web page.
 #pragma once
 
-#include <map>
-#include <string>
-#include <vector>
-
 #include "control/run.h"
+#include "platform/memory_files.h"
 
 namespace standwave {
 
-// One folder, which is both the current folder and the root, holding files by
-// their names in it; it has no sub-folders.
-struct MemoryFiles {
-  std::map<std::string, std::string> contents;  // by name in the folder; std::map keeps each text in place
-  std::vector<std::string> created;             // the names created, in order, each once
-};
-
-// Names lead to files as the system's paths do: "." and ".." are the folder
-// itself, repeated slashes count as one, and "a/../r.txt" with no folder "a" is
-// error 3 as it is on disk. A blank name or one not held raises 2 when loaded;
-// a folder part that names no folder raises 3, the folder itself 5. Creating a
-// name empties or adds it, unless it leads to one of the guarded files (5).
+// The run reads its measurement file from `files` and writes its outputs
+// there: a blank name or one not held raises 2 when loaded, creating a name
+// empties or adds it, unless it leads to one of the guarded files (5).
 RunFiles memoryFiles(MemoryFiles& files);
+
+// As above, but the outputs go through `outputs` (a wrapper around `files`
+// that fails where a test says, for one).
+RunFiles memoryFiles(MemoryFiles& files, FileInterface& outputs);
 
 }  // namespace standwave

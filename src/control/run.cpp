@@ -2,6 +2,7 @@
 #include "control/run.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -38,9 +39,11 @@ FileIdentity writeOutput(const RunFiles& files, const std::string& name, const s
                          std::span<const GuardedFile> guarded, Writer write) {
   FileIdentity created;
   try {
-    TextSink sink = files.createOutput(name, sites, guarded, created);
+    const std::unique_ptr<WritableFile> file = files.createOutput(name, sites, guarded, created);
+    TextSink sink = sinkToFile(*file, sites.write);
     write(sink);
-    files.closeOutput(sink, sites);
+    flush(sink);
+    files.closeOutput(*file, sites);
   } catch (Fault& fault) {
     if (site::isSiteOf(sites, fault.where)) assignText(fault.fileName, name);
     throw;
@@ -216,23 +219,23 @@ void takeModelOptions(const CommandLine& line, RunOptions& options) {
   options.smithName = line.smithName;
 }
 
-RunFiles fileSystemFiles() {
+RunFiles filesOver(FileInterface& files) {
   return RunFiles{
       .loadMeasurement = [](const std::string& name,
                             Measurement& measurement) { return loadMeasurementFile(name, measurement); },
-      .createOutput =
-          [](const std::string& name, const site::OutputSites& sites, std::span<const GuardedFile> guarded,
-             FileIdentity& created) {
-            return sinkToFd(createForWriting(name, sites.create, guarded, created), sites.write);
-          },
+      .createOutput = [&files](const std::string& name, const site::OutputSites& sites,
+                               std::span<const GuardedFile> guarded,
+                               FileIdentity& created) { return files.create(name, sites.create, guarded, created); },
       .closeOutput =
-          [](TextSink& sink, const site::OutputSites& sites) {
-            flush(sink);
-            syncAndClose(sink.fd, sites.close);
+          [](WritableFile& file, const site::OutputSites& sites) {
+            file.sync(sites.close);
+            file.close(sites.close);
           },
-      .identify = identityOfName,
+      .identify = [&files](const std::string& name) { return files.identify(name); },
   };
 }
+
+RunFiles fileSystemFiles() { return filesOver(systemFiles()); }
 
 std::optional<Fault> runToEnd(Console& console, const RunFiles& files, RunState& state, const RunOptions& options) {
   try {

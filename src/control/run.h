@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@
 #include "input/text_source.h"
 #include "output/csv_dialect.h"
 #include "output/text_sink.h"
+#include "platform/file_interface.h"
 
 namespace standwave {
 
@@ -57,22 +59,28 @@ struct RunState {
 };
 
 // How the run reaches its files: the file system in the program, memory in
-// tests and fuzzing. Each operation raises a Fault when it fails.
+// tests and fuzzing, each behind a FileInterface. Each operation raises a
+// Fault when it fails.
 struct RunFiles {
   // Opens, reads and closes the measurement file; returns which file it was.
   std::function<FileIdentity(const std::string& name, Measurement& measurement)> loadMeasurement;
   // Creates an output file empty, emptying one that exists, and tells which
   // file it created; a name that leads to one of `guarded` raises 5 at the
   // create site and leaves that file as it was.
-  std::function<TextSink(const std::string& name, const site::OutputSites& sites, std::span<const GuardedFile> guarded,
-                         FileIdentity& created)>
+  std::function<std::unique_ptr<WritableFile>(const std::string& name, const site::OutputSites& sites,
+                                              std::span<const GuardedFile> guarded, FileIdentity& created)>
       createOutput;
-  // Hands what is buffered to the file, syncs it to its device and closes it.
-  std::function<void(TextSink& sink, const site::OutputSites& sites)> closeOutput;
+  // Puts a file written whole in place: syncs it to its device and closes it
+  // (a batch closes it and syncs its files at the end).
+  std::function<void(WritableFile& file, const site::OutputSites& sites)> closeOutput;
   // Which file `name` leads to now (an editor may have saved a new one under
   // the measurement file's name); empty when none.
   std::function<FileIdentity(const std::string& name)> identify;
 };
+
+// The run's files through `files`: each output created in its place, then
+// synced and closed; the measurement file read from the file system.
+RunFiles filesOver(FileInterface& files);
 
 // The files of the file system, by name.
 RunFiles fileSystemFiles();

@@ -5,6 +5,13 @@
 
 namespace standwave {
 
+TextSink sinkToFile(WritableFile& file, Location writeFault) {
+  TextSink sink;
+  sink.file = &file;
+  sink.writeFault = writeFault;
+  return sink;
+}
+
 TextSink sinkToFd(FileHandle fd, Location writeFault) {
   TextSink sink;
   sink.fd = fd;
@@ -22,6 +29,10 @@ void flush(TextSink& sink) {
   const std::size_t pending = sink.used;
   sink.used = 0;
   if (pending == 0) return;
+  if (sink.file != nullptr) {
+    sink.file->write(sink.buffer.data(), pending, sink.writeFault);
+    return;
+  }
   if (sink.fd == kNoFile) {
     sink.memory->append(sink.buffer.data(), pending);
     return;

@@ -1,4 +1,4 @@
-// A buffered text output to a file descriptor or to memory.
+// A buffered text output to a file, a file descriptor or memory.
 #pragma once
 
 #include <array>
@@ -7,18 +7,22 @@
 #include <string_view>
 
 #include "common/fault.h"
+#include "platform/file_interface.h"
 #include "platform/platform.h"
 
 namespace standwave {
 
 struct TextSink {
-  FileHandle fd = kNoFile;        // the file written, or kNoFile when writing to memory
-  std::string* memory = nullptr;  // used when fd is kNoFile
+  WritableFile* file = nullptr;   // the file written, when not null
+  FileHandle fd = kNoFile;        // else the handle written, or kNoFile when writing to memory
+  std::string* memory = nullptr;  // used when there is neither
   Location writeFault{};          // the location a failed write is reported at
   std::array<char, 4096> buffer{};
   std::size_t used = 0;
 };
 
+// `file` must outlive the sink.
+TextSink sinkToFile(WritableFile& file, Location writeFault);
 TextSink sinkToFd(FileHandle fd, Location writeFault);
 TextSink sinkToMemory(std::string& memory);
 

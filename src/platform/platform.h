@@ -80,10 +80,10 @@ inline FileHandle createForWriting(const std::string& name, Location where, std:
   return openOutputFile(name, where, guarded, identity, true);
 }
 
-// Syncs a handle opened for writing to its device, then closes it. A file that
-// cannot be synced by its nature (a pipe, a terminal, the null device) is just
-// closed; any other failure raises the write error number.
-void syncAndClose(FileHandle handle, Location where);
+// Syncs a handle opened for writing to its device, leaving it open. A file
+// that cannot be synced by its nature (a pipe, a terminal, the null device) is
+// left as it is; any other failure raises the write error number.
+void syncWritten(FileHandle handle, Location where);
 // As createForWriting, but an existing file keeps its bytes until
 // trimAndClose cuts what was not written over: rewriting a file in place
 // frees none of its blocks, which costs a file system more than the writing.

@@ -234,17 +234,24 @@ void trimAndClose(FileHandle handle, Location where) {
   if (error != 0) raiseSystemFault(writeFailureCode(error), where, error, {});
 }
 
-void syncAndClose(FileHandle handle, Location where) {
-  const int fd = descriptor(handle);
-  int syncError = 0;
+namespace {
+
+// The error of syncing `fd`, or 0: pipes, terminals and character devices
+// take no sync, and nothing waits there.
+int syncError(int fd) {
   while (::fsync(fd) != 0) {
     if (errno == EINTR) continue;
-    // Pipes, terminals and character devices take no sync; nothing waits there.
-    if (errno != EINVAL && errno != EROFS && errno != ENOTSUP) syncError = errno;
+    if (errno != EINVAL && errno != EROFS && errno != ENOTSUP) return errno;
     break;
   }
-  if (::close(fd) != 0 && errno != EINTR && syncError == 0) syncError = errno;
-  if (syncError != 0) raiseSystemFault(writeFailureCode(syncError), where, syncError, {});
+  return 0;
+}
+
+}  // namespace
+
+void syncWritten(FileHandle handle, Location where) {
+  const int error = syncError(descriptor(handle));
+  if (error != 0) raiseSystemFault(writeFailureCode(error), where, error, {});
 }
 
 void syncNewFiles(const std::string& folder, std::span<const std::string> names, Location where) {
@@ -299,12 +306,7 @@ FileHandle createNewFile(const std::string& name, Location where, FileIdentity& 
 void syncFolder(const std::string& folder, Location where) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) raiseSystemFault(writeFailureCode(errno), where, errno, folder);
-  int error = 0;
-  while (::fsync(fd) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EINVAL && errno != EROFS && errno != ENOTSUP) error = errno;
-    break;
-  }
+  const int error = syncError(fd);
   ::close(fd);
   if (error != 0) raiseSystemFault(writeFailureCode(error), where, error, folder);
 }

@@ -122,7 +122,8 @@ TEST_F(Guarded, SpecialFilesAreNeverTheRunsOwnAndTakeNoSync) {
   FileIdentity identity;
   const FileHandle fd = createForWriting("/dev/null", {1, 1}, devNull, identity);
   EXPECT_FALSE(identity.regular);
-  EXPECT_EQ(faultCodeOf([&] { syncAndClose(fd, {1, 1}); }), 0);
+  EXPECT_EQ(faultCodeOf([&] { syncWritten(fd, {1, 1}); }), 0);
+  closeWritten(fd, {1, 1});
 }
 
 }  // namespace

@@ -310,14 +310,12 @@ void trimAndClose(FileHandle handle, Location where) {
   if (error != 0) raiseWriteFailure(error, where, {});
 }
 
-void syncAndClose(FileHandle handle, Location where) {
+void syncWritten(FileHandle handle, Location where) {
   const HANDLE file = asHandle(handle);
-  DWORD syncError = 0;
   // Only files on a disk are synced: consoles and the null device take no
   // sync, and a pipe's would wait for its reader.
-  if (::GetFileType(file) == FILE_TYPE_DISK && ::FlushFileBuffers(file) == 0) syncError = ::GetLastError();
-  if (::CloseHandle(file) == 0 && syncError == 0) syncError = ::GetLastError();
-  if (syncError != 0) raiseWriteFailure(syncError, where, {});
+  if (::GetFileType(file) == FILE_TYPE_DISK && ::FlushFileBuffers(file) == 0)
+    raiseWriteFailure(::GetLastError(), where, {});
 }
 
 void syncNewFiles(const std::string& /*folder*/, std::span<const std::string> names, Location where) {

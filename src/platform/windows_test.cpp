@@ -96,7 +96,8 @@ TEST_F(WindowsFiles, AHardLinkToAGuardedFileIsRefusedAndTheFileKept) {
   FileIdentity created;
   const FileHandle other = createForWriting(path("other.txt"), kSite, guarded, created);
   writeAll(other, "x\r\n", 3, kSite);
-  syncAndClose(other, kSite);
+  syncWritten(other, kSite);
+  closeWritten(other, kSite);
   EXPECT_EQ(std::filesystem::file_size(dir / "other.txt"), 3U);
 }
 

@@ -1,0 +1,75 @@
+// Files that fail where a test says (see fault_files.h).
+#include "support/fault_files.h"
+
+#include <utility>
+
+namespace standwave {
+
+namespace {
+
+// A file of the wrapped interface whose operations are counted first.
+class FaultFile final : public WritableFile {
+ public:
+  FaultFile(FaultFiles& files, std::string name, std::unique_ptr<WritableFile> base)
+      : files_(files), name_(std::move(name)), base_(std::move(base)) {}
+
+  void write(const char* data, std::size_t size, Location where) override {
+    files_.step(FileOperation::kWrite, where, name_, false);
+    base_->write(data, size, where);
+  }
+  void sync(Location where) override {
+    files_.step(FileOperation::kSync, where, name_, false);
+    base_->sync(where);
+  }
+  void close(Location where) override {
+    files_.step(FileOperation::kClose, where, name_, false);
+    base_->close(where);
+  }
+
+ private:
+  FaultFiles& files_;
+  std::string name_;
+  std::unique_ptr<WritableFile> base_;
+};
+
+}  // namespace
+
+int FaultFiles::nthOf(const std::vector<Step>& trace, FileOperation operation, const std::string& file) {
+  int nth = 0;
+  for (const Step& step : trace) {
+    if (step.operation != operation) continue;
+    ++nth;
+    if (step.file == file) return nth;
+  }
+  return 0;
+}
+
+void FaultFiles::step(FileOperation operation, Location where, const std::string& file, bool named) {
+  trace_.push_back({operation, file});
+  const int done = ++counts_[static_cast<std::size_t>(operation)];
+  if (operation == fault_.operation && done == fault_.nth)
+    raiseSystemFault(fault_.code, where, fault_.systemError, named ? file : std::string());
+}
+
+std::unique_ptr<WritableFile> FaultFiles::create(const std::string& name, Location where,
+                                                 std::span<const GuardedFile> guarded, FileIdentity& created) {
+  step(FileOperation::kCreate, where, name, true);
+  return std::make_unique<FaultFile>(*this, name, base_.create(name, where, guarded, created));
+}
+
+std::unique_ptr<WritableFile> FaultFiles::createNew(const std::string& name, Location where, FileIdentity& created) {
+  step(FileOperation::kCreate, where, name, true);
+  return std::make_unique<FaultFile>(*this, name, base_.createNew(name, where, created));
+}
+
+void FaultFiles::syncNew(const std::string& folder, std::span<const std::string> names, Location where) {
+  step(FileOperation::kSync, where, folder, true);
+  base_.syncNew(folder, names, where);
+}
+
+bool FaultFiles::rename(const std::string& from, const std::string& to, Location where) {
+  step(FileOperation::kRename, where, to, true);
+  return base_.rename(from, to, where);
+}
+
+}  // namespace standwave

@@ -1,0 +1,68 @@
+// A file interface that fails one chosen operation of another: the Nth
+// create, write, sync, close or rename, with a chosen error number and errno,
+// as a full disk, a quota or a lost network share would. Each operation before
+// it, and every one after, goes through to the files it wraps.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/fault.h"
+#include "platform/file_interface.h"
+
+namespace standwave {
+
+enum class FileOperation { kCreate, kWrite, kSync, kClose, kRename };
+inline constexpr std::size_t kFileOperationCount = 5;
+
+// Which operation fails, counted from 1 over every file, and how.
+struct InjectedFault {
+  FileOperation operation = FileOperation::kWrite;
+  int nth = 1;
+  ErrorCode code = ErrorCode::kDiskWriteError;
+  int systemError = 0;  // an errno value, as both systems' faults hold it
+};
+
+class FaultFiles final : public FileInterface {
+ public:
+  FaultFiles(FileInterface& base, InjectedFault fault) : base_(base), fault_(fault) {}
+
+  // One operation asked for, in order, the failed one included: what it was
+  // and the file (or, for syncNew, the folder) it was on.
+  struct Step {
+    FileOperation operation;
+    std::string file;
+  };
+  const std::vector<Step>& trace() const { return trace_; }
+  // The number of the first `operation` on `file` in `trace`, counted as
+  // InjectedFault::nth counts; 0 when there is none.
+  static int nthOf(const std::vector<Step>& trace, FileOperation operation, const std::string& file);
+
+  // Counts one `operation` on `file`; raises the fault when it is the one
+  // chosen, at `where`, naming the file when `named` (a failed create or
+  // rename names it; the caller names an open file).
+  void step(FileOperation operation, Location where, const std::string& file, bool named);
+
+  std::unique_ptr<WritableFile> create(const std::string& name, Location where, std::span<const GuardedFile> guarded,
+                                       FileIdentity& created) override;
+  std::unique_ptr<WritableFile> createNew(const std::string& name, Location where, FileIdentity& created) override;
+  FileIdentity checkReplaceable(const std::string& name, Location where) override {
+    return base_.checkReplaceable(name, where);
+  }
+  void syncNew(const std::string& folder, std::span<const std::string> names, Location where) override;
+  bool rename(const std::string& from, const std::string& to, Location where) override;
+  void syncFolder(const std::string& folder, Location where) override { base_.syncFolder(folder, where); }
+  FileIdentity identify(const std::string& name) override { return base_.identify(name); }
+
+ private:
+  FileInterface& base_;
+  InjectedFault fault_;
+  std::array<int, kFileOperationCount> counts_{};
+  std::vector<Step> trace_;
+};
+
+}  // namespace standwave
