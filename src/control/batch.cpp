@@ -617,7 +617,7 @@ BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs
   return plan;
 }
 
-int runBatch(const CommandLine& line) {
+int runBatch(const CommandLine& line, FileInterface& outputs) {
   const std::string& folder = line.outDir;
   if (!isFolder(folder)) {
     refuseBatch(concat("the output folder ", inQuotes(folder), " does not exist or is no folder"));
@@ -659,7 +659,6 @@ int runBatch(const CommandLine& line) {
   const bool showProgress = console.showProgress;
   std::vector<PendingOutput> pending;
   pending.reserve(plan.outputNames.size());
-  FileInterface& outputs = systemFiles();
   const RunFiles files = batchFiles(outputs, folder, guard, pending);
   std::vector<SummaryRow> rows;
   rows.reserve(inputFiles.size());

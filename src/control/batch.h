@@ -8,6 +8,7 @@
 #include "control/command_line.h"
 #include "control/run.h"
 #include "output/summary_writer.h"
+#include "platform/file_interface.h"
 #include "platform/platform.h"
 
 namespace standwave {
@@ -61,7 +62,8 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
 // kBatchFailedExitCode when any failed, kUsageExitCode (with its message on
 // standard error) when the batch is refused before anything is written. A
 // fault outside the files' runs (an answer that is no number, the sync, a
-// summary) is raised as for a single run.
-int runBatch(const CommandLine& line);
+// summary) is raised as for a single run. Every output is written through
+// `outputs`; the measurement files are read from the file system.
+int runBatch(const CommandLine& line, FileInterface& outputs = systemFiles());
 
 }  // namespace standwave

@@ -1,14 +1,20 @@
-// Every output's create, write, sync and close failing in-process, on every
-// system alike: the message, the termination line, the exit code and what the
-// run's files hold after.
+// Every output's create, write, sync and close (and a batch's rename) failing
+// in-process, on every system alike: the message, the termination line, the
+// exit code and what the run's files hold after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "control/batch.h"
 #include "control/fault_explanation.h"
 #include "control/memory_files.h"
 #include "control/run.h"
@@ -111,15 +117,13 @@ struct FaultedRun {
 };
 
 TEST(OutputFaults, EachEndsTheRunWithItsMessageAndLeavesTheFilesBeforeIt) {
-  FaultedRun reference(InjectedFault{.nth = 0});  // fails nothing
+  FaultedRun reference(InjectedFault{.nth = 0});
   ASSERT_FALSE(reference.run().has_value());
   const std::vector<std::string> order = reference.files.created;
   ASSERT_EQ(order, (std::vector<std::string>{"r.txt", "p.txt", "c.svg", "j.json", "d.csv", "s.svg"}));
   for (const OutputFaultRow& row : kRows) {
     SCOPED_TRACE(std::string(row.file) + " " + std::to_string(static_cast<int>(row.operation)));
-    const int nth = FaultFiles::nthOf(reference.outputs.trace(), row.operation, row.file);
-    ASSERT_GT(nth, 0);
-    FaultedRun run(InjectedFault{row.operation, nth, row.code, row.systemError});
+    FaultedRun run(InjectedFault{row.operation, 1, row.code, row.systemError, row.file});
     const std::optional<Fault> fault = run.run();
     ASSERT_TRUE(fault.has_value());
     const FaultMessages messages = faultMessages(*fault, circumstancesOf(run.state));
@@ -143,6 +147,168 @@ TEST(OutputFaults, EachEndsTheRunWithItsMessageAndLeavesTheFilesBeforeIt) {
       } else {
         EXPECT_EQ(held, run.files.contents.end()) << name;
       }
+    }
+  }
+}
+
+// A batch of the example in a folder of its own. A fault of a file's run is
+// that file's row of the summary, and the batch goes on; a fault of the sync,
+// of putting the outputs in place or of a summary ends the batch as a single
+// run ends. {dir} in a text stands for the folder.
+struct BatchFaultRow {
+  const char* file;  // the name whose operation fails: a new file beside its output, or the output
+  FileOperation operation;
+  ErrorCode code;
+  int systemError;
+  const char* termination;           // the batch's termination message; empty when the file's row takes the fault
+  const char* explanation;           // the message, or the row's error text
+  std::vector<const char*> inPlace;  // the outputs that hold their new text after the batch
+};
+
+const std::vector<const char*> kEveryBatchOutput = {"w.report.txt", "w.plot.txt", "summary.csv", "summary.json",
+                                                    "summary.svg"};
+
+const BatchFaultRow kBatchRows[] = {
+    {"{dir}/w.report.txt.standwave-new",
+     FileOperation::kCreate,
+     ErrorCode::kAccessDenied,
+     EACCES,
+     "",
+     "cannot create the report 'w.report.txt': Permission denied",
+     {"summary.csv", "summary.json", "summary.svg"}},
+    {"{dir}/w.report.txt.standwave-new",
+     FileOperation::kWrite,
+     ErrorCode::kDiskWriteError,
+     ENOSPC,
+     "",
+     "cannot write the report 'w.report.txt': No space left on device",
+     {"summary.csv", "summary.json", "summary.svg"}},
+    {"{dir}/w.plot.txt.standwave-new",
+     FileOperation::kClose,
+     ErrorCode::kDeviceWriteFault,
+     EIO,
+     "",
+     "the plot file 'w.plot.txt' could not be saved on its device: Input/output error",
+     {"w.report.txt", "summary.csv", "summary.json", "summary.svg"}},  // the report is whole
+    {"{dir}",
+     FileOperation::kSync,
+     ErrorCode::kDeviceWriteFault,
+     EIO,
+     "Runtime error 160 at 0001:0083.\r\n",
+     "standwave: a file of the batch '{dir}' could not be saved on its device: Input/output error\n",
+     {}},
+    {"{dir}/w.plot.txt",
+     FileOperation::kRename,
+     ErrorCode::kDiskWriteError,
+     ENOSPC,
+     "Runtime error 101 at 0001:0083.\r\n",
+     "standwave: a file of the batch '{dir}/w.plot.txt' could not be saved on its device: No space left on device\n",
+     {"w.report.txt"}},
+    {"{dir}/summary.csv.standwave-new",
+     FileOperation::kCreate,
+     ErrorCode::kAccessDenied,
+     EACCES,
+     "Runtime error 005 at 0001:0080.\r\n",
+     "standwave: cannot create the batch summary '{dir}/summary.csv': Permission denied\n",
+     {"w.report.txt", "w.plot.txt"}},
+    {"{dir}/summary.json.standwave-new",
+     FileOperation::kWrite,
+     ErrorCode::kDiskWriteError,
+     ENOSPC,
+     "Runtime error 101 at 0001:0081.\r\n",
+     "standwave: cannot write the batch summary '{dir}/summary.json': No space left on device\n",
+     {"w.report.txt", "w.plot.txt", "summary.csv"}},
+    {"{dir}/summary.svg.standwave-new",
+     FileOperation::kSync,
+     ErrorCode::kDeviceWriteFault,
+     EIO,
+     "Runtime error 160 at 0001:0082.\r\n",
+     "standwave: the batch summary '{dir}/summary.svg' could not be saved on its device: Input/output error\n",
+     {"w.report.txt", "w.plot.txt", "summary.csv", "summary.json"}},
+    {"{dir}/summary.csv",
+     FileOperation::kRename,
+     ErrorCode::kDiskWriteError,
+     ENOSPC,
+     "Runtime error 101 at 0001:0082.\r\n",
+     "standwave: the batch summary '{dir}/summary.csv' could not be saved on its device: No space left on device\n",
+     {"w.report.txt", "w.plot.txt"}},
+};
+
+std::string withFolder(std::string text, const std::string& folder) {
+  for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at + folder.size()))
+    text.replace(at, 5, folder);
+  return text;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("(none)");
+}
+
+// A batch of w.txt in a folder of its own through `outputs`; the fault that
+// ended it, or none, and its exit code.
+struct FaultedBatch {
+  std::filesystem::path dir;
+  explicit FaultedBatch(const std::string& name) {
+    // A name of its own: other builds' tests may run beside this one.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(now));
+    std::filesystem::create_directories(dir);
+    std::ifstream example(std::string(STANDWAVE_SOURCE_DIR) + "/examples/waveguide.txt", std::ios::binary);
+    std::ofstream(dir / "w.txt", std::ios::binary) << std::string(std::istreambuf_iterator<char>(example), {});
+  }
+  FaultedBatch(const FaultedBatch&) = delete;
+  FaultedBatch& operator=(const FaultedBatch&) = delete;
+  ~FaultedBatch() { std::filesystem::remove_all(dir); }
+  std::string folder() const { return dir.generic_string(); }
+
+  std::optional<Fault> run(FileInterface& outputs, int& exitCode) const {
+    const std::string out = folder();
+    const std::string input = (dir / "w.txt").generic_string();
+    const CommandLine line = parseCommandLine(
+        std::vector<const char*>{"batch", "--distance", "10", "--length", "20", "--out", out.c_str(), input.c_str()});
+    try {
+      exitCode = runBatch(line, outputs);
+    } catch (const Fault& fault) {
+      return fault;
+    }
+    return std::nullopt;
+  }
+};
+
+TEST(OutputFaults, ABatchRecordsAFilesFaultAndEndsOnItsOwn) {
+  FaultedBatch reference("standwave-batch-faults-reference");
+  int referenceExit = -1;
+  ASSERT_FALSE(reference.run(systemFiles(), referenceExit).has_value());
+  ASSERT_EQ(referenceExit, 0);
+  for (const BatchFaultRow& row : kBatchRows) {
+    SCOPED_TRACE(std::string(row.file) + " " + std::to_string(static_cast<int>(row.operation)));
+    FaultedBatch batch("standwave-batch-faults");
+    const std::string folder = batch.folder();
+    FaultFiles outputs(systemFiles(),
+                       InjectedFault{row.operation, 1, row.code, row.systemError, withFolder(row.file, folder)});
+    int exitCode = -1;
+    const std::optional<Fault> fault = batch.run(outputs, exitCode);
+    if (*row.termination == '\0') {
+      ASSERT_FALSE(fault.has_value());
+      EXPECT_EQ(exitCode, kBatchFailedExitCode);
+      const std::string csv = fileText(batch.dir / "summary.csv");
+      EXPECT_NE(csv.find(std::to_string(static_cast<int>(row.code)) + "," + row.explanation), std::string::npos) << csv;
+    } else {
+      ASSERT_TRUE(fault.has_value());
+      EXPECT_EQ(terminationMessage(*fault).view(), row.termination);
+      EXPECT_EQ(explainFault(*fault).view(), withFolder(row.explanation, folder));
+    }
+    for (const char* name : kEveryBatchOutput) {
+      const bool inPlace = std::find_if(row.inPlace.begin(), row.inPlace.end(), [&](const char* held) {
+                             return std::string_view(held) == name;
+                           }) != row.inPlace.end();
+      if (inPlace && std::string_view(name).starts_with("w."))
+        EXPECT_EQ(fileText(batch.dir / name), fileText(reference.dir / name)) << name;
+      else if (inPlace)
+        EXPECT_TRUE(std::filesystem::exists(batch.dir / name)) << name;
+      else
+        EXPECT_FALSE(std::filesystem::exists(batch.dir / name)) << name;
     }
   }
 }

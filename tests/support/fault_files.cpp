@@ -34,21 +34,14 @@ class FaultFile final : public WritableFile {
 
 }  // namespace
 
-int FaultFiles::nthOf(const std::vector<Step>& trace, FileOperation operation, const std::string& file) {
-  int nth = 0;
-  for (const Step& step : trace) {
-    if (step.operation != operation) continue;
-    ++nth;
-    if (step.file == file) return nth;
-  }
-  return 0;
-}
-
 void FaultFiles::step(FileOperation operation, Location where, const std::string& file, bool named) {
-  trace_.push_back({operation, file});
-  const int done = ++counts_[static_cast<std::size_t>(operation)];
-  if (operation == fault_.operation && done == fault_.nth)
-    raiseSystemFault(fault_.code, where, fault_.systemError, named ? file : std::string());
+  if (operation != fault_.operation || (!fault_.file.empty() && file != fault_.file)) return;
+  int done = 0;
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    done = ++counts_[static_cast<std::size_t>(operation)];
+  }
+  if (done == fault_.nth) raiseSystemFault(fault_.code, where, fault_.systemError, named ? file : std::string());
 }
 
 std::unique_ptr<WritableFile> FaultFiles::create(const std::string& name, Location where,

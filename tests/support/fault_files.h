@@ -1,15 +1,16 @@
 // A file interface that fails one chosen operation of another: the Nth
-// create, write, sync, close or rename, with a chosen error number and errno,
-// as a full disk, a quota or a lost network share would. Each operation before
-// it, and every one after, goes through to the files it wraps.
+// create, write, sync, close or rename (of one file, or of any), with a chosen
+// error number and errno, as a full disk, a quota or a lost network share
+// would. Each operation before it, and every one after, goes through to the
+// files it wraps. Safe to call from several threads, as a batch renames.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "common/fault.h"
 #include "platform/file_interface.h"
@@ -19,32 +20,23 @@ namespace standwave {
 enum class FileOperation { kCreate, kWrite, kSync, kClose, kRename };
 inline constexpr std::size_t kFileOperationCount = 5;
 
-// Which operation fails, counted from 1 over every file, and how.
+// Which operation fails, counted from 1 (0: none), and how.
 struct InjectedFault {
   FileOperation operation = FileOperation::kWrite;
   int nth = 1;
   ErrorCode code = ErrorCode::kDiskWriteError;
   int systemError = 0;  // an errno value, as both systems' faults hold it
+  std::string file{};   // when not empty, only the operations on this name count
 };
 
 class FaultFiles final : public FileInterface {
  public:
   FaultFiles(FileInterface& base, InjectedFault fault) : base_(base), fault_(fault) {}
 
-  // One operation asked for, in order, the failed one included: what it was
-  // and the file (or, for syncNew, the folder) it was on.
-  struct Step {
-    FileOperation operation;
-    std::string file;
-  };
-  const std::vector<Step>& trace() const { return trace_; }
-  // The number of the first `operation` on `file` in `trace`, counted as
-  // InjectedFault::nth counts; 0 when there is none.
-  static int nthOf(const std::vector<Step>& trace, FileOperation operation, const std::string& file);
-
-  // Counts one `operation` on `file`; raises the fault when it is the one
-  // chosen, at `where`, naming the file when `named` (a failed create or
-  // rename names it; the caller names an open file).
+  // Counts one `operation` on `file` (the name it was created or renamed
+  // to, or the folder synced); raises the fault when it is the one chosen, at
+  // `where`, naming the file when `named` (a failed create or rename names
+  // it; the caller names an open file).
   void step(FileOperation operation, Location where, const std::string& file, bool named);
 
   std::unique_ptr<WritableFile> create(const std::string& name, Location where, std::span<const GuardedFile> guarded,
@@ -61,8 +53,8 @@ class FaultFiles final : public FileInterface {
  private:
   FileInterface& base_;
   InjectedFault fault_;
+  std::mutex mutex_;  // guards counts_
   std::array<int, kFileOperationCount> counts_{};
-  std::vector<Step> trace_;
 };
 
 }  // namespace standwave
