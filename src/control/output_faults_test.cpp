@@ -296,8 +296,9 @@ TEST(OutputFaults, ABatchRecordsAFilesFaultAndEndsOnItsOwn) {
       EXPECT_NE(csv.find(std::to_string(static_cast<int>(row.code)) + "," + row.explanation), std::string::npos) << csv;
     } else {
       ASSERT_TRUE(fault.has_value());
-      EXPECT_EQ(terminationMessage(*fault).view(), row.termination);
-      EXPECT_EQ(explainFault(*fault).view(), withFolder(row.explanation, folder));
+      const FaultMessages messages = faultMessages(*fault);
+      EXPECT_EQ(messages.termination.view(), row.termination);
+      EXPECT_EQ(messages.explanation.view(), withFolder(row.explanation, folder));
     }
     for (const char* name : kEveryBatchOutput) {
       const bool inPlace = std::find_if(row.inPlace.begin(), row.inPlace.end(), [&](const char* held) {
