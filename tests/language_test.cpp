@@ -129,6 +129,27 @@ TEST_F(Language, SuccessLineAtATerminalInRomanian) {
             "report.txt și plot.txt\r\n");
 }
 
+TEST_F(Language, RefusalsOfTheCommandLineInRomanian) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* refusal;
+  } cases[] = {
+      {{"--step", "x"}, "opțiunea '--step' cere un număr pozitiv de mm, nu 'x'"},
+      {{"--input"}, "opțiunea '--input' cere un nume de fișier"},
+      {{"--wall", "lead", "--guide", "WR-90", "--frequency", "10"},
+       "opțiunea '--wall' cere unul dintre silver, copper, gold, aluminium sau brass, nu 'lead'"},
+      {{"--frequency", "10"}, "opțiunea '--frequency' cere '--guide'"},
+      {{"batch", "a.txt"}, "batch cere --distance și --length"},
+      {{"--bogus"}, "opțiune necunoscută: '--bogus'"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = run(settings({"LC_ALL=C.UTF-8", "LANGUAGE=ro"}), "", c.arguments);
+    EXPECT_EQ(result.exitCode, 64) << c.refusal;
+    EXPECT_EQ(result.output, "") << c.refusal;
+    EXPECT_EQ(result.errors, std::string("standwave: ") + c.refusal + "; încercați „standwave --help”\n");
+  }
+}
+
 TEST_F(Language, AnInstalledProgramFindsItsCatalogBesideIt) {
   // bin/standwave and share/locale/ro/LC_MESSAGES/standwave.mo, as installed.
   for (const char* folder : {"/bin", "/share", "/share/locale", "/share/locale/ro", "/share/locale/ro/LC_MESSAGES"})

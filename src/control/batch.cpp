@@ -413,8 +413,8 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
                     std::to_string(header.size()));
     const std::string& file = cells[fileColumn];
     if (file.empty()) return concat(row, ", column 'file' is empty");
-    if (const std::string_view why = fileNameRefusal(file); !why.empty())
-      return concat(row, ", column 'file': the measurement file ", inQuotes(file), " ", why);
+    if (const char* why = fileNameRefusal(file))
+      return concat(row, ", column 'file': ", expandedText(why, {concat("the measurement file ", inQuotes(file))}));
     CommandLine own = base;
     std::vector<std::string> values;
     std::string label;
@@ -428,8 +428,8 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
         continue;
       }
       if (cells[c].empty()) continue;  // the command line's value, if any
-      if (const std::string why = applyOptionValue(own, optionOf[c], cells[c]); !why.empty())
-        return concat(row, ", column ", inQuotes(header[c]), " ", why);
+      if (Message why = applyOptionValue(own, optionOf[c], cells[c]); *why.one != '\0')
+        return refusalText(std::move(why), concat(row, ", column ", inQuotes(header[c])), english());
       frequencyCell = frequencyCell || optionOf[c] == "--frequency";
       guideCell = guideCell || optionOf[c] == "--guide";
     }
@@ -458,9 +458,11 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
     if (frequencyCell || guideCell) {
       // The row's guide and frequency as the command line's would be checked.
       const bool metal = own.guide.conductivity > 0.0;
-      const std::string why = guideRefusal(own.guide, own.guide.frequencyGHz > 0.0,
-                                           metal && !own.guide.wallName.empty(), metal && own.guide.wallName.empty(),
-                                           frequencyCell ? "column 'frequency'" : "option '--frequency'");
+      const std::string why =
+          renderMessage(guideRefusal(own.guide, own.guide.frequencyGHz > 0.0, metal && !own.guide.wallName.empty(),
+                                     metal && own.guide.wallName.empty(),
+                                     frequencyCell ? "column 'frequency'" : "option '--frequency'"),
+                        english());
       if (!why.empty()) return concat(row, why.starts_with("column") ? ", " : ": ", why);
     }
     if (!line.xColumn.empty()) {

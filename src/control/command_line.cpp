@@ -14,14 +14,35 @@
 #include "common/utf8_text.h"
 #include "control/prompts.h"
 #include "input/number_text.h"
+#include "platform/language.h"
 
 namespace standwave {
 
 namespace {
 
-// Stores an option's value; returns why it is refused (what follows
-// "option '--name' "), or nothing when it is taken.
-using Store = std::string (*)(CommandLine& line, std::string_view value);
+// Stores an option's value; returns why it is refused, a message whose %1$s
+// is what gave the value (refusalText), or an empty message when it is taken.
+using Store = Message (*)(CommandLine& line, std::string_view value);
+
+// A refusal of a value, its %1$s left for what gave it.
+Message refused(const char* message) { return {message, nullptr, 0, {}}; }
+
+// `value` in single quotes, escaped.
+std::string quotedValue(std::string_view value) {
+  std::string quoted(1, '\'');
+  quoted.append(shownName(value)).push_back('\'');
+  return quoted;
+}
+
+// The same with the value refused, in quotes, as %2$s.
+Message refused(const char* message, std::string_view value) {
+  return {message, nullptr, 0, {textValue(quotedValue(value))}};
+}
+
+// The same with a list of the names that would do as %3$s.
+Message refused(const char* message, std::string_view value, std::string names) {
+  return {message, nullptr, 0, {textValue(quotedValue(value)), textValue(std::move(names))}};
+}
 
 struct OptionRow {
   // cppcheck-suppress unusedStructMember ; the parser looks each argument up by it
@@ -33,24 +54,24 @@ struct OptionRow {
 // Why a value cannot be read whole by the rules of a typed answer, which end
 // it at a line end (two answers) or at a Ctrl-Z (the end of the data, which
 // cuts a name short); nothing when it can.
-std::string_view cutShortBy(std::string_view value) {
-  if (value.find_first_of("\r\n") != std::string_view::npos) return "holds a line end";
+const char* cutShortBy(std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) return marked("%1$s holds a line end");
   if (value.find(static_cast<char>(kCtrlZ)) != std::string_view::npos)
-    return "holds a Ctrl-Z (0x1A), which would end it there";
-  return {};
+    return marked("%1$s holds a Ctrl-Z (0x1A), which would end it there");
+  return nullptr;
 }
 
 // An answer goes through the same reading rules as one typed: a value those
 // rules would cut short is refused.
 template <Answer which>
-std::string storeAnswer(CommandLine& line, std::string_view value) {
-  if (const std::string_view why = cutShortBy(value); !why.empty()) return std::string(why);
+Message storeAnswer(CommandLine& line, std::string_view value) {
+  if (const char* why = cutShortBy(value)) return refused(why);
   line.answers[static_cast<std::size_t>(which)] = std::string(value);
   return {};
 }
 
 // "auto" takes the suggested distance (and window) instead of an answer.
-std::string storeDistance(CommandLine& line, std::string_view value) {
+Message storeDistance(CommandLine& line, std::string_view value) {
   if (value == "auto") {
     line.distanceAuto = true;
     return {};
@@ -59,69 +80,69 @@ std::string storeDistance(CommandLine& line, std::string_view value) {
 }
 
 template <std::string CommandLine::*field>
-std::string storeName(CommandLine& line, std::string_view value) {
-  if (value.empty()) return "needs a file name";
+Message storeName(CommandLine& line, std::string_view value) {
+  if (value.empty()) return refused(marked("%1$s needs a file name"));
   line.*field = value;
   return {};
 }
 
-std::string storeFolder(CommandLine& line, std::string_view value) {
-  if (value.empty()) return "needs a folder";
+Message storeFolder(CommandLine& line, std::string_view value) {
+  if (value.empty()) return refused(marked("%1$s needs a folder"));
   line.outDir = value;
   return {};
 }
 
-std::string storeStep(CommandLine& line, std::string_view value) {
+Message storeStep(CommandLine& line, std::string_view value) {
   // The measurement file's number form and the real range: no hexadecimal,
   // no blank, no magnitude the readings could not hold, so that every length
   // drawn or written from it stays finite.
   const std::optional<Real> step = parseRealText(value);
-  if (!step || !(*step > 0.0)) return "needs a positive number of mm, not '" + shownName(value) + "'";
+  if (!step || !(*step > 0.0)) return refused(marked("%1$s needs a positive number of mm, not %2$s"), value);
   line.stepMm = *step;
   return {};
 }
 
-std::string storeDetector(CommandLine& line, std::string_view value) {
+Message storeDetector(CommandLine& line, std::string_view value) {
   const std::optional<Real> law = value == "linear" ? 1.0 : value == "square" ? 2.0 : parseRealText(value);
   if (!law || !(*law > 0.0 && *law <= 4.0))
-    return "needs linear, square or an exponent in (0, 4], not '" + shownName(value) + "'";
+    return refused(marked("%1$s needs linear, square or an exponent in (0, 4], not %2$s"), value);
   line.detectorLaw = *law;
   return {};
 }
 
-std::string storeXColumn(CommandLine& line, std::string_view value) {
-  if (value.empty()) return "needs a column of the manifest";
+Message storeXColumn(CommandLine& line, std::string_view value) {
+  if (value.empty()) return refused(marked("%1$s needs a column of the manifest"));
   line.xColumn = value;
   return {};
 }
 
-std::string storeCsvDialect(CommandLine& line, std::string_view value) {
+Message storeCsvDialect(CommandLine& line, std::string_view value) {
   if (value == "rfc4180")
     line.csvDialect = CsvDialect::kRfc4180;
   else if (value == "excel-semicolon")
     line.csvDialect = CsvDialect::kExcelSemicolon;
   else
-    return "needs rfc4180 or excel-semicolon, not '" + shownName(value) + "'";
+    return refused(marked("%1$s needs rfc4180 or excel-semicolon, not %2$s"), value);
   return {};
 }
 
-std::string storeLoad(CommandLine& line, std::string_view value) {
+Message storeLoad(CommandLine& line, std::string_view value) {
   const std::optional<Real> load = parseRealText(value);
   if (!load || !(*load > 0.0 && *load < 1.0))
-    return "needs a reflection magnitude in (0, 1), not '" + shownName(value) + "'";
+    return refused(marked("%1$s needs a reflection magnitude in (0, 1), not %2$s"), value);
   line.loadReflection = *load;
   return {};
 }
 
 template <double CommandLine::*field>
-std::string storeUncertainty(CommandLine& line, std::string_view value) {
+Message storeUncertainty(CommandLine& line, std::string_view value) {
   const std::optional<Real> u = parseRealText(value);
-  if (!u || *u < 0.0) return "needs a standard uncertainty of 0 or more, not '" + shownName(value) + "'";
+  if (!u || *u < 0.0) return refused(marked("%1$s needs a standard uncertainty of 0 or more, not %2$s"), value);
   line.*field = *u;
   return {};
 }
 
-std::string storeSmooth(CommandLine& line, std::string_view value) {
+Message storeSmooth(CommandLine& line, std::string_view value) {
   int window = 0;
   bool digits = !value.empty() && value.size() <= 3;
   for (const char c : value) {
@@ -129,7 +150,7 @@ std::string storeSmooth(CommandLine& line, std::string_view value) {
     if (digits) window = window * 10 + (c - '0');
   }
   if (!digits || window % 2 == 0 || window > kMaxSamples)
-    return "needs an odd number of readings up to 797 (1 for none), not '" + shownName(value) + "'";
+    return refused(marked("%1$s needs an odd number of readings up to 797 (1 for none), not %2$s"), value);
   line.smoothWindow = window;
   return {};
 }
@@ -146,7 +167,7 @@ template <typename Table>
 std::string namesOf(const Table& table) {
   std::string names;
   for (std::size_t i = 0; i < std::size(table); ++i)
-    names.append(i == 0 ? "" : i + 1 == std::size(table) ? " or " : ", ").append(table[i].name);
+    names.append(i == 0 ? "" : i + 1 == std::size(table) ? translate(" or ") : ", ").append(table[i].name);
   return names;
 }
 
@@ -157,7 +178,7 @@ std::string_view trimBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::string storeGuide(CommandLine& line, std::string_view value) {
+Message storeGuide(CommandLine& line, std::string_view value) {
   if (const std::optional<NamedGuide> guide = namedGuide(value)) {
     line.guide.size = guide->size;
     line.guide.guideName = guide->name;
@@ -174,32 +195,34 @@ std::string storeGuide(CommandLine& line, std::string_view value) {
   const std::string_view widthText = trimBlanks(value.substr(0, std::min(by, value.size())));
   if (by == std::string_view::npos || widthText.empty() ||
       (widthText[0] != '-' && widthText[0] != '+' && widthText[0] != '.' && (widthText[0] < '0' || widthText[0] > '9')))
-    return "needs WIDTHxHEIGHT in mm or a guide's name (" + namesOf(kNamedGuides) + "), not '" + shownName(value) + "'";
+    return refused(marked("%1$s needs WIDTHxHEIGHT in mm or a guide's name (%3$s), not %2$s"), value,
+                   namesOf(kNamedGuides));
   const double width = positiveNumber(widthText);
   const double height = positiveNumber(trimBlanks(value.substr(by + byLength)));
-  if (width == 0.0 || height == 0.0) return "needs a width and a height above 0 mm, not '" + shownName(value) + "'";
-  if (height > width) return "has its height above its width in '" + shownName(value) + "': width first";
+  if (width == 0.0 || height == 0.0)
+    return refused(marked("%1$s needs a width and a height above 0 mm, not %2$s"), value);
+  if (height > width) return refused(marked("%1$s has its height above its width in %2$s: width first"), value);
   line.guide.size = {width, height};
   return {};
 }
 
-std::string storeFrequency(CommandLine& line, std::string_view value) {
+Message storeFrequency(CommandLine& line, std::string_view value) {
   line.guide.frequencyGHz = positiveNumber(value);
-  if (line.guide.frequencyGHz == 0.0) return "needs a positive frequency in GHz, not '" + shownName(value) + "'";
+  if (line.guide.frequencyGHz == 0.0) return refused(marked("%1$s needs a positive frequency in GHz, not %2$s"), value);
   return {};
 }
 
-std::string storeWall(CommandLine& line, std::string_view value) {
+Message storeWall(CommandLine& line, std::string_view value) {
   const std::optional<NamedMetal> metal = namedMetal(value);
-  if (!metal) return "needs one of " + namesOf(kNamedMetals) + ", not '" + shownName(value) + "'";
+  if (!metal) return refused(marked("%1$s needs one of %3$s, not %2$s"), value, namesOf(kNamedMetals));
   line.guide.conductivity = metal->conductivity;
   line.guide.wallName = metal->name;
   return {};
 }
 
-std::string storeConductivity(CommandLine& line, std::string_view value) {
+Message storeConductivity(CommandLine& line, std::string_view value) {
   line.guide.conductivity = positiveNumber(value);
-  if (line.guide.conductivity == 0.0) return "needs a conductivity above 0 S/m, not '" + shownName(value) + "'";
+  if (line.guide.conductivity == 0.0) return refused(marked("%1$s needs a conductivity above 0 S/m, not %2$s"), value);
   line.guide.wallName = {};
   return {};
 }
@@ -207,87 +230,87 @@ std::string storeConductivity(CommandLine& line, std::string_view value) {
 // The farthest a short's minimum may stand from the readings' start, in mm.
 constexpr Real kShortMinimumLimitMm = 1e6;
 
-std::string storeShortMinimum(CommandLine& line, std::string_view value) {
+Message storeShortMinimum(CommandLine& line, std::string_view value) {
   const std::optional<Real> position = parseRealText(value);
   if (!position || *position < 0.0)
-    return "needs a position of 0 mm or more on the readings' axis, not '" + shownName(value) + "'";
+    return refused(marked("%1$s needs a position of 0 mm or more on the readings' axis, not %2$s"), value);
   // Far beyond any recording the minimum's whole half wavelengths swamp the
   // digits of its offset, and the impedance read would be noise.
   if (*position > kShortMinimumLimitMm)
-    return "needs a position of at most 1000000 mm on the readings' axis, not '" + shownName(value) + "'";
+    return refused(marked("%1$s needs a position of at most 1000000 mm on the readings' axis, not %2$s"), value);
   line.shortGiven = true;
   line.shortMinimumMm = *position;
   return {};
 }
 
-std::string storeAxis(CommandLine& line, std::string_view value) {
-  if (value != "generator" && value != "load") return "needs generator or load, not '" + shownName(value) + "'";
+Message storeAxis(CommandLine& line, std::string_view value) {
+  if (value != "generator" && value != "load") return refused(marked("%1$s needs generator or load, not %2$s"), value);
   line.axisTowardLoad = value == "load";
   return {};
 }
 
-std::string storeImpedance(CommandLine& line, std::string_view value) {
+Message storeImpedance(CommandLine& line, std::string_view value) {
   line.impedanceOhm = positiveNumber(value);
-  if (line.impedanceOhm == 0.0) return "needs a positive impedance in ohms, not '" + shownName(value) + "'";
+  if (line.impedanceOhm == 0.0) return refused(marked("%1$s needs a positive impedance in ohms, not %2$s"), value);
   return {};
 }
 
-std::string storeHelp(CommandLine& line, std::string_view /*value*/) {
+Message storeHelp(CommandLine& line, std::string_view /*value*/) {
   line.action = Action::kHelp;
   return {};
 }
 
-std::string storeVersion(CommandLine& line, std::string_view /*value*/) {
+Message storeVersion(CommandLine& line, std::string_view /*value*/) {
   if (line.action != Action::kHelp) line.action = Action::kVersion;
   return {};
 }
 
 template <bool CommandLine::*flag>
-std::string storeFlag(CommandLine& line, std::string_view /*value*/) {
+Message storeFlag(CommandLine& line, std::string_view /*value*/) {
   line.*flag = true;
   return {};
 }
 
-std::string storeUnit(CommandLine& line, std::string_view value) {
-  if (value.empty()) return "needs a unit";
-  if (value.find_first_of("\r\n") != std::string_view::npos) return "holds a line end";
+Message storeUnit(CommandLine& line, std::string_view value) {
+  if (value.empty()) return refused(marked("%1$s needs a unit"));
+  if (value.find_first_of("\r\n") != std::string_view::npos) return refused(marked("%1$s holds a line end"));
   line.unit = value;
   return {};
 }
 
 // The options of a single run.
 constexpr OptionRow kRunOptions[] = {
-    {"--distance", "a number", storeDistance},
-    {"--length", "a number", storeAnswer<Answer::kLength>},
-    {"--input", "a file name", storeAnswer<Answer::kInput>},
-    {"--report", "a file name", storeAnswer<Answer::kReport>},
-    {"--plot", "a file name", storeAnswer<Answer::kPlot>},
-    {"--chart", "a file name", storeName<&CommandLine::chartName>},
-    {"--json", "a file name", storeName<&CommandLine::jsonName>},
-    {"--csv", "a file name", storeName<&CommandLine::csvName>},
-    {"--smith", "a file name", storeName<&CommandLine::smithName>},
-    {"--csv-dialect", "a CSV dialect", storeCsvDialect},
-    {"--suggest", "a file name", storeName<&CommandLine::suggestName>},
-    {"--step", "a length in mm", storeStep},
-    {"--unit", "a unit", storeUnit},
-    {"--detector", "a detector law", storeDetector},
-    {"--load-reflection", "a reflection magnitude", storeLoad},
-    {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
-    {"--load-uncertainty", "a standard uncertainty", storeUncertainty<&CommandLine::loadUncertainty>},
-    {"--smooth", "a window of readings", storeSmooth},
-    {"--guide", "a guide", storeGuide},
-    {"--frequency", "a frequency in GHz", storeFrequency},
-    {"--wall", "a metal", storeWall},
-    {"--wall-conductivity", "a conductivity in S/m", storeConductivity},
-    {"--short-minimum", "a position in mm", storeShortMinimum},
-    {"--axis-toward", "generator or load", storeAxis},
-    {"--impedance", "an impedance in ohms", storeImpedance},
+    {"--distance", marked("a number"), storeDistance},
+    {"--length", marked("a number"), storeAnswer<Answer::kLength>},
+    {"--input", marked("a file name"), storeAnswer<Answer::kInput>},
+    {"--report", marked("a file name"), storeAnswer<Answer::kReport>},
+    {"--plot", marked("a file name"), storeAnswer<Answer::kPlot>},
+    {"--chart", marked("a file name"), storeName<&CommandLine::chartName>},
+    {"--json", marked("a file name"), storeName<&CommandLine::jsonName>},
+    {"--csv", marked("a file name"), storeName<&CommandLine::csvName>},
+    {"--smith", marked("a file name"), storeName<&CommandLine::smithName>},
+    {"--csv-dialect", marked("a CSV dialect"), storeCsvDialect},
+    {"--suggest", marked("a file name"), storeName<&CommandLine::suggestName>},
+    {"--step", marked("a length in mm"), storeStep},
+    {"--unit", marked("a unit"), storeUnit},
+    {"--detector", marked("a detector law"), storeDetector},
+    {"--load-reflection", marked("a reflection magnitude"), storeLoad},
+    {"--length-uncertainty", marked("a length in cm"), storeUncertainty<&CommandLine::lengthUncertaintyCm>},
+    {"--load-uncertainty", marked("a standard uncertainty"), storeUncertainty<&CommandLine::loadUncertainty>},
+    {"--smooth", marked("a window of readings"), storeSmooth},
+    {"--guide", marked("a guide"), storeGuide},
+    {"--frequency", marked("a frequency in GHz"), storeFrequency},
+    {"--wall", marked("a metal"), storeWall},
+    {"--wall-conductivity", marked("a conductivity in S/m"), storeConductivity},
+    {"--short-minimum", marked("a position in mm"), storeShortMinimum},
+    {"--axis-toward", marked("generator or load"), storeAxis},
+    {"--impedance", marked("an impedance in ohms"), storeImpedance},
     {"--help", "", storeHelp},
     {"-h", "", storeHelp},
     {"--version", "", storeVersion},
 };
 
-std::string storeDelimiter(CommandLine& line, std::string_view value) {
+Message storeDelimiter(CommandLine& line, std::string_view value) {
   const std::pair<std::string_view, char> names[] = {{",", ','},   {";", ';'},     {"tab", '\t'},
                                                      {"\t", '\t'}, {"space", ' '}, {" ", ' '}};
   for (const auto& [name, delimiter] : names) {
@@ -296,35 +319,35 @@ std::string storeDelimiter(CommandLine& line, std::string_view value) {
       return {};
     }
   }
-  return "takes ',', ';', 'tab' or 'space', not '" + shownName(value) + "'";
+  return refused(marked("%1$s takes ',', ';', 'tab' or 'space', not %2$s"), value);
 }
 
-std::string storeDecimal(CommandLine& line, std::string_view value) {
-  if (value != "." && value != ",") return "takes '.' or ',', not '" + shownName(value) + "'";
+Message storeDecimal(CommandLine& line, std::string_view value) {
+  if (value != "." && value != ",") return refused(marked("%1$s takes '.' or ',', not %2$s"), value);
   line.table.decimal = value[0];
   return {};
 }
 
-std::string storeColumn(CommandLine& line, std::string_view value) {
-  if (value.empty()) return "needs a column's number or name";
+Message storeColumn(CommandLine& line, std::string_view value) {
+  if (value.empty()) return refused(marked("%1$s needs a column's number or name"));
   line.table.column = value;
   return {};
 }
 
 // The title is the measurement file's first line, read back by the text
 // rules: a line end would make it two lines, a Ctrl-Z end the file there.
-std::string storeTitle(CommandLine& line, std::string_view value) {
-  if (const std::string_view cut = cutShortBy(value); !cut.empty()) return std::string(cut);
+Message storeTitle(CommandLine& line, std::string_view value) {
+  if (const char* cut = cutShortBy(value)) return refused(cut);
   line.title = std::string(value);
   return {};
 }
 
 // The options of standwave convert; the table and the file to write are its operands.
 constexpr OptionRow kConvertOptions[] = {
-    {"--delimiter", "a delimiter", storeDelimiter},
-    {"--decimal", "a decimal separator", storeDecimal},
-    {"--column", "a column", storeColumn},
-    {"--title", "a title", storeTitle},
+    {"--delimiter", marked("a delimiter"), storeDelimiter},
+    {"--decimal", marked("a decimal separator"), storeDecimal},
+    {"--column", marked("a column"), storeColumn},
+    {"--title", marked("a title"), storeTitle},
     {"--help", "", storeHelp},
     {"-h", "", storeHelp},
     {"--version", "", storeVersion},
@@ -332,25 +355,25 @@ constexpr OptionRow kConvertOptions[] = {
 
 // The options of a batch; the files are its operands.
 constexpr OptionRow kBatchOptions[] = {
-    {"--distance", "a number", storeDistance},
-    {"--length", "a number", storeAnswer<Answer::kLength>},
-    {"--out", "a folder", storeFolder},
+    {"--distance", marked("a number"), storeDistance},
+    {"--length", marked("a number"), storeAnswer<Answer::kLength>},
+    {"--out", marked("a folder"), storeFolder},
     {"--chart", "", storeFlag<&CommandLine::batchChart>},
     {"--json", "", storeFlag<&CommandLine::batchJson>},
     {"--csv", "", storeFlag<&CommandLine::batchCsv>},
-    {"--csv-dialect", "a CSV dialect", storeCsvDialect},
-    {"--manifest", "a file name", storeName<&CommandLine::manifestName>},
-    {"--x", "a column of the manifest", storeXColumn},
-    {"--unit", "a unit", storeUnit},
-    {"--detector", "a detector law", storeDetector},
-    {"--load-reflection", "a reflection magnitude", storeLoad},
-    {"--length-uncertainty", "a length in cm", storeUncertainty<&CommandLine::lengthUncertaintyCm>},
-    {"--load-uncertainty", "a standard uncertainty", storeUncertainty<&CommandLine::loadUncertainty>},
-    {"--smooth", "a window of readings", storeSmooth},
-    {"--guide", "a guide", storeGuide},
-    {"--frequency", "a frequency in GHz", storeFrequency},
-    {"--wall", "a metal", storeWall},
-    {"--wall-conductivity", "a conductivity in S/m", storeConductivity},
+    {"--csv-dialect", marked("a CSV dialect"), storeCsvDialect},
+    {"--manifest", marked("a file name"), storeName<&CommandLine::manifestName>},
+    {"--x", marked("a column of the manifest"), storeXColumn},
+    {"--unit", marked("a unit"), storeUnit},
+    {"--detector", marked("a detector law"), storeDetector},
+    {"--load-reflection", marked("a reflection magnitude"), storeLoad},
+    {"--length-uncertainty", marked("a length in cm"), storeUncertainty<&CommandLine::lengthUncertaintyCm>},
+    {"--load-uncertainty", marked("a standard uncertainty"), storeUncertainty<&CommandLine::loadUncertainty>},
+    {"--smooth", marked("a window of readings"), storeSmooth},
+    {"--guide", marked("a guide"), storeGuide},
+    {"--frequency", marked("a frequency in GHz"), storeFrequency},
+    {"--wall", marked("a metal"), storeWall},
+    {"--wall-conductivity", marked("a conductivity in S/m"), storeConductivity},
     {"--help", "", storeHelp},
     {"-h", "", storeHelp},
     {"--version", "", storeVersion},
@@ -364,22 +387,23 @@ bool given(std::span<const OptionRow> table, const std::vector<bool>& seen, std:
 }
 
 // The guide's options as the command line gives them.
-std::string guideRefusal(const GuideSettings& guide, const std::vector<bool>& seen, std::span<const OptionRow> table) {
+Message guideRefusal(const GuideSettings& guide, const std::vector<bool>& seen, std::span<const OptionRow> table) {
   return guideRefusal(guide, given(table, seen, "--frequency"), given(table, seen, "--wall"),
-                      given(table, seen, "--wall-conductivity"));
+                      given(table, seen, "--wall-conductivity"), optionName("--frequency"));
 }
 
 // What the impedance's options cannot be: a short's minimum without the
 // step that puts the readings on its mm axis, or an axis or impedance
 // or the Smith chart without the short. Empty when they can.
-std::string impedanceRefusal(const CommandLine& line, const std::vector<bool>& seen, std::span<const OptionRow> table) {
+Message impedanceRefusal(const CommandLine& line, const std::vector<bool>& seen, std::span<const OptionRow> table) {
   if (line.shortGiven && line.stepMm == 0.0)
-    return "option '--short-minimum' needs '--step': the minimum is a position in mm";
+    return refused(marked("option '--short-minimum' needs '--step': the minimum is a position in mm"));
   if (line.shortGiven) return {};
   constexpr std::string_view kBelongToTheShort[] = {"--axis-toward", "--impedance", "--smith"};
   const auto* const orphan = std::find_if(std::begin(kBelongToTheShort), std::end(kBelongToTheShort),
                                           [&](std::string_view name) { return given(table, seen, name); });
-  if (orphan != std::end(kBelongToTheShort)) return "option '" + std::string(*orphan) + "' needs '--short-minimum'";
+  if (orphan != std::end(kBelongToTheShort))
+    return {marked("option '%1$s' needs '--short-minimum'"), nullptr, 0, {textValue(std::string(*orphan))}};
   return {};
 }
 
@@ -399,9 +423,16 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
                                            : convert ? std::span<const OptionRow>(kConvertOptions)
                                                      : std::span<const OptionRow>(kRunOptions);
   std::vector<bool> seen(table.size(), false);
-  std::string refusal;
-  const auto refuse = [&refusal](std::string message) {
-    if (refusal.empty()) refusal = std::move(message);  // the first fault is the one told
+  Message refusal;
+  const auto refuse = [&refusal](Message message) {
+    if (*refusal.one == '\0') refusal = std::move(message);  // the first fault is the one told
+  };
+  const auto refused = [&refusal]() { return *refusal.one != '\0'; };
+  // A sentence of the catalog with its values.
+  const auto sentence = [](const char* message, std::vector<std::string> values) {
+    Message whole{message, nullptr, 0, {}};
+    for (std::string& value : values) whole.values.push_back(textValue(std::move(value)));
+    return whole;
   };
   bool optionsEnded = false;
   for (; i < arguments.size(); ++i) {
@@ -410,13 +441,13 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       if (batch) {
         // Each file is the shell's word, read whole as its run's --input:
         // refused where the name's reading would cut or trim it.
-        const std::string_view why = fileNameRefusal(text);
-        if (!why.empty()) refuse("the measurement file '" + shownName(text) + "' " + std::string(why));
+        if (const char* why = fileNameRefusal(text))
+          refuse(sentence(why, {expandedText(translate("the measurement file '%1$s'"), {shownName(text)})}));
         line.inputFiles.emplace_back(text);
       } else if (convert) {
         line.inputFiles.emplace_back(text);
       } else {
-        refuse("unexpected argument '" + shownName(text) + "'");
+        refuse(sentence(marked("unexpected argument '%1$s'"), {shownName(text)}));
       }
       continue;
     }
@@ -428,53 +459,61 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     std::size_t row = 0;
     while (row < table.size() && table[row].name != name) ++row;
     if (row == table.size()) {
-      refuse("unrecognized option '" + shownName(text) + "'" + (batch ? " for batch" : convert ? " for convert" : ""));
+      refuse(sentence(batch     ? marked("unrecognized option '%1$s' for batch")
+                      : convert ? marked("unrecognized option '%1$s' for convert")
+                                : marked("unrecognized option '%1$s'"),
+                      {shownName(text)}));
       continue;
     }
     const OptionRow& option = table[row];
-    const std::string quoted = "option '" + std::string(name) + "' ";
-    if (seen[row]) refuse(quoted + "given twice");
+    if (seen[row]) refuse(sentence(marked("option '%1$s' given twice"), {std::string(name)}));
     seen[row] = true;
     std::optional<std::string_view> value;
     if (name.size() < text.size()) value = text.substr(name.size() + 1);
     if (option.needs.empty()) {
-      if (value) refuse(quoted + "takes no value");
+      if (value) refuse(sentence(marked("option '%1$s' takes no value"), {std::string(name)}));
       option.store(line, {});
       continue;
     }
     if (!value) {
       if (i + 1 == arguments.size()) {
-        refuse(quoted + "needs " + std::string(option.needs));
+        // TRANSLATORS: %2$s says what the option's value is ("a number", "a file name").
+        refuse({marked("option '%1$s' needs %2$s"),
+                nullptr,
+                0,
+                {textValue(std::string(name)), phraseValue(std::string(option.needs))}});
         continue;
       }
       value = arguments[++i];
     }
-    const std::string why = option.store(line, *value);
-    if (!why.empty()) refuse(quoted + why);
+    if (Message why = option.store(line, *value); *why.one != '\0') {
+      why.values.insert(why.values.begin(), textValue(optionName(name)));
+      refuse(std::move(why));
+    }
   }
-  if (refusal.empty()) refuse(guideRefusal(line.guide, seen, table));
+  if (!refused()) refuse(guideRefusal(line.guide, seen, table));
   const bool seenCsvDialect = given(table, seen, "--csv-dialect");
   // A run writes a CSV file only with --csv; a batch always writes summary.csv.
-  if (refusal.empty() && seenCsvDialect && line.action == Action::kRun && line.suggestName.empty() &&
-      line.csvName.empty())
-    refuse("option '--csv-dialect' needs --csv");
-  if (refusal.empty()) refuse(impedanceRefusal(line, seen, table));
-  if (refusal.empty() && line.action == Action::kBatch) {
+  if (!refused() && seenCsvDialect && line.action == Action::kRun && line.suggestName.empty() && line.csvName.empty())
+    refuse(sentence(marked("option '--csv-dialect' needs --csv"), {}));
+  if (!refused()) refuse(impedanceRefusal(line, seen, table));
+  if (!refused() && line.action == Action::kBatch) {
     // With a manifest, its cells may give them file by file.
     if (line.manifestName.empty() &&
         (!(line.answers[static_cast<std::size_t>(Answer::kDistance)] || line.distanceAuto) ||
          !line.answers[static_cast<std::size_t>(Answer::kLength)]))
-      refuse("batch needs --distance and --length");
+      refuse(sentence(marked("batch needs --distance and --length"), {}));
     else if (line.inputFiles.empty() && line.manifestName.empty())
-      refuse("batch needs at least one measurement file");
+      refuse(sentence(marked("batch needs at least one measurement file"), {}));
     else if (!line.inputFiles.empty() && !line.manifestName.empty())
-      refuse("batch takes its files from --manifest or as arguments, not both");
+      refuse(sentence(marked("batch takes its files from --manifest or as arguments, not both"), {}));
     else if (!line.xColumn.empty() && line.manifestName.empty())
-      refuse("option '--x' needs --manifest: its column holds each file's value");
+      refuse(sentence(marked("option '--x' needs --manifest: its column holds each file's value"), {}));
   }
-  if (refusal.empty() && line.action == Action::kConvert && line.inputFiles.size() != 2)
-    refuse("convert needs the table to read and the measurement file to write: standwave convert IN OUT");
-  if (refusal.empty() && line.action == Action::kRun && !line.suggestName.empty()) {
+  if (!refused() && line.action == Action::kConvert && line.inputFiles.size() != 2)
+    refuse(sentence(
+        marked("convert needs the table to read and the measurement file to write: standwave convert IN OUT"), {}));
+  if (!refused() && line.action == Action::kRun && !line.suggestName.empty()) {
     // A suggestion reads its file and runs no dialogue: nothing else of a run applies.
     const bool anyAnswer = std::any_of(line.answers.begin(), line.answers.end(),
                                        [](const std::optional<std::string>& answer) { return answer.has_value(); });
@@ -483,40 +522,52 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     if (anyAnswer || model || !line.chartName.empty() || !line.jsonName.empty() || !line.csvName.empty() ||
         line.stepMm != 0.0 || !line.unit.empty() || line.smoothWindow != 0 || line.guide.size.widthMm != 0.0 ||
         line.distanceAuto || seenCsvDialect || line.shortGiven)
-      refuse("option '--suggest' takes no other option of a run");
+      refuse(sentence(marked("option '--suggest' takes no other option of a run"), {}));
     else
       line.action = Action::kSuggest;
   }
-  if (!refusal.empty()) {
+  if (refused()) {
     line.action = Action::kRefuse;
-    line.refusal = refusal + "; try 'standwave --help'";
+    line.refusal = expandedText(translate("%1$s; try 'standwave --help'"), {renderMessage(refusal, userLanguage())});
   }
   return line;
 }
 
-std::string guideRefusal(const GuideSettings& guide, bool frequency, bool wall, bool conductivity,
-                         std::string_view frequencyName) {
-  if (frequency && guide.size.widthMm == 0.0) return std::string(frequencyName) + " needs '--guide'";
-  if (wall && conductivity) return "options '--wall' and '--wall-conductivity' exclude each other";
+Message guideRefusal(const GuideSettings& guide, bool frequency, bool wall, bool conductivity,
+                     std::string frequencyName) {
+  const auto of = [](const char* message, std::vector<std::string> values) {
+    Message whole{message, nullptr, 0, {}};
+    for (std::string& value : values) whole.values.push_back(textValue(std::move(value)));
+    return whole;
+  };
+  if (frequency && guide.size.widthMm == 0.0) return of(marked("%1$s needs '--guide'"), {std::move(frequencyName)});
+  if (wall && conductivity) return of(marked("options '--wall' and '--wall-conductivity' exclude each other"), {});
   if ((wall || conductivity) && (guide.size.widthMm == 0.0 || !frequency))
-    return std::string("option '") + (wall ? "--wall" : "--wall-conductivity") + "' needs '--guide' and '--frequency'";
-  const char* const outOfRange = "options of the guide give figures beyond the range of a real";
+    return of(marked("option '%1$s' needs '--guide' and '--frequency'"), {wall ? "--wall" : "--wall-conductivity"});
+  const char* const outOfRange = marked("options of the guide give figures beyond the range of a real");
   if (guide.size.widthMm == 0.0) return {};
   const double cutoff = cutoffFrequencyGHz(guide.size);
-  if (!(cutoff < 1e300)) return outOfRange;
+  if (!(cutoff < 1e300)) return of(outOfRange, {});
   if (!frequency) return {};
   if (guide.frequencyGHz <= cutoff)
-    return std::string(frequencyName) + " is at or below the guide's TE10 cutoff of " + fixedText(cutoff, 3, 1e12) +
-           " GHz: nothing propagates";
+    return of(marked("%1$s is at or below the guide's TE10 cutoff of %2$s GHz: nothing propagates"),
+              {std::move(frequencyName), fixedText(cutoff, 3, 1e12)});
   const double figures[] = {
       cutoff, guideWavelengthMm(guide.size, guide.frequencyGHz), waveImpedanceOhm(guide.size, guide.frequencyGHz),
       conductivity || wall ? wallAttenuationNpPerM(guide.size, guide.frequencyGHz, guide.conductivity) : 1.0};
   for (const double figure : figures)
-    if (!std::isfinite(figure) || figure <= 0.0 || figure >= 1e300) return outOfRange;
+    if (!std::isfinite(figure) || figure <= 0.0 || figure >= 1e300) return of(outOfRange, {});
   return {};
 }
 
-std::string applyOptionValue(CommandLine& line, std::string_view name, std::string_view value) {
+std::string optionName(std::string_view name) { return expandedText(translate("option '%1$s'"), {name}); }
+
+std::string refusalText(Message why, std::string_view subject, const Language& language) {
+  why.values.insert(why.values.begin(), textValue(std::string(subject)));
+  return renderMessage(why, language);
+}
+
+Message applyOptionValue(CommandLine& line, std::string_view name, std::string_view value) {
   for (const std::span<const OptionRow> table :
        {std::span<const OptionRow>(kBatchOptions), std::span<const OptionRow>(kRunOptions)}) {
     const auto row = std::find_if(table.begin(), table.end(), [&](const OptionRow& option) {
@@ -524,12 +575,12 @@ std::string applyOptionValue(CommandLine& line, std::string_view name, std::stri
     });
     if (row != table.end()) return row->store(line, value);
   }
-  return "is no option with a value";
+  return refused(marked("%1$s is no option with a value"));
 }
 
-std::string_view fileNameRefusal(std::string_view text) {
-  const std::string_view why = cutShortBy(text);
-  if (why.empty() && text.ends_with(' ')) return "ends in a blank, which a file name read would drop";
+const char* fileNameRefusal(std::string_view text) {
+  const char* why = cutShortBy(text);
+  if (why == nullptr && text.ends_with(' ')) return marked("%1$s ends in a blank, which a file name read would drop");
   return why;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/guide_theory.h"
+#include "common/message.h"
 #include "input/table_reader.h"
 #include "output/csv_dialect.h"
 
@@ -78,21 +79,29 @@ CommandLine parseCommandLine(std::span<const char* const> arguments);
 
 // Gives `line` the value of the option `name` ("--distance", "--step", ...:
 // one that takes a value in a run or a batch) by the rule the command line
-// reads it with; returns why the value is refused (what follows "option
-// '--name' "), or nothing when it is taken.
-std::string applyOptionValue(CommandLine& line, std::string_view name, std::string_view value);
+// reads it with; returns why the value is refused, a message whose %1$s is
+// what gave the value (see refusalText), or an empty message when it is taken.
+Message applyOptionValue(CommandLine& line, std::string_view name, std::string_view value);
+
+// A refusal `why` of a value given by `subject` ("option '--step'", a
+// manifest's cell), as a sentence in `language`.
+std::string refusalText(Message why, std::string_view subject, const Language& language);
+
+// "option '--name'" in the user's language, as a refusal names an option.
+std::string optionName(std::string_view name);
 
 // Why the guide's settings cannot be taken together: a frequency or wall
 // without the guide they belong to, two walls, a frequency at or below
 // cutoff, or figures beyond the range of a real; `frequency`, `wall` and
 // `conductivity` say which options were given, `frequencyName` names the
-// frequency's source in the texts. Empty when they can.
-std::string guideRefusal(const GuideSettings& guide, bool frequency, bool wall, bool conductivity,
-                         std::string_view frequencyName = "option '--frequency'");
+// frequency's source in the texts. An empty message when they can.
+Message guideRefusal(const GuideSettings& guide, bool frequency, bool wall, bool conductivity,
+                     std::string frequencyName);
 
 // Why a batch's file named `text` cannot be taken whole as its run's --input
-// (a line end, a Ctrl-Z, a trailing blank), or nothing.
-std::string_view fileNameRefusal(std::string_view text);
+// (a line end, a Ctrl-Z, a trailing blank): a message of the catalog whose
+// %1$s names the file; nullptr when it can.
+const char* fileNameRefusal(std::string_view text);
 
 // The text --help prints on standard output.
 std::string usageText();
