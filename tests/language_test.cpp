@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstddef>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -147,6 +149,28 @@ TEST_F(Language, RefusalsOfTheCommandLineInRomanian) {
     EXPECT_EQ(result.exitCode, 64) << c.refusal;
     EXPECT_EQ(result.output, "") << c.refusal;
     EXPECT_EQ(result.errors, std::string("standwave: ") + c.refusal + "; încercați „standwave --help”\n");
+  }
+}
+
+// Columns as a terminal shows them: one for each UTF-8 character.
+std::size_t columns(const std::string& line) {
+  return static_cast<std::size_t>(
+      std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+TEST_F(Language, HelpInRomanianKeepsThePromptsAndEightyColumns) {
+  const ProgramResult help = run(settings({"LC_ALL=C.UTF-8", "LANGUAGE=ro"}), "", {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.output.starts_with("Utilizare: standwave [--distance N] [--length CM] [--input FIȘIER]\n"))
+      << help.output;
+  for (const std::string& prompt : kPromptTexts) EXPECT_NE(help.output.find("  " + prompt), std::string::npos);
+  EXPECT_NE(help.output.find("Cod de ieșire:\n  0    o rulare completă\n"), std::string::npos);
+  std::size_t start = 0;
+  while (start < help.output.size()) {
+    const std::size_t end = help.output.find('\n', start);
+    const std::string line = help.output.substr(start, end - start);
+    EXPECT_LE(columns(line), 80U) << line;
+    start = end == std::string::npos ? help.output.size() : end + 1;
   }
 }
 

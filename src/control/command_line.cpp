@@ -585,20 +585,23 @@ const char* fileNameRefusal(std::string_view text) {
 }
 
 std::string usageText() {
-  // Each prompt as the program writes it, then what it asks for.
-  const std::string_view meanings[] = {
-      // One entry on two lines, the literal's parts joined on purpose.
-      ("the extremum distance,\n"
-       "      the least number of steps a fall must take to end a period (an integer)"),
-      "the guide length in cm", "the measurement file to read", "the report file to write", "the plot file to write"};
+  // Each prompt as the program writes it (the same in every language), then
+  // what it asks for.
+  const char* const meanings[] = {
+      // TRANSLATORS: one entry on two lines; the second is indented by six blanks.
+      marked("the extremum distance,\n"
+             "      the least number of steps a fall must take to end a period (an integer)"),
+      marked("the guide length in cm"), marked("the measurement file to read"), marked("the report file to write"),
+      marked("the plot file to write")};
   std::string questions;
   for (std::size_t i = 0; i < kPrompts.size(); ++i) {
     questions.append("  ").append(kPrompts[i]);
     questions.append(kPrompts[i].size() < 32 ? 32 - kPrompts[i].size() : 2, ' ');
-    questions.append(meanings[i]).append("\n");
+    questions.append(translate(meanings[i])).append("\n");
   }
-  return std::string(
-             "Usage: standwave [--distance N] [--length CM] [--input FILE] [--report FILE]\n"
+  // Each paragraph a message of its own, its lines within 80 columns.
+  const char* const before[] = {
+      marked("Usage: standwave [--distance N] [--length CM] [--input FILE] [--report FILE]\n"
              "                 [--plot FILE] [--chart FILE] [--json FILE]\n"
              "                 [--csv FILE] [--csv-dialect D] [--step LENGTH] [--unit TEXT]\n"
              "                 [--smooth N] [MODEL OPTIONS] [GUIDE OPTIONS]\n"
@@ -612,24 +615,20 @@ std::string usageText() {
              "                       [--x COLUMN] FILE... | --manifest FILE.csv\n"
              "       standwave convert [--delimiter C] [--decimal C] [--column N|NAME]\n"
              "                         [--title TEXT] IN OUT\n"
-             "       standwave -h | --help | --version\n"
-             "\n"
-             "Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
+             "       standwave -h | --help | --version\n"),
+      marked("Analyses a standing-wave pattern recorded along a waveguide: cuts the readings\n"
              "of a measurement file into periods, gives each period's contrast k and\n"
              "attenuation a in dB/cm, an alternative contrast from neighbouring periods, the\n"
-             "means and the relative deviations, and writes a report and a plot file.\n"
-             "\n"
-             "The program asks five questions on standard input; an answer given as an\n"
-             "option is not asked:\n") +
-         questions +
-         std::string(
-             "\n"
-             "Files written (an existing file is replaced, never the measurement file):\n"
+             "means and the relative deviations, and writes a report and a plot file.\n"),
+      marked("The program asks five questions on standard input; an answer given as an\n"
+             "option is not asked:\n"),
+  };
+  const char* const after[] = {
+      marked("Files written (an existing file is replaced, never the measurement file):\n"
              "  the report     19 + 3 x periods lines: the periods' maxima and minima, k and\n"
              "                 a, the alternative k and a, and the means, CR LF line ends\n"
-             "  the plot file  one line per period: the alternative k and a\n"
-             "\n"
-             "Options (--opt VALUE or --opt=VALUE; each at most once; -- ends the options):\n"
+             "  the plot file  one line per period: the alternative k and a\n"),
+      marked("Options (--opt VALUE or --opt=VALUE; each at most once; -- ends the options):\n"
              "  --distance N     the extremum distance     --length CM    the guide length\n"
              "  --input FILE     the measurement file      --report FILE  the report\n"
              "  --plot FILE      the plot file\n"
@@ -655,9 +654,8 @@ std::string usageText() {
              "                   --smooth window the distance is for, 1 for none (exit\n"
              "                   status 1 when they show no period or their noise drowns it)\n"
              "  -h, --help       print this help and exit\n"
-             "  --version        print the version and exit\n"
-             "\n"
-             "Model options (a run and a batch):\n"
+             "  --version        print the version and exit\n"),
+      marked("Model options (a run and a batch):\n"
              "  --detector LAW   the detector's law: linear (the default), square, or an\n"
              "                   exponent N in (0, 4] (readings proportional to |V|^N);\n"
              "                   contrasts are formed from the readings' N-th roots\n"
@@ -666,9 +664,8 @@ std::string usageText() {
              "                   (default 0.284)\n"
              "  --length-uncertainty CM  the guide length's standard uncertainty (default 0)\n"
              "  --load-uncertainty U     the load reflection's standard uncertainty\n"
-             "                   (default 0); both enter the fit's uncertainty budget\n"
-             "\n"
-             "Guide options (a run and a batch):\n"
+             "                   (default 0); both enter the fit's uncertainty budget\n"),
+      marked("Guide options (a run and a batch):\n"
              "  --guide GUIDE    the guide, WIDTHxHEIGHT in mm (22.86x10.16) or a name: WR-28,\n"
              "                   WR-42, WR-62, WR-75, WR-90, WR-112, WR-137, WR-187, WR-284;\n"
              "                   the JSON file then gives its TE10 cutoff\n"
@@ -677,9 +674,8 @@ std::string usageText() {
              "  --wall METAL     with --frequency: the walls' loss, set against the measured\n"
              "                   attenuation (warning attenuation-above-walls); METAL is\n"
              "                   silver, copper, gold, aluminium or brass\n"
-             "  --wall-conductivity S/M  the same for walls of that conductivity\n"
-             "\n"
-             "The load's impedance (a run):\n"
+             "  --wall-conductivity S/M  the same for walls of that conductivity\n"),
+      marked("The load's impedance (a run):\n"
              "  --short-minimum MM  with --step: where a minimum stood, on the readings' mm\n"
              "                   axis (0 to 1000000), with a short circuit in place of the\n"
              "                   load; the JSON file then gives the load's reflection and\n"
@@ -688,9 +684,8 @@ std::string usageText() {
              "                   or load\n"
              "  --impedance OHMS the guide's wave impedance, for the load's in ohms (else\n"
              "                   the TE10 one of --guide and --frequency)\n"
-             "  --smith FILE     last, draw the load on a Smith chart (SVG) in FILE\n"
-             "\n"
-             "standwave batch runs each FILE with the same two answers (and --smooth) and\n"
+             "  --smith FILE     last, draw the load on a Smith chart (SVG) in FILE\n"),
+      marked("standwave batch runs each FILE with the same two answers (and --smooth) and\n"
              "writes, in DIR (default: the current folder), STEM.report.txt, STEM.plot.txt\n"
              "(and STEM.svg, STEM.json, STEM.csv with --chart, --json, --csv), STEM being\n"
              "the file's name without folder and extension; then summary.csv, summary.json\n"
@@ -700,9 +695,8 @@ std::string usageText() {
              "frequency (an empty cell: the option's value) and a label; its other columns\n"
              "are carried into the summaries, and --x COLUMN draws summary.svg against\n"
              "that column's numbers. It exits 0 when every file's run completed, 1 when\n"
-             "any failed.\n"
-             "\n"
-             "standwave convert reads IN, a table as a spreadsheet or a logger writes it\n"
+             "any failed.\n"),
+      marked("standwave convert reads IN, a table as a spreadsheet or a logger writes it\n"
              "(CSV, TSV or columns of text), and writes OUT as a measurement file: a title\n"
              "line, the number of readings, one reading per line. The delimiter, the decimal\n"
              "separator, the header rows, quotes, a byte order mark and the line ends are\n"
@@ -712,9 +706,8 @@ std::string usageText() {
              "                   (default: the only column of numbers, or the second of two)\n"
              "  --title TEXT     OUT's first line (default: IN's name and the column)\n"
              "With a column of positions before the readings it prints their step and\n"
-             "refuses positions that do not advance by equal steps. OUT never replaces IN.\n"
-             "\n"
-             "Exit status:\n"
+             "refuses positions that do not advance by equal steps. OUT never replaces IN.\n"),
+      marked("Exit status:\n"
              "  0    a complete run\n"
              "  2-5  a file could not be opened or created (2 not found, 3 path not found\n"
              "       or name too long, 4 too many open files, 5 access denied)\n"
@@ -728,10 +721,15 @@ std::string usageText() {
              "  1    a batch in which the run of some file failed, or --suggest finding no\n"
              "       period to suggest from\n"
              "A fault prints \"Runtime error NNN at SSSS:TTTT.\" on standard output and one line\n"
-             "on standard error that explains it.\n"
-             "\n"
-             "The manual: man standwave (or doc/standwave.1 in the sources); examples and the\n"
-             "README in /usr/share/doc/standwave.\n");
+             "on standard error that explains it.\n"),
+      marked("The manual: man standwave (or doc/standwave.1 in the sources); examples and the\n"
+             "README in /usr/share/doc/standwave.\n"),
+  };
+  std::string text;
+  for (std::size_t i = 0; i < std::size(before); ++i) text.append(i == 0 ? "" : "\n").append(translate(before[i]));
+  text.append(questions);
+  for (const char* paragraph : after) text.append("\n").append(translate(paragraph));
+  return text;
 }
 
 std::string versionText() {
