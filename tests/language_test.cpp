@@ -152,6 +152,38 @@ TEST_F(Language, RefusalsOfTheCommandLineInRomanian) {
   }
 }
 
+TEST_F(Language, ConvertAndSuggestSpeakRomanian) {
+  writeFile(dir.file("two.csv"), "x;U\n1;855,2\n2;856,1\n3;855,9\n");
+  writeFile(dir.file("three.csv"), "a,b,c\n1,2,3\n");
+  const struct {
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* output;
+    const char* errors;
+  } cases[] = {
+      {{"convert", "two.csv", "two.txt"},
+       0,
+       "3 citiri din coloana 2 (U), rândurile 2 până la 4, scrise în two.txt\n"
+       "pozițiile din coloana 1 (x) avansează cu 1 la fiecare citire: --step 1 dacă sunt mm\n",
+       ""},
+      {{"convert", "three.csv", "three.txt"},
+       65,
+       "",
+       "standwave: tabelul 'three.csv': numărul coloanelor de numere din tabel este 3 (1 'a', 2 'b', 3 'c'): alegeți "
+       "citirile cu --column N sau --column NUME\n"},
+      {{"--suggest", "waveguide.txt"},
+       0,
+       "15 59.7 1 (distanța dintre extreme sugerată, perioada dominantă în eșantioane, fereastra de netezire)\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = run(settings({"LC_ALL=C.UTF-8", "LANGUAGE=ro"}), "", c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments[1];
+    EXPECT_EQ(result.output, c.output) << c.arguments[1];
+    EXPECT_EQ(result.errors, c.errors) << c.arguments[1];
+  }
+}
+
 // Columns as a terminal shows them: one for each UTF-8 character.
 std::size_t columns(const std::string& line) {
   return static_cast<std::size_t>(

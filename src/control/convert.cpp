@@ -12,6 +12,7 @@
 #include "control/fault_explanation.h"
 #include "output/text_sink.h"
 #include "platform/file_interface.h"
+#include "platform/language.h"
 #include "platform/platform.h"
 
 namespace standwave {
@@ -56,7 +57,8 @@ ReadTable readTable(const std::string& name) {
 }
 
 std::string columnNamed(int column, const std::string& header) {
-  return "column " + std::to_string(column) + (header.empty() ? "" : " (" + shownName(header) + ")");
+  return header.empty() ? expandedText(translate("column %1$s"), {std::to_string(column)})
+                        : expandedText(translate("column %1$s (%2$s)"), {std::to_string(column), shownName(header)});
 }
 
 }  // namespace
@@ -82,12 +84,17 @@ int runConvert(const CommandLine& line) {
   const std::string& out = line.inputFiles[1];
   const ReadTable read = readTable(in);
   ConvertedTable table;
-  if (read.tooLarge)
-    table.refusal = "the table is larger than 16 MB: no table of at most 797 readings";
-  else
+  if (read.tooLarge) {
+    table.refusalMessage = {marked("the table is larger than 16 MB: no table of at most 797 readings"), nullptr, 0, {}};
+    table.refusal = table.refusalMessage.one;
+  } else {
     table = convertTable(read.bytes, line.table);
+  }
   if (!table.refusal.empty()) {
-    writeBestEffort(standardError(), "standwave: table '" + shownName(in) + "': " + shownName(table.refusal) + "\n");
+    writeBestEffort(standardError(),
+                    expandedText(translate("standwave: table '%1$s': %2$s"),
+                                 {shownName(in), shownName(renderMessage(table.refusalMessage, userLanguage()))}) +
+                        "\n");
     return kTableRefusedExitCode;
   }
   const std::string title = line.title ? *line.title : defaultTitle(in, table);
@@ -109,16 +116,21 @@ int runConvert(const CommandLine& line) {
     throw;
   }
   const std::size_t count = table.readings.size();
-  std::string told = std::to_string(count) + (count == 1 ? " reading of " : " readings of ") +
-                     columnNamed(table.column, table.columnName) + ", rows " + std::to_string(table.firstRow) + " to " +
-                     std::to_string(table.lastRow) + ", written to " + shownName(out) + "\n";
+  std::string told = expandedText(translatePlural("%1$s reading of %2$s, rows %3$s to %4$s, written to %5$s",
+                                                  "%1$s readings of %2$s, rows %3$s to %4$s, written to %5$s", count),
+                                  {std::to_string(count), columnNamed(table.column, table.columnName),
+                                   std::to_string(table.firstRow), std::to_string(table.lastRow), shownName(out)}) +
+                     "\n";
   // --step takes a spacing, never a direction: positions that fall are told as such.
   const bool falling = table.stepText.starts_with('-');
   const std::string step = falling ? table.stepText.substr(1) : table.stepText;
   if (!step.empty())
-    told += "the positions in " + columnNamed(table.positionColumn, table.positionName) +
-            (falling ? " fall by " : " advance by ") + step + " a reading: --step " + step + " when they are mm" +
-            (falling ? ", the readings kept in the order recorded\n" : "\n");
+    told += expandedText(falling ? translate("the positions in %1$s fall by %2$s a reading: --step %2$s when they "
+                                             "are mm, the readings kept in the order recorded")
+                                 : translate("the positions in %1$s advance by %2$s a reading: --step %2$s when they "
+                                             "are mm"),
+                         {columnNamed(table.positionColumn, table.positionName), step}) +
+            "\n";
   writeAll(standardOutput(), told.data(), told.size(), site::kConsoleWrite);
   return 0;
 }

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/message.h"
 #include "common/sites.h"
 #include "output/number_format.h"
+#include "platform/language.h"
 
 namespace standwave {
 
@@ -98,7 +100,7 @@ std::string retryLine(const RunState& state, const RunOptions& options, const Fa
     if (!options.smithName.empty()) add("--smith", options.smithName);
   }
   if (!writable) return {};
-  return "standwave: to run again with these answers: " + command + "\n";
+  return expandedText(translate("standwave: to run again with these answers: %1$s"), {command}) + "\n";
 }
 
 }  // namespace standwave

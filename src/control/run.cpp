@@ -308,19 +308,27 @@ FaultCircumstances circumstancesOf(const RunState& state) {
 }
 
 [[gnu::cold]] std::string suggestionLine(const DistanceSuggestion& suggestion) {
-  if (suggestion.drowned) {
-    const std::string share = suggestion.ripple > 0.0
-                                  ? " (about " + fixedText(100.0 * suggestion.noise / suggestion.ripple, 1, 1e12) +
-                                        " % of the pattern's ripple) drowns the ripple"
-                                  : " drowns the pattern's ripple";
-    return "the noise" + share +
-           ": no extremum distance and smoothing window cut one period per cycle; the fit of the whole pattern "
-           "(with --json, --chart or --csv) uses every reading\n";
+  if (suggestion.drowned && suggestion.ripple > 0.0) {
+    return expandedText(translate("the noise (about %1$s %% of the pattern's ripple) drowns the ripple: no extremum "
+                                  "distance and smoothing window cut one period per cycle; the fit of the whole "
+                                  "pattern (with --json, --chart or --csv) uses every reading"),
+                        {fixedText(100.0 * suggestion.noise / suggestion.ripple, 1, 1e12)}) +
+           "\n";
   }
-  if (!suggestion.found) return "no period found in the readings: no extremum distance to suggest\n";
-  return formatInteger(suggestion.distance) + " " + fixedText(suggestion.dominantPeriod, 1, 1e12) + " " +
-         formatInteger(suggestion.window) +
-         " (suggested extremum distance, dominant period in samples, smoothing window)\n";
+  if (suggestion.drowned) {
+    return std::string(translate("the noise drowns the pattern's ripple: no extremum distance and smoothing window "
+                                 "cut one period per cycle; the fit of the whole pattern (with --json, --chart or "
+                                 "--csv) uses every reading")) +
+           "\n";
+  }
+  if (!suggestion.found)
+    return std::string(translate("no period found in the readings: no extremum distance to suggest")) + "\n";
+  // The three numbers first, as scripts read them, in every language.
+  return expandedText(translate("%1$s %2$s %3$s (suggested extremum distance, dominant period in samples, smoothing "
+                                "window)"),
+                      {formatInteger(suggestion.distance), fixedText(suggestion.dominantPeriod, 1, 1e12),
+                       formatInteger(suggestion.window)}) +
+         "\n";
 }
 
 }  // namespace standwave

@@ -190,7 +190,13 @@ bool commasAreAmbiguous(const std::vector<Record>& records) {
   return pairs;
 }
 
-std::string rowText(int row) { return "row " + std::to_string(row); }
+// Refuses the table: the message for the catalog with its values, and its
+// English text.
+void refuse(ConvertedTable& table, const char* message, std::vector<std::string> values) {
+  table.refusalMessage = {message, nullptr, 0, {}};
+  for (std::string& value : values) table.refusalMessage.values.push_back(textValue(std::move(value)));
+  table.refusal = renderMessage(table.refusalMessage, english());
+}
 
 std::string quotedCell(std::string_view cell) {
   std::string shown(cell.substr(0, 40));
@@ -199,7 +205,7 @@ std::string quotedCell(std::string_view cell) {
 }
 
 // The decimal separator the numbers of the table use, or a refusal.
-char findDecimal(const std::vector<Record>& records, std::string& refusal) {
+char findDecimal(const std::vector<Record>& records, ConvertedTable& table) {
   const Record* pointLine = nullptr;
   const Record* commaLine = nullptr;
   std::string pointCell;
@@ -218,9 +224,11 @@ char findDecimal(const std::vector<Record>& records, std::string& refusal) {
     }
   }
   if (pointLine != nullptr && commaLine != nullptr) {
-    refusal = "both a point (" + rowText(pointLine->row) + ", " + quotedCell(pointCell) + ") and a comma (" +
-              rowText(commaLine->row) + ", " + quotedCell(commaCell) +
-              ") stand as decimal separators: give --decimal . or --decimal ,";
+    refuse(
+        table,
+        marked("both a point (row %1$s, %2$s) and a comma (row %3$s, %4$s) stand as decimal separators: give "
+               "--decimal . or --decimal ,"),
+        {std::to_string(pointLine->row), quotedCell(pointCell), std::to_string(commaLine->row), quotedCell(commaCell)});
     return 0;
   }
   return commaLine != nullptr ? ',' : '.';
@@ -293,9 +301,9 @@ void takePositions(const std::vector<const Record*>& rows, ConvertedTable& table
   const std::size_t n = positions.size();
   if (n < 2) return;
   const double step = (positions[n - 1] - positions[0]) / static_cast<double>(n - 1);
-  const std::string column = "column " + std::to_string(table.positionColumn);
+  const std::string column = std::to_string(table.positionColumn);
   if (step == 0.0) {
-    table.refusal = "the positions in " + column + " do not advance";
+    refuse(table, marked("the positions in column %1$s do not advance"), {column});
     return;
   }
   // Each advance against the first: the row named is where the spacing changes.
@@ -303,9 +311,11 @@ void takePositions(const std::vector<const Record*>& rows, ConvertedTable& table
   for (std::size_t i = 2; i < n; ++i) {
     const double advance = positions[i] - positions[i - 1];
     if (std::fabs(advance - first) > 0.01 * std::fabs(first)) {
-      table.refusal = rowText(rows[i]->row) + ": the position " + quotedCell(rows[i]->cells[index]) + " lies " +
-                      stepText(advance, digits) + " after the one before, where the positions in " + column +
-                      " advanced by " + stepText(first, digits) + ": the readings must stand at equal steps";
+      refuse(table,
+             marked("row %1$s: the position %2$s lies %3$s after the one before, where the positions in column %4$s "
+                    "advanced by %5$s: the readings must stand at equal steps"),
+             {std::to_string(rows[i]->row), quotedCell(rows[i]->cells[index]), stepText(advance, digits), column,
+              stepText(first, digits)});
       return;
     }
   }
@@ -337,7 +347,7 @@ int chooseColumn(const std::vector<Record>& records, const TableOptions& options
   if (!options.column.empty() && isInteger(options.column) && options.column.front() != '-' &&
       options.column.front() != '+') {
     const long column = options.column.size() > 4 ? 0 : std::stol(options.column);
-    if (column < 1) table.refusal = "--column takes a column's number from 1, or the name in its header";
+    if (column < 1) refuse(table, marked("--column takes a column's number from 1, or the name in its header"), {});
     return static_cast<int>(column);
   }
   if (!options.column.empty()) {
@@ -357,24 +367,30 @@ int chooseColumn(const std::vector<Record>& records, const TableOptions& options
     }
     std::string names;
     for (const std::string& name : seen) names += (names.empty() ? "" : ", ") + name;
-    table.refusal = "no column is headed " + quotedCell(options.column) +
-                    (names.empty() ? std::string(" (the table has no header row)") : " (the headers: " + names + ")");
+    if (names.empty())
+      refuse(table, marked("no column is headed %1$s (the table has no header row)"), {quotedCell(options.column)});
+    else
+      refuse(table, marked("no column is headed %1$s (the headers: %2$s)"), {quotedCell(options.column), names});
     return 0;
   }
   if (numeric.size() == 1) return numeric[0];
   if (numeric.size() == 2) return numeric[1];
   if (numeric.empty()) {
-    table.refusal = rowText(last.row) + ", the table's last, holds no number: no readings were found";
     const bool commas = std::any_of(last.cells.begin(), last.cells.end(),
                                     [](const std::string& cell) { return numberText(cell, ',').has_value(); });
-    if (decimal == '.' && commas) table.refusal += " (a decimal comma: give --decimal ,)";
+    refuse(table,
+           decimal == '.' && commas ? marked("row %1$s, the table's last, holds no number: no readings were found (a "
+                                             "decimal comma: give --decimal ,)")
+                                    : marked("row %1$s, the table's last, holds no number: no readings were found"),
+           {std::to_string(last.row)});
     return 0;
   }
   const auto header = std::find_if(records.begin(), records.end(),
                                    [&](const Record& record) { return numericColumns(record, decimal).empty(); });
-  table.refusal = "the table has " + std::to_string(numeric.size()) + " columns of numbers (" +
-                  columnList(numeric, header == records.end() ? nullptr : &*header) +
-                  "): choose the readings with --column N or --column NAME";
+  // TRANSLATORS: three columns or more.
+  refuse(table,
+         marked("the table has %1$s columns of numbers (%2$s): choose the readings with --column N or --column NAME"),
+         {std::to_string(numeric.size()), columnList(numeric, header == records.end() ? nullptr : &*header)});
   return 0;
 }
 
@@ -390,12 +406,12 @@ std::string headerCell(const std::vector<Record>& records, std::vector<Record>::
 ConvertedTable readTable(std::string_view bytes, const TableOptions& options) {
   ConvertedTable table;
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    table.refusal = "the table is UTF-16 text: save it as UTF-8 (or plain) text";
+    refuse(table, marked("the table is UTF-16 text: save it as UTF-8 (or plain) text"), {});
     return table;
   }
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   if (bytes.find('\0') != std::string_view::npos) {
-    table.refusal = "the table holds NUL bytes: it is no text (a UTF-16 or binary file?)";
+    refuse(table, marked("the table holds NUL bytes: it is no text (a UTF-16 or binary file?)"), {});
     return table;
   }
   std::vector<Record> records = splitRecords(bytes);
@@ -408,18 +424,20 @@ ConvertedTable readTable(std::string_view bytes, const TableOptions& options) {
     }
   }
   if (records.empty()) {
-    table.refusal = "the table holds no readings";
+    refuse(table, marked("the table holds no readings"), {});
     return table;
   }
   if (delimiter == 0) delimiter = findDelimiter(records, options.decimal);
   for (Record& record : records) record.cells = splitCells(record.text, delimiter);
   if (options.delimiter == 0 && options.decimal == 0 && delimiter == ',' && commasAreAmbiguous(records)) {
-    table.refusal =
-        "the commas may separate columns or decimals: give --delimiter , for columns or --decimal , for decimals";
+    refuse(table,
+           marked("the commas may separate columns or decimals: give --delimiter , for columns or --decimal , for "
+                  "decimals"),
+           {});
     return table;
   }
   char decimal = options.decimal;
-  if (decimal == 0) decimal = findDecimal(records, table.refusal);
+  if (decimal == 0) decimal = findDecimal(records, table);
   if (decimal == 0) return table;
   table.delimiter = delimiter;
   table.decimal = decimal;
@@ -445,30 +463,36 @@ ConvertedTable readTable(std::string_view bytes, const TableOptions& options) {
            (numericAt(record, column, decimal) && std::all_of(needed.begin(), needed.end(), numberOrEmpty));
   });
   if (data == records.end()) {
-    table.refusal = "column " + std::to_string(column) + " holds no number: no readings were found";
+    refuse(table, marked("column %1$s holds no number: no readings were found"), {std::to_string(column)});
     return table;
   }
   table.columnName = headerCell(records, data, index, decimal);
   std::vector<const Record*> rows;
   for (auto record = data; record != records.end(); ++record) {
-    const std::string where = rowText(record->row) + ", column " + std::to_string(column);
+    const std::string row = std::to_string(record->row);
     if (index >= record->cells.size()) {
-      table.refusal = rowText(record->row) + " has no column " + std::to_string(column);
+      refuse(table, marked("row %1$s has no column %2$s"), {row, std::to_string(column)});
       return table;
     }
     const std::string& cell = record->cells[index];
     const std::optional<std::string> text = numberText(cell, decimal);
     if (!text) {
-      table.refusal = cell.empty() ? where + " is empty" : where + ": " + quotedCell(cell) + " is not a number";
-      if (decimal == '.' && numberText(cell, ',')) table.refusal += " (a decimal comma: give --decimal ,)";
+      if (cell.empty())
+        refuse(table, marked("row %1$s, column %2$s is empty"), {row, std::to_string(column)});
+      else if (decimal == '.' && numberText(cell, ','))
+        refuse(table, marked("row %1$s, column %2$s: %3$s is not a number (a decimal comma: give --decimal ,)"),
+               {row, std::to_string(column), quotedCell(cell)});
+      else
+        refuse(table, marked("row %1$s, column %2$s: %3$s is not a number"),
+               {row, std::to_string(column), quotedCell(cell)});
       return table;
     }
     table.readings.push_back(*text);
     rows.push_back(&*record);
   }
   if (table.readings.size() > static_cast<std::size_t>(kMaxSamples)) {
-    table.refusal = "the table holds " + std::to_string(table.readings.size()) + " readings, more than the " +
-                    std::to_string(kMaxSamples) + " a run takes: split it";
+    refuse(table, marked("the table holds %1$s readings, more than the %2$s a run takes: split it"),
+           {std::to_string(table.readings.size()), std::to_string(kMaxSamples)});
     return table;
   }
   table.firstRow = rows.front()->row;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/message.h"
+
 namespace standwave {
 
 // How to read the table; each 0 or empty is found from the table itself.
@@ -16,8 +18,10 @@ struct TableOptions {
 };
 
 struct ConvertedTable {
-  // Why the table cannot be converted (one line, without "standwave: "); empty when it can.
+  // Why the table cannot be converted (one line, without "standwave: "), in
+  // English; empty when it can. The same as a message of the catalog.
   std::string refusal;
+  Message refusalMessage;
   // The readings, each as the text a measurement file holds (a decimal point).
   std::vector<std::string> readings;
   char delimiter = 0;  // as found or given
