@@ -19,7 +19,7 @@ sections_ro() {
       -e 's/^"REPORT FILE"$/"FIȘIERUL RAPORT"/' -e 's/^RESULTS$/REZULTATE/' -e 's/^WARNINGS$/AVERTISMENTE/' \
       -e 's/^FIT$/AJUSTARE/' -e 's/^"PLOT FILE"$/"FIȘIERUL PENTRU GRAFICĂ"/' -e 's/^CHART$/GRAFIC/' \
       -e 's/^"JSON AND CSV FILES"$/"FIȘIERELE JSON ȘI CSV"/' -e 's/^"EXIT STATUS"$/"STARE DE IEȘIRE"/' \
-      -e 's/^ERRORS$/ERORI/' -e 's/^FILES$/FIȘIERE/' -e 's/^EXAMPLE$/EXEMPLU/' -e 's/^"SEE ALSO"$/"VEZI ȘI"/'
+      -e 's/^ERRORS$/ERORI/' -e 's/^ENVIRONMENT$/MEDIU/' -e 's/^FILES$/FIȘIERE/' -e 's/^EXAMPLE$/EXEMPLU/' -e 's/^"SEE ALSO"$/"VEZI ȘI"/'
 }
 sections() { sed -n 's/^\.SH //p' "$1"; }
 expected=$(sections "$english" | sections_ro)
