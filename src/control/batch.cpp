@@ -20,6 +20,7 @@
 #include "common/sites.h"
 #include "common/utf8_text.h"
 #include "control/fault_explanation.h"
+#include "control/outputs.h"
 #include "control/run.h"
 #include "input/csv_table.h"
 #include "input/measurement_reader.h"
@@ -50,11 +51,26 @@ std::string inQuotes(std::string_view text) { return concat("'", shownName(text)
 
 // Appended, not added: g++ 12 warns falsely of overlapping copies in
 // std::string + "text" (GCC bug 105329).
-std::string reportOf(const std::string& stem) { return std::string(stem).append(".report.txt"); }
-std::string plotOf(const std::string& stem) { return std::string(stem).append(".plot.txt"); }
-std::string chartOf(const std::string& stem) { return std::string(stem).append(".svg"); }
-std::string jsonOf(const std::string& stem) { return std::string(stem).append(".json"); }
-std::string csvOf(const std::string& stem) { return std::string(stem).append(".csv"); }
+std::string outputOf(const std::string& stem, const OutputRow& output) {
+  return std::string(stem).append(output.batchSuffix);
+}
+
+// Whether each file's run of the batch writes the output of `row`.
+bool batchWrites(const BatchOutputs& outputs, const OutputRow& row) {
+  switch (row.kind) {
+    case FileKind::kReport:
+    case FileKind::kPlot:
+      return true;
+    case FileKind::kChart:
+      return outputs.chart;
+    case FileKind::kJson:
+      return outputs.json;
+    case FileKind::kCsv:
+      return outputs.csv;
+    default:
+      return false;
+  }
+}
 
 std::string inFolder(const std::string& folder, const std::string& name) {
   return folder.ends_with('/') ? concat(folder, name) : concat(folder, "/", name);
@@ -515,12 +531,14 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
   SummaryRow row;
   row.file = input;
   row.label = shownName(stem);
-  RunOptions options{line.batchChart ? chartOf(stem) : std::string(),
-                     {line.answers[static_cast<std::size_t>(Answer::kDistance)],
-                      line.answers[static_cast<std::size_t>(Answer::kLength)], input, reportOf(stem), plotOf(stem)},
-                     line.stepMm,
-                     line.batchJson ? jsonOf(stem) : std::string(),
-                     line.batchCsv ? csvOf(stem) : std::string()};
+  RunOptions options;
+  options.answers = {line.answers[static_cast<std::size_t>(Answer::kDistance)],
+                     line.answers[static_cast<std::size_t>(Answer::kLength)], input,
+                     outputOf(stem, *outputOfKind(FileKind::kReport)), outputOf(stem, *outputOfKind(FileKind::kPlot))};
+  options.stepMm = line.stepMm;
+  const BatchOutputs outputs{line.batchChart, line.batchJson, line.batchCsv};
+  for (const OutputRow& output : runOutputs())
+    if (output.name != nullptr && batchWrites(outputs, output)) options.*output.name = outputOf(stem, output);
   takeModelOptions(line, options);
   row.guideGiven = line.guide.size.widthMm > 0.0;
   std::string unseen;  // every answer is given: the console stays silent
@@ -602,11 +620,8 @@ BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs
                                                     " would write the same files in a folder that ignores case (",
                                                     shownName(plan.stems[j]), ".*, ", shownName(stem), ".*)");
     }
-    plan.outputNames.push_back(reportOf(stem));
-    plan.outputNames.push_back(plotOf(stem));
-    if (outputs.chart) plan.outputNames.push_back(chartOf(stem));
-    if (outputs.json) plan.outputNames.push_back(jsonOf(stem));
-    if (outputs.csv) plan.outputNames.push_back(csvOf(stem));
+    for (const OutputRow& output : runOutputs())
+      if (batchWrites(outputs, output)) plan.outputNames.push_back(outputOf(stem, output));
     plan.stems.push_back(std::move(stem));
   }
   for (const std::string_view name : kSummaryNames) plan.outputNames.emplace_back(name);

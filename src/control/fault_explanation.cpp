@@ -7,12 +7,14 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <span>
 
 #include "common/file_system.h"
 #include "common/message.h"
 #include "common/sites.h"
 #include "common/utf8_text.h"
+#include "control/outputs.h"
 #include "input/number_text.h"
 #include "input/text_rules.h"
 #include "platform/language.h"
@@ -221,21 +223,13 @@ Piece adviceOnFileNumber(const FaultText& value, bool headerNumber) {
   return out;
 }
 
-// How an explanation names one of the run's files (a phrase of the catalog).
-constexpr const char* kindName(FileKind kind) {
+// How an explanation names one of the run's files (a phrase of the catalog):
+// an output as its row of the run's outputs does.
+const char* kindName(FileKind kind) {
+  if (const OutputRow* output = outputOfKind(kind)) return output->shownAs;
   switch (kind) {
     case FileKind::kMeasurement:
       return marked("the measurement file");
-    case FileKind::kReport:
-      return marked("the report");
-    case FileKind::kPlot:
-      return marked("the plot file");
-    case FileKind::kChart:
-      return marked("the chart");
-    case FileKind::kJson:
-      return marked("the JSON file");
-    case FileKind::kCsv:
-      return marked("the CSV file");
     case FileKind::kStandardInput:
       return marked("standard input");
     case FileKind::kStandardOutput:
@@ -250,11 +244,9 @@ constexpr const char* kindName(FileKind kind) {
       return marked("the table");
     case FileKind::kConverted:
       return marked("the measurement file written");
-    case FileKind::kSmith:
-      return marked("the Smith chart");
     case FileKind::kBatchManifest:
       return marked("the manifest of the batch");
-    case FileKind::kNone:
+    default:
       break;
   }
   return marked("a file of this run");
@@ -265,24 +257,24 @@ struct OutputFile {
   site::OutputSites sites;
 };
 
-constexpr OutputFile kOutputFiles[] = {
-    {kindName(FileKind::kReport), site::kReportSites},
-    {kindName(FileKind::kPlot), site::kPlotSites},
-    {kindName(FileKind::kChart), site::kChartSites},
-    {kindName(FileKind::kJson), site::kJsonSites},
-    {kindName(FileKind::kCsv), site::kCsvSites},
-    {kindName(FileKind::kSmith), site::kSmithSites},
-    {kindName(FileKind::kConverted), site::kConvertedSites},
+// The files that are no output of a run (those are runOutputs()'s).
+constexpr OutputFile kOtherOutputFiles[] = {
+    {marked("the measurement file written"), site::kConvertedSites},
     {marked("the batch summary"), site::kSummarySites},
     // The batch's files are synced together once each is closed: only the close (the
     // sync) is theirs, and the summary's row above is found first for the others.
     {marked("a file of the batch"), {site::kSummaryCreate, site::kSummaryWrite, site::kBatchSync}}};
 
 // The output file whose create, write or close site `where` is, if any.
-const OutputFile* outputAt(Location where) {
-  const auto* const found = std::find_if(std::begin(kOutputFiles), std::end(kOutputFiles),
+std::optional<OutputFile> outputAt(Location where) {
+  const std::span<const OutputRow> outputs = runOutputs();
+  const auto run = std::find_if(outputs.begin(), outputs.end(),
+                                [&](const OutputRow& output) { return site::isSiteOf(output.sites, where); });
+  if (run != outputs.end()) return OutputFile{run->shownAs, run->sites};
+  const auto* const found = std::find_if(std::begin(kOtherOutputFiles), std::end(kOtherOutputFiles),
                                          [&](const OutputFile& file) { return site::isSiteOf(file.sites, where); });
-  return found == std::end(kOutputFiles) ? nullptr : found;
+  if (found == std::end(kOtherOutputFiles)) return std::nullopt;
+  return *found;
 }
 
 // What each prompt asks for, in their order, as "... before X was given" names it.
@@ -557,7 +549,7 @@ ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circu
     say(w, marked("cannot read standard input: %1$s"), {systemPiece(fault.systemError).view()});
   } else if (where == site::kConsoleWrite) {
     say(w, marked("cannot write standard output: %1$s"), {systemPiece(fault.systemError).view()});
-  } else if (const OutputFile* output = outputAt(where)) {
+  } else if (const std::optional<OutputFile> output = outputAt(where)) {
     describeOutput(w, fault, *output, circumstances.inputEndedAt);
   } else if (where.subsystem == subsystem::kInput) {
     describeMeasurement(w, fault, circumstances.inputEndedAt);

@@ -13,15 +13,10 @@
 #include "common/sites.h"
 #include "common/utf8_text.h"
 #include "control/fault_explanation.h"
+#include "control/outputs.h"
 #include "control/prompts.h"
 #include "input/text_rules.h"
-#include "output/chart_writer.h"
-#include "output/csv_writer.h"
-#include "output/json_writer.h"
 #include "output/number_format.h"
-#include "output/plot_writer.h"
-#include "output/report_writer.h"
-#include "output/smith_writer.h"
 #include "platform/language.h"
 #include "platform/platform.h"
 
@@ -134,33 +129,27 @@ void askFileName(Console& console, const RunOptions& options, Answer answer, Run
   // Every one of them shows the fit or the suggestion.
   ensureFit(state.result);
   suggestionOf(state.result);
-  // The outputs named on the command line, each guarded against the run's
-  // files as they stand then and against every output written before it.
+  // Each is guarded against the run's files as they stand then and against
+  // every output written before it.
   std::vector<GuardedFile> written;
-  const auto guardedNow = [&] {
+  for (const OutputRow& output : runOutputs()) {
+    if (output.name == nullptr || (options.*output.name).empty()) continue;
     std::vector<GuardedFile> guarded = guardedFiles(files, state);
     guarded.insert(guarded.end(), written.begin(), written.end());
-    return guarded;
-  };
-  if (!options.chartName.empty()) {
-    const FileIdentity chartFile = writeOutput(files, options.chartName, site::kChartSites, guardedNow(),
-                                               [&](TextSink& chart) { writeChart(chart, state.result); });
-    written.push_back({chartFile, FileKind::kChart});
+    const FileIdentity file = writeOutput(files, options.*output.name, output.sites, guarded,
+                                          [&](TextSink& sink) { output.write(sink, state.result, options); });
+    written.push_back({file, output.kind});
   }
-  if (!options.jsonName.empty()) {
-    const FileIdentity jsonFile = writeOutput(files, options.jsonName, site::kJsonSites, guardedNow(),
-                                              [&](TextSink& json) { writeJson(json, state.result); });
-    written.push_back({jsonFile, FileKind::kJson});
-  }
-  if (!options.csvName.empty()) {
-    const FileIdentity csvFile = writeOutput(files, options.csvName, site::kCsvSites, guardedNow(),
-                                             [&](TextSink& csv) { writeCsv(csv, state.result, options.csvDialect); });
-    written.push_back({csvFile, FileKind::kCsv});
-  }
-  if (!options.smithName.empty()) {
-    writeOutput(files, options.smithName, site::kSmithSites, guardedNow(),
-                [&](TextSink& smith) { writeSmithChart(smith, state.result); });
-  }
+}
+
+// Asks the name of the output of `kind` at its prompt and writes it.
+FileIdentity askAndWrite(Console& console, const RunFiles& files, RunState& state, const RunOptions& options,
+                         Answer answer, FileKind kind, std::string& name) {
+  askFileName(console, options, answer, state, kind);
+  name = state.nameField;
+  const OutputRow& output = *outputOfKind(kind);
+  return writeOutput(files, name, output.sites, guardedFiles(files, state),
+                     [&](TextSink& sink) { output.write(sink, state.result, options); });
 }
 
 // The phases of the run, in their order.
@@ -171,21 +160,11 @@ void runPhases(Console& console, const RunFiles& files, RunState& state, const R
   state.measurementFile = files.loadMeasurement(state.nameField, state.result.measurement);
   state.result.settings = analysisSettings(options);
   analyseRun(state.result);
-  askFileName(console, options, Answer::kReport, state, FileKind::kReport);
-  state.result.reportName = state.nameField;
-  state.reportFile = writeOutput(files, state.result.reportName, site::kReportSites, guardedFiles(files, state),
-                                 [&](TextSink& report) {
-                                   writeReport(report, nameRow(state.nameField), state.result.measurement,
-                                               state.result.table, state.result.summary);
-                                 });
-
-  askFileName(console, options, Answer::kPlot, state, FileKind::kPlot);
-  state.result.plotName = state.nameField;
-  state.plotFile = writeOutput(files, state.result.plotName, site::kPlotSites, guardedFiles(files, state),
-                               [&](TextSink& plot) { writePlotFile(plot, state.result.table); });
-
-  if (!options.chartName.empty() || !options.jsonName.empty() || !options.csvName.empty() || !options.smithName.empty())
-    writeNamedOutputs(files, state, options);
+  state.reportFile =
+      askAndWrite(console, files, state, options, Answer::kReport, FileKind::kReport, state.result.reportName);
+  state.plotFile = askAndWrite(console, files, state, options, Answer::kPlot, FileKind::kPlot, state.result.plotName);
+  const auto named = [&](const OutputRow& output) { return output.name != nullptr && !(options.*output.name).empty(); };
+  if (std::any_of(runOutputs().begin(), runOutputs().end(), named)) writeNamedOutputs(files, state, options);
 }
 
 }  // namespace
@@ -267,9 +246,9 @@ FaultCircumstances circumstancesOf(const RunState& state) {
                          {trimmedReal(uncertainty.halfWidth, 8), formatInteger(periods)})  // two significant digits
           : std::string(translate(" (one period: no interval)"));
   // Names are shown escaped: a name may hold a terminal's control sequences.
-  std::vector<std::string> written{shownName(state.result.reportName), shownName(state.result.plotName)};
-  for (const std::string* name : {&options.chartName, &options.jsonName, &options.csvName, &options.smithName})
-    if (!name->empty()) written.push_back(shownName(*name));
+  std::vector<std::string> written;
+  for (const OutputRow& output : runOutputs())
+    if (const std::string& name = outputName(output, state, options); !name.empty()) written.push_back(shownName(name));
   const std::size_t fileCount = written.size();
   const Message files{"%1$s", nullptr, 0, {listValue(std::move(written), fileCount)}};
   std::string fitted;
