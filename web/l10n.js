@@ -176,7 +176,7 @@ function standwaveLanguages() {
     legendRejected: "respinse: contrast în afara (0, 1)",
     chartLabel: (title, subtitle) => `citirile după numărul eșantionului, cu perioadele găsite: ${title}, ${subtitle}`,
     suggestionSuffix: " (distanța sugerată, mai jos)",
-    convertColumn: "comanda «standwave convert --column 2» a programului de consolă",
+    convertColumn: "comanda „standwave convert --column 2” a programului de consolă",
   };
   const errorsRo = {
     1: "nicio distanță de sugerat", 2: "fișier negăsit", 3: "dosar negăsit sau nume prea lung", 4: "prea multe fișiere deschise", 5: "acces refuzat",
@@ -311,105 +311,111 @@ function standwaveLanguages() {
                 (m[3] === "so" ? "deci o atenuare de 0 sau mai mică " : "peste reflexia pe care o presupune atenuarea ") +
                 `(a = (4.34 / L)(ln ${m[2]} - ln k))`],
     "rejected-candidates": [/^(\d+) candidates? (?:was|were) dropped for a contrast outside \(0, 1\), at samples? (.+)$/,
-      (m) => `${Number(m[1]) === 1 ? "1 candidat a fost eliminat" : `${m[1]} ${de(Number(m[1]))}candidați au fost ` +
-             "eliminați"} pentru un contrast în afara (0, 1), la eșantioanele ` +
-             list(m[2])],
+      (m) => (Number(m[1]) === 1 ? "1 candidat a fost respins" : `${m[1]} ${de(Number(m[1]))}candidați au fost respinși`) +
+             " pentru un contrast în afara intervalului (0, 1), la " +
+             `${Number(m[1]) === 1 ? "eșantionul" : "eșantioanele"} ${list(m[2])}`],
     "rejected-nonpositive-extremes": [/^(\d+) candidates? (?:was|were) dropped .* N = (\S+), at samples? (.+)$/,
-      (m) => `${Number(m[1]) === 1 ? "1 candidat a fost eliminat" : `${m[1]} ${de(Number(m[1]))}candidați au fost ` +
-             "eliminați"} pentru un maxim sau minim de 0 sau mai mic, care nu are rădăcină sub legea detectorului ` +
-             `N = ${m[2]}, la eșantioanele ${list(m[3])}`],
+      (m) => (Number(m[1]) === 1 ? "1 candidat a fost respins" : `${m[1]} ${de(Number(m[1]))}candidați au fost respinși`) +
+             " pentru un maxim sau un minim de 0 sau mai mic, care nu are rădăcină după legea detectorului " +
+             `N = ${m[2]}, la ${Number(m[1]) === 1 ? "eșantionul" : "eșantioanele"} ${list(m[3])}`],
     "few-periods": [/^only (\d+) periods?:/,
-      (m) => `doar ${count(m[1], "perioadă", "perioade")}: contrastele alternative cer trei, deci sunt egale cu k`],
+      (m) => `doar ${count(m[1], "perioadă", "perioade")}: contrastele alternative au nevoie de trei, deci sunt egale cu k`],
     "alternative-abandoned": [/^an alternative contrast fell outside/,
-      () => "un contrast alternativ a ieșit din (0, 1), deci seria alternativă este abandonată și egală cu k"],
+      () => "un contrast alternativ a ieșit din intervalul (0, 1), deci seria alternativă este abandonată și egală cu k"],
     "length-not-positive": [/^the guide length is 0 or less/,
       () => "lungimea ghidului este 0 sau mai mică, deci fiecare atenuare are semnul inversat"],
     "large-spread": [/^the periods' attenuations spread by (\S+) % of their mean(, with the suggested)?/,
       (m) => `atenuările perioadelor se împrăștie cu ${m[1]} % din media lor` +
-             (m[2] ? ", cu distanța și fereastra sugerate: chiar citirile variază prea mult pentru metoda perioadelor " +
+             (m[2] ? ", cu distanța și fereastra sugerate: citirile înseși variază prea mult pentru metoda perioadelor " +
                      "(zgomot, derivă sau un contrast apropiat de cel al reflexiei); o fereastră --smooth mai largă " +
                      "stabilizează extremele"
-                   : ": verificați distanța dintre extreme (distanța sugerată, mai jos)")],
+                   : ": verificați distanța dintre extreme (standwave --suggest)")],
     "coarse-sampling": [/^a period spans (\d+) samples/,
-      (m) => `o perioadă cuprinde în medie ${count(m[1], "eșantion", "eșantioane")}, prea puține pentru a-i prinde ` +
-             "adevăratele maxim și minim"],
+      (m) => `o perioadă cuprinde în medie ${count(m[1], "eșantion", "eșantioane")}, ` +
+             `${Number(m[1]) === 1 ? "prea puțin" : "prea puține"} pentru a-i prinde adevăratul maxim și minim`],
     "uneven-periods": [/^successive minima lie (\d+) to (\d+) samples apart, .*?(, even with the suggested)?/,
-      (m, s) => `minimele succesive sunt la ${m[1]} până la ${m[2]} ${de(Number(m[2]))}eșantioane unul de altul, deci ` +
-                "decuparea a sărit sau a despărțit cicluri ale distribuției" +
-                (/even with the suggested/.test(s) ? ", chiar cu distanța și fereastra sugerate: încercați o fereastră " +
+      (m, s) => `minimele succesive sunt la ${m[1]} până la ` +
+                `${Number(m[2]) === 1 ? "1 eșantion" : `${m[2]} ${de(Number(m[2]))}eșantioane`} distanță, deci tăierea ` +
+                "a sărit sau a despărțit cicluri ale undei staționare" +
+                (/even with the suggested/.test(s) ? ", chiar și cu distanța și fereastra sugerate: încercați o fereastră " +
                                                      "--smooth mai largă"
-                                                   : ": verificați distanța dintre extreme (distanța sugerată, mai jos)")],
+                                                   : ": verificați distanța dintre extreme (standwave --suggest)")],
     "nonpositive-readings": [/^(\d+) readings? (?:is|are) 0 or negative \(the first at sample (\d+)\)/,
-      (m) => `${Number(m[1]) === 1 ? "1 citire este" : `${m[1]} ${de(Number(m[1]))}citiri sunt`} 0 sau negative ` +
-             `(prima la eșantionul ${m[2]}), deși citirile unui detector pe o undă staționară sunt toate pozitive`],
+      (m) => (Number(m[1]) === 1 ? "1 citire este 0 sau negativă" : `${m[1]} ${de(Number(m[1]))}citiri sunt 0 sau negative`) +
+             ` (prima la eșantionul ${m[2]}), deși citirile unui detector pe o undă staționară sunt toate pozitive`],
     "trailing-zero": [/^the last reading \(sample (\d+)\)/,
-      (m) => `ultima citire (eșantionul ${m[1]}) este 0, iar cea dinainte nu: verificați că fișierul nu se termină ` +
-             "cu un 0 care nu a fost o măsurătoare"],
+      (m) => `ultima citire (eșantionul ${m[1]}) este 0, iar cea dinaintea ei nu: verificați ca fișierul să nu se ` +
+             "încheie cu un 0 care nu a fost o măsurătoare"],
     "second-number": [/^(\d+) lines? of readings holds? a second number \(the first at sample (\d+)\)/,
-      (m) => `${Number(m[1]) === 1 ? "1 linie de citiri are" : `${m[1]} ${de(Number(m[1]))}linii de citiri au`} un ` +
-             `al doilea număr (prima la eșantionul ${m[2]}), care nu este citit: doar primul număr al unei linii este ` +
-             "citirea; pentru un tabel de poziții și citiri, comanda «standwave convert --column 2» a programului de " +
-             "consolă face un fișier de măsurători din citiri"],
+      (m) => (Number(m[1]) === 1 ? "1 linie de citiri conține" : `${m[1]} ${de(Number(m[1]))}linii de citiri conțin`) +
+             ` un al doilea număr (prima la eșantionul ${m[2]}), care nu este citit: doar primul număr al unei linii ` +
+             "este citirea; pentru un tabel de poziții și citiri, „standwave convert --column 2” face un fișier de " +
+             "măsurători din citiri"],
     "fit-failed": [/^the fit of the whole pattern gave no result: (.+)$/,
-      (m) => `ajustarea întregii distribuții nu a dat niciun rezultat: ${fitReasonsRo[m[1]] || m[1]}`],
+      (m) => `ajustarea întregii unde staționare nu a dat niciun rezultat: ${fitReasonsRo[m[1]] || m[1]}`],
     "methods-disagree": [/^the periods' attenuation (\S+) dB\/cm and the fit's (\S+) dB\/cm .*resolution \((\S+)\)/,
-      (m) => `atenuarea perioadelor, ${m[1]} dB/cm, și cea a ajustării, ${m[2]} dB/cm, diferă mai mult decât permit ` +
-             `incertitudinile lor și rezoluția perioadelor (${m[3]}): extreme zgomotoase sau o lege ori o sarcină greșită`],
-    "clipped": [/^(\d+) readings stand at the (highest|lowest) value, (\S+)/,
-      (m) => `${m[1]} ${de(Number(m[1]))}citiri stau la valoarea cea mai ${m[2] === "highest" ? "mare" : "mică"}, ` +
-             `${m[3]} (${m[2] === "highest" ? "vârfuri plate" : "funduri plate"}): detectorul s-a saturat sau ` +
-             `înregistrarea a fost tăiată la un ${m[2] === "highest" ? "plafon, deci maximele" : "prag, deci minimele"} ` +
-             "nu sunt ale distribuției"],
+      (m) => `atenuarea perioadelor, ${m[1]} dB/cm, și cea a ajustării, ${m[2]} dB/cm, diferă peste incertitudinile ` +
+             `lor și rezoluția perioadelor (${m[3]}): extreme zgomotoase sau o lege ori o sarcină greșită`],
+    "clipped": [/^(\d+) readings? stands? at the (highest|lowest) value, (\S+)/,
+      (m) => (Number(m[1]) === 1 ? "1 citire stă" : `${m[1]} ${de(Number(m[1]))}citiri stau`) +
+             (m[2] === "highest"
+                 ? ` la valoarea cea mai mare, ${m[3]} (vârfuri plate): detectorul s-a saturat sau înregistrarea a fost ` +
+                   "tăiată la un plafon, deci maximele nu sunt ale undei staționare"
+                 : ` la valoarea cea mai mică, ${m[3]} (funduri plate): detectorul s-a saturat sau înregistrarea a fost ` +
+                   "tăiată la un prag de jos, deci minimele nu sunt ale undei staționare")],
     "gain-drift": [/^the readings' level changes by (\S+) % along the record and their ripple with it \(by (\S+) %\)/,
-      (m) => `nivelul citirilor se schimbă cu ${m[1]} % de-a lungul înregistrării și ondulația lor odată cu el (cu ` +
+      (m) => `nivelul citirilor se schimbă cu ${m[1]} % de-a lungul înregistrării, iar ondulația lor odată cu el (cu ` +
              `${m[2]} %): câștigul detectorului a derivat, deci perioadele de la început și de la sfârșit diferă`],
     "offset-drift": [/^the readings' mean level changes by (\S+) % along the record while their ripple does not \((\S+) %\)/,
-      (m) => `nivelul mediu al citirilor se schimbă cu ${m[1]} % de-a lungul înregistrării, iar ondulația lor nu ` +
+      (m) => `nivelul mediu al citirilor se schimbă cu ${m[1]} % de-a lungul înregistrării, pe când ondulația lor nu ` +
              `(${m[2]} %): zeroul detectorului a derivat, ceea ce deplasează fiecare contrast`],
     "detector-law": [/^the (?:pattern's shape fits|fit of the whole pattern is significantly better with) a (square-law|linear) detector/,
-      (m, s) => /F test/.test(s)
-          ? "ajustarea întregii distribuții este semnificativ mai bună cu un detector " +
-            (m[1] === "square-law" ? "pătratic decât cu cel liniar presupus de rulare" : "liniar decât cu legea presupusă de " +
-             "rulare") + ` (un test F al celor două legi la 1 %): încercați --detector ${m[1] === "square-law" ? "square" : "linear"}`
-          : m[1] === "square-law"
-          ? "forma distribuției se potrivește mai bine unui detector pătratic decât celui liniar presupus de rulare " +
-            "(minimele ei nu sunt mai ascuțite decât maximele): încercați --detector square"
-          : "forma distribuției se potrivește mai bine unui detector liniar decât legii presupuse de rulare " +
-            "(minimele ei sunt mai ascuțite decât maximele): încercați --detector linear"],
+      (m, s) => {
+        const square = m[1] === "square-law";
+        if (/F test/.test(s))
+          return "ajustarea întregii unde staționare este semnificativ mai bună cu un detector " +
+                 (square ? "pătratic decât cu cel liniar pe care îl presupune rularea"
+                         : "liniar decât cu legea pe care o presupune rularea") +
+                 ` (un test F al celor două legi, la 1 %): încercați --detector ${square ? "square" : "linear"}`;
+        return square
+            ? "forma undei staționare se potrivește mai bine unui detector pătratic decât celui liniar pe care îl " +
+              "presupune rularea (minimele ei nu sunt mai ascuțite decât maximele): încercați --detector square"
+            : "forma undei staționare se potrivește mai bine unui detector liniar decât legii pe care o presupune " +
+              "rularea (minimele ei sunt mai ascuțite decât maximele): încercați --detector linear";
+      }],
     "noisy": [/^the readings' noise is about (\S+) % of the pattern's ripple.*--smooth (\d+)/,
-      (m) => `zgomotul citirilor este de circa ${m[1]} % din ondulația distribuției, deci extremele găsite sunt ale ` +
-             `zgomotului, nu ale distribuției: încercați --smooth ${m[2]} (sau --distance auto)`],
+      (m) => `zgomotul citirilor este de circa ${m[1]} % din ondulația undei staționare, deci extremele găsite sunt ` +
+             `ale zgomotului, nu ale undei: încercați --smooth ${m[2]} (sau --distance auto)`],
     "wavelength-mismatch": [/^the measured guide wavelength (\S+) mm differs from the TE10 (\S+) mm by (\S+) %(?: \((\S+) standard uncertainties\))?; the readings imply (\S+) GHz/,
-      (m) => `lungimea de undă în ghid măsurată, ${m[1]} mm, diferă de cea a modului TE10, ${m[2]} mm, cu ${m[3]} %` +
-             (m[4] ? ` (${m[4]} incertitudini standard)` : "") + `; citirile implică ${m[5]} GHz: verificați pasul, ` +
+      (m) => `lungimea de undă în ghid măsurată, ${m[1]} mm, diferă de cea TE10, ${m[2]} mm, cu ${m[3]} %` +
+             (m[4] ? ` (incertitudini standard: ${m[4]})` : "") + `; citirile implică ${m[5]} GHz: verificați pasul, ` +
              "frecvența și ghidul"],
     "attenuation-above-walls": [/^the measured attenuation (\S+) dB\/cm is (\S+) times the (\S+) dB\/cm that (?:walls of the conductivity given|(\S+) walls) lose at (\S+) GHz/,
-      (m) => `atenuarea măsurată, ${m[1]} dB/cm, este de ${m[2]} ori cei ${m[3]} dB/cm pe care îi pierd ` +
-             (m[4] ? `pereții de ${walls[m[4]] || m[4]}` : "pereții cu conductivitatea dată") + ` la ${m[5]} GHz: ghidul ` +
-             "de test are o inserție cu pierderi, o îmbinare proastă sau o peliculă, ori lungimea, pereții sau frecvența " +
-             "lui nu sunt cele date"],
+      (m) => `atenuarea măsurată, ${m[1]} dB/cm, este de ${m[2]} ori cei ${m[3]} dB/cm pe care îi pierd la ${m[5]} GHz ` +
+             (m[4] ? `pereții din ${m[4]}` : "pereții cu conductivitatea dată") + ": ghidul de test conține o inserție cu " +
+             "pierderi, o îmbinare slabă sau o peliculă, ori lungimea, pereții sau frecvența lui nu sunt cele date"],
     "impedance-not-read": [/^the load's impedance could not be read: (.+)$/,
       (m) => "impedanța sarcinii nu a putut fi citită: " + ({
         "the readings do not fit a standing wave near the guide wavelength they show":
             "citirile nu se potrivesc unei unde staționare apropiate de lungimea de undă în ghid pe care o arată",
         "it needs a guide wavelength, and the readings show none":
-            "îi trebuie o lungime de undă în ghid, iar citirile nu arată niciuna",
+            "are nevoie de o lungime de undă în ghid, iar citirile nu arată niciuna",
         "its reflection comes to 1 or more at the load": "reflexia ei ajunge la 1 sau mai mult la sarcină",
       }[m[1]] || m[1])],
   };
   const fitReasonsRo = {
     "fewer than 10 readings": "mai puțin de 10 citiri",
-    "the readings show no period to start from": "citirile nu arată nicio perioadă de la care să pornească",
-    "the readings show no pattern to start from": "citirile nu arată nicio distribuție de la care să pornească",
-    "the solver did not converge": "rezolvitorul nu a convers",
-    "the readings do not determine the pattern's parameters": "citirile nu determină parametrii distribuției",
+    "the readings show no period to start from": "citirile nu arată nicio perioadă de la care să se pornească",
+    "the readings show no pattern to start from": "citirile nu arată nicio undă staționară de la care să se pornească",
+    "the solver did not converge": "rezolvitorul nu a convergent",
+    "the readings do not determine the pattern's parameters": "citirile nu determină parametrii undei staționare",
     "the fitted level is not above 0": "nivelul ajustat nu este peste 0",
-    "the fitted reflection is not inside (0, 1)": "reflexia ajustată nu este în (0, 1)",
+    "the fitted reflection is not inside (0, 1)": "reflexia ajustată nu este în intervalul (0, 1)",
     "the fitted guide wavelength is below 4 samples": "lungimea de undă în ghid ajustată este sub 4 eșantioane",
-    "the fitted pattern has no ripple": "distribuția ajustată nu are ondulație",
-    "the residuals are as large as the ripple": "reziduurile sunt cât ondulația de mari",
+    "the fitted pattern has no ripple": "unda staționară ajustată nu are ondulație",
+    "the residuals are as large as the ripple": "reziduurile sunt la fel de mari ca ondulația",
     "the guide length is 0": "lungimea ghidului este 0",
-    "the fit's numbers are beyond the real range": "numerele ajustării sunt în afara domeniului numerelor reale",
+    "the fit's numbers are beyond the real range": "numerele ajustării depășesc domeniul numerelor reale",
   };
 
   // The Romanian of a fault's explanation (the module's text without

@@ -29,7 +29,8 @@ function run(answers, name, measurement, chartName, step, exported, smooth) {
           standardError: Buffer.from(result.standardError), files};
 }
 
-function nativeRun(answers, name, measurement, chartName, step, exported, smooth) {
+// `env`: the environment to run it in, the test's own when left out.
+function nativeRun(answers, name, measurement, chartName, step, exported, smooth, env = process.env) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "standwave-web-"));
   try {
     fs.writeFileSync(path.join(dir, name), measurement);
@@ -37,7 +38,7 @@ function nativeRun(answers, name, measurement, chartName, step, exported, smooth
                      ...(exported.json === "" ? [] : ["--json", exported.json]),
                      ...(exported.csv === "" ? [] : ["--csv", exported.csv]),
                      ...(smooth === "" ? [] : ["--smooth", smooth]), ...(exported.guide || [])];
-    const result = spawnSync(nativeProgram, options, {cwd: dir, input: Buffer.from(answers, "latin1")});
+    const result = spawnSync(nativeProgram, options, {cwd: dir, input: Buffer.from(answers, "latin1"), env});
     const suggested = spawnSync(nativeProgram, ["--suggest", name], {cwd: dir}).stdout.toString("latin1");
     const files = new Map();
     for (const file of fs.readdirSync(dir).sort())
@@ -272,6 +273,12 @@ function pageProblems(native, wasm, chartName, exported) {
   return problems;
 }
 
+// The program in Romanian, from the test build's catalogs, where they are.
+const catalogs = path.join(path.dirname(nativeProgram), "locale");
+const romanian = fs.existsSync(path.join(catalogs, "ro/LC_MESSAGES/standwave.mo"))
+    ? {...process.env, LC_ALL: "C.UTF-8", LANGUAGE: "ro", STANDWAVE_LOCALEDIR: catalogs} : null;
+let romanianCompared = 0;
+
 let passed = 0;
 let failed = 0;
 const exitCodes = new Map();
@@ -298,6 +305,15 @@ for (const [what, answers, name, bytes, chartName = "chart.svg", step = "", expo
   for (const [file, bytes] of native.files)
     if (wasm.files.has(file) && !bytes.equals(wasm.files.get(file))) problems.push(`${file} differs`);
   problems.push(...pageProblems(native, wasm, chartName, exported));
+  // The page's Romanian of each warning is the console's, word for word.
+  if (romanian && native.exitCode === 0 && wasm.warnings.length > 0) {
+    const lines = nativeRun(answers, name, measurement, chartName, step, exported, smooth, romanian).explanation
+        .toString("utf8");
+    const page = wasm.warnings.map((warning) => `standwave: avertisment: ${languages.warning("ro", warning.code,
+                                                                                              warning.text)}\n`).join("");
+    if (page !== lines) problems.push(`the page's Romanian warnings differ from the console's:\n${page}against\n${lines}`);
+    ++romanianCompared;
+  }
   // Complete runs only: a name that leads to another file of the run is that file.
   if (native.exitCode === 0 && exported.json !== "") ++exportedSeen.json;
   if (native.exitCode === 0 && exported.csv !== "") ++exportedSeen.csv;
@@ -353,6 +369,8 @@ for (const [code, text, figure] of unmet) {
 
 console.log("exit codes of the cases:", [...exitCodes].map(([code, count]) => `${code} x${count}`).join(", "));
 console.log("warnings met:", [...warningCodes].sort().join(", "));
+console.log(romanian ? `runs whose Romanian warnings were set against the console's: ${romanianCompared}`
+                     : `the console's Romanian not compared: no catalog in ${catalogs}`);
 console.log(`complete runs with a JSON file: ${exportedSeen.json}, with a CSV file: ${exportedSeen.csv}`);
 console.log(`web module against the native program: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
