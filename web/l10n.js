@@ -419,138 +419,164 @@ function standwaveLanguages() {
   };
 
   // The Romanian of a fault's explanation (the module's text without
-  // "standwave: "), or a plain sentence by its number when the page does not
-  // know that wording.
+  // "standwave: "), as the console's catalog words it, or a plain sentence by
+  // its number when the page does not know that wording.
   const fileRo = {"the measurement file": "fișierul de măsurători", "the report": "raportul",
-                  "the plot file": "fișierul pentru grafică", "the chart": "graficul", "the JSON file": "fișierul JSON",
+                  "the plot file": "fișierul pentru grafică", "the chart": "diagrama", "the JSON file": "fișierul JSON",
                   "the CSV file": "fișierul CSV", "the Smith chart": "diagrama Smith", "standard input": "intrarea standard"};
   const fileNames = Object.keys(fileRo).join("|");
   const answersRo = {"the extremum distance": "distanța dintre extreme", "the guide length": "lungimea ghidului",
                      "the measurement file's name": "numele fișierului de măsurători",
                      "the report's name": "numele raportului", "the plot file's name": "numele fișierului pentru grafică"};
-  const numberRo = (text) => text
-      .replace(/^(.*) is not a whole number from -32768 to 32767/, "$1 nu este un număr întreg de la -32768 la 32767")
-      .replace(/^(.*) is not a number: a NUL byte stands in it \(a UTF-16 or zero-filled file\?\)/,
-               "$1 nu este un număr: conține un octet NUL (un fișier UTF-16 sau umplut cu zerouri?)")
-      .replace(/^the number (.*) is longer than (\d+) characters/, "numărul $1 are mai mult de $2 caractere")
-      .replace(/^(.*) is not a number/, "$1 nu este un număr");
-  const adviceOnNumberRo = (text) => text
-      .replace(/: the decimal separator is a point \((.*)\); 'standwave convert' rewrites a file with decimal commas$/,
-               ": separatorul zecimal este punctul ($1); «standwave convert» rescrie un fișier cu virgule zecimale")
-      .replace(/: the line holds several values, as a CSV file does; 'standwave convert' makes a measurement file of one column$/,
-               ": linia are mai multe valori, ca într-un fișier CSV; «standwave convert» face un fișier de măsurători " +
-               "dintr-o coloană")
-      .replace(/: line 2 holds the number of readings and line 3 the first reading; 'standwave convert' makes a measurement file of a table with a header row$/,
-               ": linia 2 conține numărul de citiri, iar linia 3 prima citire; «standwave convert» face un fișier de " +
-               "măsurători dintr-un tabel cu un rând de antet");
-  // The system's words for a failed call, as the program spells them on every system.
+  // What is wrong with a number, then what to do about it, as the catalog's pieces word them.
+  const numberRo = (text) => {
+    const patterns = [
+      [/^(.*) is not a number: a NUL byte stands in it \(a UTF-16 or zero-filled file\?\)$/,
+        "$1 nu este un număr: conține un octet NUL (un fișier UTF-16 sau umplut cu zerouri?)"],
+      [/^the number (.*) is longer than (\d+) characters$/, "numărul $1 are mai mult de $2 caractere"],
+      [/^(.*) is not a whole number from -32768 to 32767$/, "$1 nu este un număr întreg de la -32768 la 32767"],
+      [/^(.*) is not a number$/, "$1 nu este un număr"]];
+    const found = patterns.find(([pattern]) => pattern.test(text));
+    return found ? text.replace(found[0], found[1]) : null;
+  };
+  const adviceOnNumberRo = {
+    "": "",
+    [": line 2 holds the number of readings and line 3 the first reading; 'standwave convert' makes a measurement " +
+     "file of a table with a header row"]:
+        ": linia 2 conține numărul de citiri, iar linia 3 prima citire; „standwave convert” face un fișier de " +
+        "măsurători dintr-un tabel cu un rând de antet",
+    [": the line holds several values, as a CSV file does; 'standwave convert' makes a measurement file of one column"]:
+        ": linia conține mai multe valori, ca un fișier CSV; „standwave convert” face un fișier de măsurători cu o " +
+        "singură coloană",
+  };
+  // The number's text and the advice after it: the advice is one the catalog knows, or none.
+  const fileNumberRo = (rest) => {
+    const comma = /^(.*): the decimal separator is a point \((.*)\); 'standwave convert' rewrites a file with decimal commas$/
+        .exec(rest);
+    if (comma) {
+      const number = numberRo(comma[1]);
+      return number && `${number}: separatorul zecimal este punctul (${comma[2]}); „standwave convert” rescrie un ` +
+                       "fișier cu virgule zecimale";
+    }
+    for (const [advice, romanian] of Object.entries(adviceOnNumberRo)) {
+      if (advice !== "" && !rest.endsWith(advice)) continue;
+      const number = numberRo(rest.slice(0, rest.length - advice.length));
+      if (number) return number + romanian;
+    }
+    return null;
+  };
+  // The system's words for a failed call, as the catalog spells them.
   const systemRo = {
-    "No such file or directory": "Nu există acest fișier sau dosar", "Permission denied": "Permisiune refuzată",
-    "Operation not permitted": "Operație nepermisă", "Is a directory": "Este un dosar",
-    "Not a directory": "Nu este un dosar", "File name too long": "Nume de fișier prea lung",
+    "No such file or directory": "Nu există fișierul sau directorul", "Permission denied": "Permisiune refuzată",
+    "Operation not permitted": "Operație nepermisă", "Is a directory": "Este un director",
+    "Not a directory": "Nu este un director", "File name too long": "Numele fișierului este prea lung",
     "Too many open files": "Prea multe fișiere deschise",
     "Too many open files in system": "Prea multe fișiere deschise în sistem",
     "Read-only file system": "Sistem de fișiere numai pentru citire",
-    "No such device or address": "Nu există acest dispozitiv sau adresă", "No such device": "Nu există acest dispozitiv",
-    "No space left on device": "Nu mai este spațiu pe dispozitiv", "File too large": "Fișier prea mare",
-    "Input/output error": "Eroare de intrare/ieșire", "Broken pipe": "Canal întrerupt",
+    "No such device or address": "Nu există dispozitivul sau adresa", "No such device": "Nu există dispozitivul",
+    "No space left on device": "Nu a mai rămas spațiu pe dispozitiv", "File too large": "Fișierul este prea mare",
+    "Input/output error": "Eroare de intrare/ieșire", "Broken pipe": "Conductă întreruptă",
     "Bad file descriptor": "Descriptor de fișier greșit", "Invalid argument": "Argument nevalid",
-    "Disk quota exceeded": "Cota de disc depășită", "Too many levels of symbolic links": "Prea multe legături simbolice",
+    "Disk quota exceeded": "Cota de disc a fost depășită",
+    "Too many levels of symbolic links": "Prea multe niveluri de legături simbolice",
     "the device took no more data": "dispozitivul nu a mai primit date",
   };
   const system = (text) => systemRo[text] || text;
+  // A suggested distance after a fault, as " (the readings suggest ...)" says it.
+  const suggestedRo = (distance, window, fewer) => ` (citirile sugerează o distanță dintre extreme de ${distance}` +
+                                                  (window ? ` cu --smooth ${window}` : "") +
+                                                  (fewer ? ", care găsește mai puține)" : ")");
   const explanationsRo = [
     [new RegExp(`^cannot create (${fileNames}) ('.*'): (.+)$`),
       (m) => `nu se poate crea ${fileRo[m[1]]} ${m[2]}: ${system(m[3])}`],
     [new RegExp(`^cannot write (${fileNames}) ('.*'): (.+)$`),
       (m) => `nu se poate scrie ${fileRo[m[1]]} ${m[2]}: ${system(m[3])}`],
     [new RegExp(`^(${fileNames}) ('.*') could not be saved on its device: (.+)$`),
-      (m) => `${fileRo[m[1]]} ${m[2]} nu a putut fi salvat pe dispozitivul său: ${system(m[3])}`],
+      (m) => `nu s-a putut salva ${fileRo[m[1]]} ${m[2]} pe dispozitivul său: ${system(m[3])}`],
     [new RegExp(`^the name of (${fileNames}) holds a NUL byte: ('.*')$`),
-      (m) => `numele pentru ${fileRo[m[1]]} conține un octet NUL: ${m[2]}`],
+      (m) => `numele dat pentru ${fileRo[m[1]]} conține un octet NUL: ${m[2]}`],
+    [new RegExp(`^the name of (${fileNames}) is too long \\((\\d+) bytes or more; at most (\\d+)\\)$`),
+      (m) => `numele dat pentru ${fileRo[m[1]]} este prea lung (octeți: ${m[2]} sau mai mulți; cel mult ${m[3]})`],
+    [new RegExp(`^(${fileNames}) ('.*') would replace (${fileNames})$`),
+      (m) => `${fileRo[m[1]]} ${m[2]} ar înlocui ${fileRo[m[3]]}`],
+    [new RegExp(`^no name was given for (${fileNames})$`), (m) => `nu s-a dat niciun nume pentru ${fileRo[m[1]]}`],
+    [/^a folder in the path of measurement file ('.*') does not exist$/,
+      (m) => `un dosar din calea către fișierul de măsurători ${m[1]} nu există`],
+    [new RegExp(`^a folder in the path of (${fileNames}) ('.*') does not exist$`),
+      (m) => `un dosar din calea către ${fileRo[m[1]]} ${m[2]} nu există`],
+    [/^measurement file ('.*') does not exist$/, (m) => `fișierul de măsurători ${m[1]} nu există`],
+    [/^measurement file ('.*') is a directory$/, (m) => `fișierul de măsurători ${m[1]} este un director`],
     [/^cannot open measurement file ('.*'): (.+)$/,
       (m) => `nu se poate deschide fișierul de măsurători ${m[1]}: ${system(m[2])}`],
     [/^measurement file ('.*') cannot be read: (.+)$/,
       (m) => `fișierul de măsurători ${m[1]} nu poate fi citit: ${system(m[2])}`],
     [/^measurement file ('.*') is standard input, which the answers are read from$/,
       (m) => `fișierul de măsurători ${m[1]} este intrarea standard, de unde se citesc răspunsurile`],
+    [/^measurement file ('.*') holds more than 797 readings$/,
+      (m) => `fișierul de măsurători ${m[1]} conține mai mult de 797 de citiri`],
+    [/^measurement file ('.*'), line 2 holds no integer: the header number must stand there, before the readings$/,
+      (m) => `fișierul de măsurători ${m[1]}, linia 2 nu conține niciun număr întreg: acolo trebuie să stea numărul ` +
+             "din antet, înaintea citirilor"],
+    [/^measurement file ('.*'), line 2: (.*)$/,
+      (m) => fileNumberRo(m[2]) && `fișierul de măsurători ${m[1]}, linia 2: ${fileNumberRo(m[2])}`],
+    [/^measurement file ('.*'), reading (\d+): (.*)$/,
+      (m) => fileNumberRo(m[3]) && `fișierul de măsurători ${m[1]}, citirea ${m[2]}: ${fileNumberRo(m[3])}`],
+    [/^standard input ended before (.+) was given$/,
+      (m) => `intrarea standard s-a încheiat înainte de a se da ${answersRo[m[1]] || m[1]}`],
     [/^cannot (read standard input|write standard output): (.+)$/,
       (m) => `nu se poate ${m[1] === "read standard input" ? "citi intrarea standard" : "scrie ieșirea standard"}: ` +
              system(m[2])],
-    [/^an unexpected internal error ended the run: (.*) \(please report it\)$/,
-      (m) => `o eroare internă neașteptată a încheiat rularea: ${m[1]} (vă rugăm să o raportați)`],
-    [new RegExp(`^(${fileNames}) ('.*') would replace (${fileNames})$`),
-      (m) => `${fileRo[m[1]]} ${m[2]} ar înlocui ${fileRo[m[3]]}`],
-    [/^measurement file ('.*') does not exist$/, (m) => `fișierul de măsurători ${m[1]} nu există`],
-    [/^a folder in the path of measurement file ('.*') does not exist$/,
-      (m) => `un dosar din calea fișierului de măsurători ${m[1]} nu există`],
-    [new RegExp(`^a folder in the path of (${fileNames}) ('.*') does not exist$`),
-      (m) => `un dosar din calea către ${fileRo[m[1]]} ${m[2]} nu există`],
-    [/^measurement file ('.*') is a directory$/, (m) => `fișierul de măsurători ${m[1]} este un dosar`],
-    [/^standard input ended before (.+) was given$/,
-      (m) => `intrarea standard s-a încheiat înainte ca programul să primească ${answersRo[m[1]] || m[1]}`],
-    [new RegExp(`^no name was given for (${fileNames})$`), (m) => `nu s-a dat niciun nume pentru ${fileRo[m[1]]}`],
-    [new RegExp(`^the name of (${fileNames}) is too long \\((\\d+) bytes or more; at most (\\d+)\\)$`),
-      (m) => `numele pentru ${fileRo[m[1]]} este prea lung (${m[2]} octeți sau mai mult; cel mult ${m[3]})`],
-    [/^measurement file ('.*'), line 2 holds no integer: the header number must stand there, before the readings$/,
-      (m) => `fișierul de măsurători ${m[1]}, linia 2 nu conține niciun întreg: numărul din antet trebuie să stea ` +
-             "acolo, înaintea citirilor"],
-    [/^measurement file ('.*'), line 2: (.*?)((?:: .*)?)$/,
-      (m) => `fișierul de măsurători ${m[1]}, linia 2: ${numberRo(m[2])}${adviceOnNumberRo(m[3])}`],
-    [/^measurement file ('.*'), reading (\d+): (.*?)((?:: (?:the decimal|the line holds).*)?)$/,
-      (m) => `fișierul de măsurători ${m[1]}, citirea ${m[2]}: ${numberRo(m[3])}${adviceOnNumberRo(m[4])}`],
-    [/^measurement file ('.*') holds more than 797 readings$/,
-      (m) => `fișierul de măsurători ${m[1]} are mai mult de 797 de citiri`],
-    [/^(.*) \(extremum distance\)$/, (m) => `${numberRo(m[1])} (distanța dintre extreme)`],
+    [/^(.*) \(extremum distance\)$/, (m) => numberRo(m[1]) && `${numberRo(m[1])} (distanța dintre extreme)`],
     [/^(.*) \(guide length\)(?:: the decimal separator is a point, as in (.*))?$/,
-      (m) => `${numberRo(m[1])} (lungimea ghidului)` + (m[2] ? `: separatorul zecimal este punctul, ca în ${m[2]}` : "")],
+      (m) => numberRo(m[1]) && `${numberRo(m[1])} (lungimea ghidului)` +
+             (m[2] ? `: separatorul zecimal este punctul, ca în ${m[2]}` : "")],
     [/^no period was found: the measurement file holds no readings$/,
-      () => "nu s-a găsit nicio perioadă: fișierul de măsurători nu are citiri"],
+      () => "nu s-a găsit nicio perioadă: fișierul de măsurători nu conține nicio citire"],
     [/^no period was found: the measurement file holds one reading$/,
-      () => "nu s-a găsit nicio perioadă: fișierul de măsurători are o singură citire"],
+      () => "nu s-a găsit nicio perioadă: fișierul de măsurători conține o singură citire"],
     [/^no period was found: the readings are all equal$/,
       () => "nu s-a găsit nicio perioadă: citirile sunt toate egale"],
     [/^no period was found in the readings: (\d+) lines? holds? a second number/,
-      (m) => `nu s-a găsit nicio perioadă în citiri: ${Number(m[1]) === 1 ? "o linie are" :
-             `${m[1]} ${de(Number(m[1]))}linii au`} un al doilea număr și doar primul este citit; pentru un fișier de ` +
-             "poziții și citiri, comanda «standwave convert --column 2» face un fișier de măsurători din citiri"],
+      (m) => "nu s-a găsit nicio perioadă în citiri: " +
+             (Number(m[1]) === 1 ? "1 linie conține" : `${m[1]} ${de(Number(m[1]))}linii conțin`) +
+             " un al doilea număr și doar primul este citit; pentru un fișier de poziții și citiri, „standwave convert " +
+             "--column 2” face un fișier de măsurători din citiri"],
     [/^no period was found: the readings only rise or only fall/,
       () => "nu s-a găsit nicio perioadă: citirile doar cresc sau doar scad, deci nicio distanță dintre extreme nu " +
             "găsește una"],
     [/^no period was found in the readings(?:: (\d+) candidates? had a contrast outside \(0, 1\))?(?: \(the readings suggest an extremum distance of (\d+)(?: with --smooth (\d+))?\)| (\(a smaller extremum distance may find some\)))?$/,
       (m) => "nu s-a găsit nicio perioadă în citiri" +
-             (m[1] ? `: ${Number(m[1]) === 1 ? "un candidat a avut" : `${m[1]} ${de(Number(m[1]))}candidați au avut`} ` +
-                     "un contrast în afara (0, 1)" : "") +
-             (m[2] ? ` (citirile sugerează o distanță dintre extreme de ${m[2]}` +
-                     (m[3] ? ` cu --smooth ${m[3]}` : "") + ")" : "") +
+             (m[1] ? ": " + (Number(m[1]) === 1 ? "1 candidat a avut" : `${m[1]} ${de(Number(m[1]))}candidați au avut`) +
+                     " un contrast în afara intervalului (0, 1)" : "") +
+             (m[2] ? suggestedRo(m[2], m[3], false) : "") +
              (m[4] ? " (o distanță dintre extreme mai mică poate găsi unele)" : "")],
     [/^more than 30 periods in the readings: they hold about (\d+) cycles of the pattern and a run takes at most 30 periods; split the readings into files of about (\d+) readings each$/,
-      (m) => `mai mult de 30 de perioade în citiri: ele cuprind circa ${m[1]} ${de(Number(m[1]))}cicluri ale ` +
-             "distribuției, iar o rulare ia cel mult 30 de perioade; împărțiți citirile în fișiere de circa " +
-             `${m[2]} ${de(Number(m[2]))}citiri fiecare`],
+      (m) => `mai mult de 30 de perioade în citiri: ele cuprind circa ${m[1]} cicluri ale undei staționare, iar o ` +
+             `rulare ia cel mult 30 de perioade; împărțiți citirile în fișiere de câte circa ${m[2]} citiri`],
     [/^more than 30 periods in the readings(?: \(the readings suggest an extremum distance of (\d+)(?: with --smooth (\d+))?, which finds fewer\)| (\(a larger extremum distance finds fewer\)))?$/,
-      (m) => "mai mult de 30 de perioade în citiri" +
-             (m[1] ? ` (citirile sugerează o distanță dintre extreme de ${m[1]}` +
-                     (m[2] ? ` cu --smooth ${m[2]}` : "") + ", care găsește mai puține)" : "") +
+      (m) => "mai mult de 30 de perioade în citiri" + (m[1] ? suggestedRo(m[1], m[2], true) : "") +
              (m[3] ? " (o distanță dintre extreme mai mare găsește mai puține)" : "")],
     [/^the guide length is 0 \(division by zero\)$/, () => "lungimea ghidului este 0 (împărțire la zero)"],
     [/^the mean attenuation is 0, so its relative deviation divides by zero$/,
       () => "atenuarea medie este 0, deci abaterea ei relativă împarte la zero"],
     [/^a period's maximum is minus its minimum, so its contrast divides by zero$/,
-      () => "maximul unei perioade este minus minimul ei, deci contrastul ei împarte la zero"],
+      () => "maximul unei perioade este opusul minimului ei, deci contrastul ei împarte la zero"],
+    [/^a division by zero in the analysis$/, () => "o împărțire la zero în analiză"],
     [/^a result of the analysis lies beyond the real range \(about 1\.7E\+38\)$/,
-      () => "un rezultat al analizei este în afara domeniului numerelor reale (circa 1.7E+38)"],
+      () => "un rezultat al analizei depășește domeniul numerelor reale (circa 1.7E+38)"],
     [/^an invalid real operation in the analysis/,
-      () => "o operație cu numere reale nevalidă în analiză (un logaritm sau un radical în afara domeniului său)"],
-    [/^out of memory$/, () => "memorie insuficientă"],
+      () => "o operație reală nevalidă în analiză (un logaritm sau un radical în afara domeniului său)"],
+    [/^out of memory$/, () => "memorie epuizată"],
     [/^the readings suggest no distance for --distance auto: their noise drowns/,
-      () => "citirile nu sugerează nicio distanță pentru --distance auto: zgomotul lor acoperă ondulația distribuției, " +
-            "deci nicio distanță dintre extreme și nicio fereastră de netezire nu decupează o perioadă pe ciclu; dați-le " +
-            "cu --distance N și --smooth N sau citiți ajustarea întregii distribuții (cu --json, --chart sau --csv), " +
-            "care folosește fiecare citire"],
+      () => "citirile nu sugerează nicio distanță pentru --distance auto: zgomotul lor acoperă ondulația undei " +
+            "staționare, deci nicio distanță dintre extreme și nicio fereastră de netezire nu taie câte o perioadă pe " +
+            "ciclu; dați-le cu --distance N și --smooth N sau citiți ajustarea întregii unde (cu --json, --chart sau " +
+            "--csv), care folosește fiecare citire"],
     [/^the readings suggest no distance for --distance auto: they show no period/,
       () => "citirile nu sugerează nicio distanță pentru --distance auto: nu arată nicio perioadă; dați una cu " +
             "--distance N"],
+    [/^an unexpected internal error ended the run: (.*) \(please report it\)$/,
+      (m) => `o eroare internă neașteptată a încheiat rularea: ${m[1]} (vă rugăm să o raportați)`],
   ];
 
   // The Romanian of an option's refusal, by the field that shows it.
@@ -656,7 +682,8 @@ function standwaveLanguages() {
       if (language === "en") return text;
       for (const [pattern, make] of explanationsRo) {
         const found = pattern.exec(text);
-        if (found) return make(found);
+        const romanian = found && make(found);
+        if (romanian) return romanian;
       }
       return `eroarea ${code}: ${errorsRo[code] || "rularea s-a oprit"} (explicația programului, în engleză: ${text})`;
     },

@@ -753,7 +753,7 @@ async function languages(base) {
   check("languages: axe in Romanian", axeRomanian.length === 0, axeRomanian.join("; "));
   check("languages: the fault explained in Romanian",
         romanian[3].texts.explanation.text === "fișierul de măsurători 'comma.txt', citirea 3: '855,24' nu este un număr: " +
-        "separatorul zecimal este punctul (855.24); «standwave convert» rescrie un fișier cu virgule zecimale",
+        "separatorul zecimal este punctul (855.24); „standwave convert” rescrie un fișier cu virgule zecimale",
         romanian[3].texts.explanation.text);
   // The files as in English, byte for byte, and the chart's SVG as the module drew it.
   await page.$eval("#length", (field) => { field.value = "20"; });

@@ -314,6 +314,15 @@ for (const [what, answers, name, bytes, chartName = "chart.svg", step = "", expo
     if (page !== lines) problems.push(`the page's Romanian warnings differ from the console's:\n${page}against\n${lines}`);
     ++romanianCompared;
   }
+  // And so is a fault's explanation (a refused option, 64, is shown at its field).
+  if (romanian && native.exitCode !== 0 && native.exitCode !== 64 && wasm.explanation.length > 0) {
+    const line = nativeRun(answers, name, measurement, chartName, step, exported, smooth, romanian).explanation
+        .toString("utf8").split("\n").filter((text) => text.startsWith("standwave: ")).pop() || "";
+    const english = wasm.explanation.toString("utf8").replace(/^standwave: /, "").replace(/\n$/, "");
+    const page = `standwave: ${languages.explanation("ro", wasm.exitCode, english)}`;
+    if (page !== line) problems.push(`the page's Romanian explanation differs from the console's:\n${page}\nagainst\n${line}`);
+    ++romanianCompared;
+  }
   // Complete runs only: a name that leads to another file of the run is that file.
   if (native.exitCode === 0 && exported.json !== "") ++exportedSeen.json;
   if (native.exitCode === 0 && exported.csv !== "") ++exportedSeen.csv;
@@ -369,7 +378,7 @@ for (const [code, text, figure] of unmet) {
 
 console.log("exit codes of the cases:", [...exitCodes].map(([code, count]) => `${code} x${count}`).join(", "));
 console.log("warnings met:", [...warningCodes].sort().join(", "));
-console.log(romanian ? `runs whose Romanian warnings were set against the console's: ${romanianCompared}`
+console.log(romanian ? `runs whose Romanian warnings or explanation were set against the console's: ${romanianCompared}`
                      : `the console's Romanian not compared: no catalog in ${catalogs}`);
 console.log(`complete runs with a JSON file: ${exportedSeen.json}, with a CSV file: ${exportedSeen.csv}`);
 console.log(`web module against the native program: ${passed} passed, ${failed} failed`);
