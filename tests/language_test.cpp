@@ -184,6 +184,33 @@ TEST_F(Language, ConvertAndSuggestSpeakRomanian) {
   }
 }
 
+TEST_F(Language, ABatchTellsInRomanianAndWritesTheSameSummaries) {
+  ASSERT_EQ(::mkdir(dir.file("en").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(dir.file("ro").c_str(), 0755), 0);
+  const std::vector<std::string> arguments{"batch", "--distance",    "10",      "--length", "20", "--out",
+                                           "",      "waveguide.txt", "none.txt"};
+  std::vector<std::string> english = arguments;
+  english[6] = "en";
+  std::vector<std::string> romanian = arguments;
+  romanian[6] = "ro";
+  const ProgramResult inEnglish = run(settings({}), "", english);
+  const ProgramResult inRomanian = run(settings({"LC_ALL=C.UTF-8", "LANGUAGE=ro"}), "", romanian);
+  EXPECT_EQ(inRomanian.exitCode, 1);
+  EXPECT_EQ(inRomanian.errors,
+            "standwave: none.txt: Runtime error 002 at 0002:0010. fișierul de măsurători 'none.txt' nu există\n");
+  EXPECT_EQ(inEnglish.errors,
+            "standwave: none.txt: Runtime error 002 at 0002:0010. measurement file 'none.txt' does not exist\n");
+  for (const char* summary : {"summary.csv", "summary.json", "summary.svg"})
+    EXPECT_EQ(readFile(dir.file(std::string("ro/") + summary)), readFile(dir.file(std::string("en/") + summary)))
+        << summary;
+  writeFile(dir.file("m.csv"), "file,step\nwaveguide.txt,-1\n");
+  const ProgramResult refused = run(settings({"LC_ALL=C.UTF-8", "LANGUAGE=ro"}), "",
+                                    {"batch", "--distance", "10", "--length", "20", "--manifest", "m.csv"});
+  EXPECT_EQ(refused.exitCode, 64);
+  EXPECT_EQ(refused.errors,
+            "standwave: manifestul 'm.csv', rândul 2, coloana 'step' cere un număr pozitiv de mm, nu '-1'\n");
+}
+
 // Columns as a terminal shows them: one for each UTF-8 character.
 std::size_t columns(const std::string& line) {
   return static_cast<std::size_t>(

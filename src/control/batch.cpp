@@ -82,7 +82,7 @@ std::string answerOf(const CommandLine& line, Answer answer) {
 
 // Why a manifest's distance or length, which a typed answer does not take,
 // is refused: written as a number but out of its range, or no such number.
-std::string numberRefusal(std::string_view value, bool distance) {
+const char* numberRefusal(std::string_view value, bool distance) {
   if (distance) {
     std::string_view digits = value;
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
@@ -92,12 +92,12 @@ std::string numberRefusal(std::string_view value, bool distance) {
         !digits.empty() && value.size() <= kIntegerRunLimit && std::all_of(digits.begin(), digits.end(), [&](char c) {
           return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
         });
-    return whole ? " is out of range: a distance is a whole number from -32768 to 32767"
-                 : " is not a whole number from -32768 to 32767";
+    return whole ? marked("%1$s: the distance %2$s is out of range: a distance is a whole number from -32768 to 32767")
+                 : marked("%1$s: the distance %2$s is not a whole number from -32768 to 32767");
   }
   if (value.size() <= kRealRunLimit && scanRealText(value))
-    return " is out of range: a length is below about 1.7E+38 in magnitude";
-  return " is not a number";
+    return marked("%1$s: the length %2$s is out of range: a length is below about 1.7E+38 in magnitude");
+  return marked("%1$s: the length %2$s is not a number");
 }
 
 // Files found by their index in a hash table, so that each check is one
@@ -206,6 +206,11 @@ std::string trimmedHeader(const Measurement& measurement) {
 
 void refuseBatch(const std::string& message) { writeBestEffort(standardError(), concat("standwave: ", message, "\n")); }
 
+// A sentence of the catalog in the user's language, with its values.
+std::string said(const char* message, std::initializer_list<std::string_view> values) {
+  return expandedText(translate(message), values);
+}
+
 // Writes one summary beside its name, syncs it and puts it in place, refused
 // where it would replace one of `guarded`; returns which file it wrote.
 FileIdentity writeSummary(FileInterface& files, const std::string& path, std::span<const GuardedFile> guarded,
@@ -259,7 +264,8 @@ std::string guardRefusal(const CommandLine& line, const FileIdentity& manifest, 
                       identity.inode == outFolder.inode;
     }
     if (known->second)
-      return concat("the output ", inQuotes(inFolder(folder, std::string(base))), " would replace a measurement file");
+      return said(marked("the output %1$s would replace a measurement file"),
+                  {inQuotes(inFolder(folder, std::string(base)))});
   }
   ByInode<std::string> existing;  // the outputs there already, with their paths
   for (const std::string& name : plan.outputNames) {
@@ -267,12 +273,12 @@ std::string guardRefusal(const CommandLine& line, const FileIdentity& manifest, 
     FileIdentity identity;
     if (!identifyFile(path, identity)) continue;
     if (const FileKind kind = guardedKind(guard, identity); kind != FileKind::kNone) {
-      return concat(
-          "the output ", inQuotes(path),
-          kind == FileKind::kBatchManifest ? " would replace the manifest" : " would replace a measurement file");
+      return said(kind == FileKind::kBatchManifest ? marked("the output %1$s would replace the manifest")
+                                                   : marked("the output %1$s would replace a measurement file"),
+                  {inQuotes(path)});
     }
     if (const std::string* other = findFile(existing, identity); other != nullptr)
-      return concat("the outputs ", inQuotes(*other), " and ", inQuotes(path), " are the same file");
+      return said(marked("the outputs %1$s and %2$s are the same file"), {inQuotes(*other), inQuotes(path)});
     if (identity.regular) existing.emplace(identity.inode, std::pair{identity, std::move(path)});
   }
   return {};
@@ -323,8 +329,10 @@ std::string progressLine(std::size_t done, std::size_t total, std::size_t failed
   std::string clock = seconds >= 3600 ? std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60)
                                       : std::to_string(seconds / 60);
   clock.append(":").append(twoDigits(seconds % 60));
-  return concat("\rstandwave: batch ", std::to_string(done), " of ", std::to_string(total), " files, ",
-                std::to_string(failed), " failed, ", clock, "\x1B[K");
+  return concat("\r",
+                said(marked("standwave: batch %1$s of %2$s files, %3$s failed, %4$s"),
+                     {std::to_string(done), std::to_string(total), std::to_string(failed), clock}),
+                "\x1B[K");
 }
 
 // A batch's files and each one's own answers, as its manifest gives them.
@@ -354,9 +362,8 @@ constexpr std::pair<std::string_view, std::string_view> kAnswerColumns[] = {
 // A row of the manifest as a spreadsheet numbers it (the header is row 1, a
 // blank line a row), with the line a text editor shows where that differs.
 std::string rowName(std::size_t number, std::size_t line) {
-  std::string name = concat("row ", std::to_string(number));
-  if (line != number) name.append(concat(" (line ", std::to_string(line), ")"));
-  return name;
+  return line != number ? said(marked("row %1$s (line %2$s)"), {std::to_string(number), std::to_string(line)})
+                        : said(marked("row %1$s"), {std::to_string(number)});
 }
 
 // The bytes of the manifest, read as a measurement file is (at most 64 MiB);
@@ -386,26 +393,27 @@ std::string manifestBytes(const std::string& name, FileIdentity& identity) {
 // line's values standing for empty cells. Returns why it is refused (naming
 // the row and column), or nothing.
 std::string readManifest(const CommandLine& line, Manifest& manifest) {
-  const std::string where = concat("the manifest ", inQuotes(line.manifestName));
+  const std::string where = said(marked("the manifest %1$s"), {inQuotes(line.manifestName)});
   std::string bytes;
   try {
     bytes = manifestBytes(line.manifestName, manifest.identity);
   } catch (const Fault& fault) {
-    return concat(where, " cannot be read (error ", std::to_string(static_cast<int>(fault.code)),
-                  fault.code == ErrorCode::kRangeCheck ? ": over 64 MiB)" : ")");
+    return said(fault.code == ErrorCode::kRangeCheck ? marked("%1$s cannot be read (error %2$s: over 64 MiB)")
+                                                     : marked("%1$s cannot be read (error %2$s)"),
+                {where, std::to_string(static_cast<int>(fault.code))});
   }
   const CsvTable table = readCsvTable(bytes);
   if (!table.refusal.empty())
     return concat(where, ", ", rowName(table.refusedRow, table.refusedLine), ", ", table.refusal);
-  if (table.rows.empty()) return concat(where, " has no header row");
+  if (table.rows.empty()) return said(marked("%1$s has no header row"), {where});
   const std::vector<std::string>& header = table.rows.front();
   std::unordered_set<std::string_view> names;
   std::size_t fileColumn = header.size();
   std::vector<std::string_view> optionOf(header.size());  // the option a column stands for, if any
   for (std::size_t c = 0; c < header.size(); ++c) {
     const std::string& name = header[c];
-    if (name.empty()) return concat(where, ", column ", std::to_string(c + 1), " has no name");
-    if (!names.insert(name).second) return concat(where, " has two columns ", inQuotes(name));
+    if (name.empty()) return said(marked("%1$s, column %2$s has no name"), {where, std::to_string(c + 1)});
+    if (!names.insert(name).second) return said(marked("%1$s has two columns %2$s"), {where, inQuotes(name)});
     if (name == "file") {
       fileColumn = c;
       continue;
@@ -414,10 +422,10 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
       if (name == column) optionOf[c] = option;
     if (optionOf[c].empty()) manifest.columns.push_back(name);
   }
-  if (fileColumn == header.size()) return concat(where, " has no column 'file'");
+  if (fileColumn == header.size()) return said(marked("%1$s has no column 'file'"), {where});
   const auto xAt = std::find(header.begin(), header.end(), line.xColumn);
   if (!line.xColumn.empty() && xAt == header.end())
-    return concat(where, " has no column ", inQuotes(line.xColumn), " for --x");
+    return said(marked("%1$s has no column %2$s for --x"), {where, inQuotes(line.xColumn)});
   CommandLine base = line;
   base.inputFiles.clear();
   base.manifestName.clear();
@@ -425,12 +433,13 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
     const std::vector<std::string>& cells = table.rows[r];
     const std::string row = concat(where, ", ", rowName(table.rowNumbers[r], table.lineNumbers[r]));
     if (cells.size() != header.size())
-      return concat(row, " has ", std::to_string(cells.size()), " cells where the header has ",
-                    std::to_string(header.size()));
+      return said(marked("%1$s has %2$s cells where the header has %3$s"),
+                  {row, std::to_string(cells.size()), std::to_string(header.size())});
     const std::string& file = cells[fileColumn];
-    if (file.empty()) return concat(row, ", column 'file' is empty");
+    if (file.empty()) return said(marked("%1$s, column 'file' is empty"), {row});
     if (const char* why = fileNameRefusal(file))
-      return concat(row, ", column 'file': ", expandedText(why, {concat("the measurement file ", inQuotes(file))}));
+      return said(marked("%1$s, column 'file': %2$s"),
+                  {row, said(why, {said(marked("the measurement file %1$s"), {inQuotes(file)})})});
     CommandLine own = base;
     std::vector<std::string> values;
     std::string label;
@@ -445,15 +454,16 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
       }
       if (cells[c].empty()) continue;  // the command line's value, if any
       if (Message why = applyOptionValue(own, optionOf[c], cells[c]); *why.one != '\0')
-        return refusalText(std::move(why), concat(row, ", column ", inQuotes(header[c])), english());
+        return refusalText(std::move(why), said(marked("%1$s, column %2$s"), {row, inQuotes(header[c])}),
+                           userLanguage());
       frequencyCell = frequencyCell || optionOf[c] == "--frequency";
       guideCell = guideCell || optionOf[c] == "--guide";
     }
     // The numbers as a typed answer reads them, so that a malformed one is refused here.
     const auto answered = [&](Answer answer) { return own.answers[static_cast<std::size_t>(answer)].has_value(); };
     if (!answered(Answer::kDistance) && !own.distanceAuto)
-      return concat(row, " gives no distance, nor does --distance");
-    if (!answered(Answer::kLength)) return concat(row, " gives no length, nor does --length");
+      return said(marked("%1$s gives no distance, nor does --distance"), {row});
+    if (!answered(Answer::kLength)) return said(marked("%1$s gives no length, nor does --length"), {row});
     try {
       if (!own.distanceAuto) {
         const std::string distance = concat(answerOf(own, Answer::kDistance), "\n");
@@ -466,26 +476,29 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
     } catch (const Fault& fault) {
       const bool distance = fault.where == site::kExtremumDistance;
       const std::string value = answerOf(own, distance ? Answer::kDistance : Answer::kLength);
-      return concat(row, distance ? ": the distance " : ": the length ", inQuotes(value),
-                    numberRefusal(value, distance));
+      return said(numberRefusal(value, distance), {row, inQuotes(value)});
     }
     if (own.guide.frequencyGHz > 0.0 && own.guide.size.widthMm == 0.0)
-      return concat(row, ", column 'frequency' needs a guide: a column 'guide' or --guide");
+      return said(marked("%1$s, column 'frequency' needs a guide: a column 'guide' or --guide"), {row});
     if (frequencyCell || guideCell) {
       // The row's guide and frequency as the command line's would be checked.
       const bool metal = own.guide.conductivity > 0.0;
-      const std::string why =
-          renderMessage(guideRefusal(own.guide, own.guide.frequencyGHz > 0.0, metal && !own.guide.wallName.empty(),
-                                     metal && own.guide.wallName.empty(),
-                                     frequencyCell ? "column 'frequency'" : "option '--frequency'"),
-                        english());
-      if (!why.empty()) return concat(row, why.starts_with("column") ? ", " : ": ", why);
+      const Message why =
+          guideRefusal(own.guide, own.guide.frequencyGHz > 0.0, metal && !own.guide.wallName.empty(),
+                       metal && own.guide.wallName.empty(),
+                       frequencyCell ? std::string(translate("column 'frequency'")) : optionName("--frequency"));
+      // A refusal that names the row's own column continues the row's name.
+      if (*why.one != '\0')
+        return said(frequencyCell && std::string_view(why.one).starts_with("%1$s") ? marked("%1$s, %2$s")
+                                                                                   : marked("%1$s: %2$s"),
+                    {row, renderMessage(why, userLanguage())});
     }
     if (!line.xColumn.empty()) {
       const std::string& cell = cells[static_cast<std::size_t>(xAt - header.begin())];
       const std::optional<Real> value = parseRealText(cell);
       if (!value)
-        return concat(row, ", column ", inQuotes(line.xColumn), " holds ", inQuotes(cell), ", no number for --x");
+        return said(marked("%1$s, column %2$s holds %3$s, no number for --x"),
+                    {row, inQuotes(line.xColumn), inQuotes(cell)});
       manifest.xs.push_back(*value);
     }
     manifest.files.push_back(file);
@@ -493,7 +506,7 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
     manifest.labels.push_back(std::move(label));
     manifest.values.push_back(std::move(values));
   }
-  if (manifest.files.empty()) return concat(where, " names no measurement file");
+  if (manifest.files.empty()) return said(marked("%1$s names no measurement file"), {where});
   return {};
 }
 
@@ -502,11 +515,15 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
 void recordFailure(const Fault& fault, const FaultCircumstances& circumstances, const std::string& input,
                    bool showProgress, SummaryRow& row) {
   row.errorNumber = static_cast<int>(fault.code);
+  // The summary's files are the same in every language; standard error speaks the user's.
+  const auto withoutFrame = [](std::string_view text) {
+    if (text.starts_with("standwave: ")) text.remove_prefix(11);
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    return std::string(text);
+  };
+  row.errorText = withoutFrame(explainFault(fault, circumstances, english()).view());
   const FaultMessages messages = faultMessages(fault, circumstances);
-  std::string explanation(messages.explanation.view());
-  if (explanation.starts_with("standwave: ")) explanation.erase(0, 11);
-  if (explanation.ends_with('\n')) explanation.pop_back();
-  row.errorText = explanation;
+  const std::string explanation = withoutFrame(messages.explanation.view());
   std::string termination(messages.termination.view());
   termination.erase(termination.find_last_not_of("\r\n") + 1);
   std::string message = showProgress ? "\r\x1B[K" : "";  // over the progress line
@@ -610,15 +627,16 @@ BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     std::string stem = stemOf(inputs[i]);
     if (stem.empty() && plan.refusal.empty())
-      plan.refusal = concat(inQuotes(inputs[i]), " names no file to name the outputs after");
+      plan.refusal = said(marked("%1$s names no file to name the outputs after"), {inQuotes(inputs[i])});
     const auto [earlier, added] = stemAt.try_emplace(caseFolded(stem), i);
     if (!added && plan.refusal.empty()) {
       const std::size_t j = earlier->second;
-      plan.refusal = plan.stems[j] == stem ? concat(inQuotes(inputs[j]), " and ", inQuotes(inputs[i]),
-                                                    " would write the same files (", shownName(stem), ".*)")
-                                           : concat(inQuotes(inputs[j]), " and ", inQuotes(inputs[i]),
-                                                    " would write the same files in a folder that ignores case (",
-                                                    shownName(plan.stems[j]), ".*, ", shownName(stem), ".*)");
+      plan.refusal =
+          plan.stems[j] == stem
+              ? said(marked("%1$s and %2$s would write the same files (%3$s.*)"),
+                     {inQuotes(inputs[j]), inQuotes(inputs[i]), shownName(stem)})
+              : said(marked("%1$s and %2$s would write the same files in a folder that ignores case (%3$s.*, %4$s.*)"),
+                     {inQuotes(inputs[j]), inQuotes(inputs[i]), shownName(plan.stems[j]), shownName(stem)});
     }
     for (const OutputRow& output : runOutputs())
       if (batchWrites(outputs, output)) plan.outputNames.push_back(outputOf(stem, output));
@@ -630,14 +648,14 @@ BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs
   names.reserve(plan.outputNames.size());
   for (const std::string& name : plan.outputNames)
     if (!names.insert(caseFolded(name)).second && plan.refusal.empty())
-      plan.refusal = concat("two outputs of the batch would be ", inQuotes(name));
+      plan.refusal = said(marked("two outputs of the batch would be %1$s"), {inQuotes(name)});
   return plan;
 }
 
 int runBatch(const CommandLine& line, FileInterface& outputs) {
   const std::string& folder = line.outDir;
   if (!isFolder(folder)) {
-    refuseBatch(concat("the output folder ", inQuotes(folder), " does not exist or is no folder"));
+    refuseBatch(said(marked("the output folder %1$s does not exist or is no folder"), {inQuotes(folder)}));
     return kUsageExitCode;
   }
   Manifest manifest;
@@ -717,8 +735,10 @@ int runBatch(const CommandLine& line, FileInterface& outputs) {
   outputs.syncNew(folder, complete, site::kBatchSync);
   for (const PendingOutput& output : putInPlace(outputs, pending)) {
     writeBestEffort(standardError(),
-                    concat("standwave: warning: ", inQuotes(output.name), " was not put in place: its new file ",
-                           inQuotes(output.written), " was moved or removed during the batch\n"));
+                    said(marked("standwave: warning: %1$s was not put in place: its new file %2$s was moved or "
+                                "removed during the batch"),
+                         {inQuotes(output.name), inQuotes(output.written)}) +
+                        "\n");
   }
   if (!pending.empty()) outputs.syncFolder(folder, site::kBatchSync);
   // The summaries, like every output, may replace neither a file of the

@@ -79,6 +79,7 @@ const char* systemErrorText(int error) {
 struct Piece {
   std::array<char, 600> bytes{};
   std::size_t size = 0;
+  const Language* language = nullptr;  // of the messages said into it
   std::string_view view() const { return {bytes.data(), size}; }
   void text(std::string_view part) {
     for (const char c : part)
@@ -90,14 +91,14 @@ struct Piece {
 // to `out`; what does not fit is dropped.
 template <typename Out>
 void say(Out& out, const char* message, std::initializer_list<std::string_view> values) {
-  expandMessage(translate(message), std::span<const std::string_view>(values.begin(), values.size()),
+  expandMessage(out.language->one(message), std::span<const std::string_view>(values.begin(), values.size()),
                 [&out](std::string_view piece) { out.text(piece); });
 }
 
 template <typename Out>
 void sayPlural(Out& out, const char* one, const char* many, long count,
                std::initializer_list<std::string_view> values) {
-  expandMessage(translatePlural(one, many, count > 0 ? static_cast<std::size_t>(count) : 0),
+  expandMessage(out.language->plural(one, many, count > 0 ? static_cast<std::size_t>(count) : 0),
                 std::span<const std::string_view>(values.begin(), values.size()),
                 [&out](std::string_view piece) { out.text(piece); });
 }
@@ -121,15 +122,16 @@ Piece quotedPiece(const FaultText& value) {
 }
 
 // The system's words for `error`, in the user's language.
-Piece systemPiece(int error) {
+Piece systemPiece(int error, const Language& language) {
   Piece piece;
-  piece.text(error != 0 ? translate(systemErrorText(error)) : translate(marked("the device took no more data")));
+  piece.text(error != 0 ? language.one(systemErrorText(error)) : language.one(marked("the device took no more data")));
   return piece;
 }
 
 // Appends to the fixed buffer, dropping what does not fit.
 struct Writer {
   ExplanationText& out;
+  const Language* language;
 
   void text(std::string_view part) {
     for (const char c : part) byte(c);
@@ -142,8 +144,9 @@ struct Writer {
 bool holdsNul(const FaultText& value) { return keptText(value).find('\0') != std::string_view::npos; }
 
 // What is wrong with the text read as a number, as a clause; `integer` for the whole-number reads.
-Piece numberProblem(const FaultText& value, bool integer) {
+Piece numberProblem(const FaultText& value, bool integer, const Language& language) {
   Piece out;
+  out.language = &language;
   const std::size_t limit = integer ? kIntegerRunLimit : kRealRunLimit;
   if (holdsNul(value)) {
     say(out, marked("%1$s is not a number: a NUL byte stands in it (a UTF-16 or zero-filled file?)"),
@@ -194,8 +197,9 @@ NumberShape shapeOf(const FaultText& value) {
 // What to do about a number of the measurement file that a spreadsheet wrote,
 // as a clause that follows the problem (empty when there is no advice);
 // `headerNumber` for the number on line 2.
-Piece adviceOnFileNumber(const FaultText& value, bool headerNumber) {
+Piece adviceOnFileNumber(const FaultText& value, bool headerNumber, const Language& language) {
   Piece out;
+  out.language = &language;
   switch (shapeOf(value)) {
     case NumberShape::kDecimalComma:
       say(out,
@@ -288,20 +292,21 @@ bool describeNameFault(Writer& w, const Fault& fault, const char* file, int inpu
   if (fault.fileName.length == 0 && fault.code == ErrorCode::kFileNotFound) {
     if (inputEndedAt >= 0 && inputEndedAt < static_cast<int>(std::size(kAnswerNames))) {
       say(w, marked("standard input ended before %1$s was given"),
-          {translate(kAnswerNames[static_cast<std::size_t>(inputEndedAt)])});
+          {w.language->one(kAnswerNames[static_cast<std::size_t>(inputEndedAt)])});
       return true;
     }
-    say(w, marked("no name was given for %1$s"), {translate(file)});
+    say(w, marked("no name was given for %1$s"), {w.language->one(file)});
     return true;
   }
   if (fault.fileName.length > kMaxNameBytes) {
     say(w, marked("the name of %1$s is too long (%2$s bytes or more; at most %3$s)"),
-        {translate(file), numberPiece(static_cast<long>(fault.fileName.length)).view(),
+        {w.language->one(file), numberPiece(static_cast<long>(fault.fileName.length)).view(),
          numberPiece(static_cast<long>(kMaxNameBytes)).view()});
     return true;
   }
   if (holdsNul(fault.fileName)) {
-    say(w, marked("the name of %1$s holds a NUL byte: %2$s"), {translate(file), quotedPiece(fault.fileName).view()});
+    say(w, marked("the name of %1$s holds a NUL byte: %2$s"),
+        {w.language->one(file), quotedPiece(fault.fileName).view()});
     return true;
   }
   return false;
@@ -314,22 +319,22 @@ void describeOutput(Writer& w, const Fault& fault, const OutputFile& output, int
     if (fault.guardedFile != FileKind::kNone) {
       // TRANSLATORS: %1$s names the kind of file ("the report"), %2$s its name, %3$s the file it would replace.
       say(w, marked("%1$s %2$s would replace %3$s"),
-          {translate(file), name.view(), translate(kindName(fault.guardedFile))});
+          {w.language->one(file), name.view(), w.language->one(kindName(fault.guardedFile))});
       return;
     }
     if (describeNameFault(w, fault, file, inputEndedAt)) return;
     if (fault.systemError == ENOENT && fault.code == ErrorCode::kPathNotFound) {
-      say(w, marked("a folder in the path of %1$s %2$s does not exist"), {translate(file), name.view()});
+      say(w, marked("a folder in the path of %1$s %2$s does not exist"), {w.language->one(file), name.view()});
       return;
     }
     say(w, marked("cannot create %1$s %2$s: %3$s"),
-        {translate(file), name.view(), systemPiece(fault.systemError).view()});
+        {w.language->one(file), name.view(), systemPiece(fault.systemError, *w.language).view()});
   } else if (fault.where == output.sites.write) {
     say(w, marked("cannot write %1$s %2$s: %3$s"),
-        {translate(file), name.view(), systemPiece(fault.systemError).view()});
+        {w.language->one(file), name.view(), systemPiece(fault.systemError, *w.language).view()});
   } else {
     say(w, marked("%1$s %2$s could not be saved on its device: %3$s"),
-        {translate(file), name.view(), systemPiece(fault.systemError).view()});
+        {w.language->one(file), name.view(), systemPiece(fault.systemError, *w.language).view()});
   }
 }
 
@@ -345,9 +350,10 @@ void describeTable(Writer& w, const Fault& fault, int inputEndedAt) {
           {name.view()});
       return;
     }
-    say(w, marked("cannot open table %1$s: %2$s"), {name.view(), systemPiece(fault.systemError).view()});
+    say(w, marked("cannot open table %1$s: %2$s"), {name.view(), systemPiece(fault.systemError, *w.language).view()});
   } else {
-    say(w, marked("table %1$s cannot be read: %2$s"), {name.view(), systemPiece(fault.systemError).view()});
+    say(w, marked("table %1$s cannot be read: %2$s"),
+        {name.view(), systemPiece(fault.systemError, *w.language).view()});
   }
 }
 
@@ -376,11 +382,13 @@ void describeMeasurement(Writer& w, const Fault& fault, int inputEndedAt) {
       say(w, marked("measurement file %1$s is a directory"), {name.view()});
       return;
     }
-    say(w, marked("cannot open measurement file %1$s: %2$s"), {name.view(), systemPiece(fault.systemError).view()});
+    say(w, marked("cannot open measurement file %1$s: %2$s"),
+        {name.view(), systemPiece(fault.systemError, *w.language).view()});
     return;
   }
   if (where == site::kMeasurementRead || where == site::kMeasurementClose) {
-    say(w, marked("measurement file %1$s cannot be read: %2$s"), {name.view(), systemPiece(fault.systemError).view()});
+    say(w, marked("measurement file %1$s cannot be read: %2$s"),
+        {name.view(), systemPiece(fault.systemError, *w.language).view()});
   } else if (where == site::kHeaderNumber && fault.numberText.length == 0) {
     say(w,
         marked("measurement file %1$s, line 2 holds no integer: the header number must stand there, before the "
@@ -389,12 +397,14 @@ void describeMeasurement(Writer& w, const Fault& fault, int inputEndedAt) {
   } else if (where == site::kHeaderNumber) {
     // TRANSLATORS: %2$s says what is wrong with the number; %3$s, when there is one, is advice that begins with ": ".
     say(w, marked("measurement file %1$s, line 2: %2$s%3$s"),
-        {name.view(), numberProblem(fault.numberText, true).view(), adviceOnFileNumber(fault.numberText, true).view()});
+        {name.view(), numberProblem(fault.numberText, true, *w.language).view(),
+         adviceOnFileNumber(fault.numberText, true, *w.language).view()});
   } else if (where == site::kReading) {
     // TRANSLATORS: %3$s says what is wrong with the number; %4$s, when there is one, is advice that begins with ": ".
     say(w, marked("measurement file %1$s, reading %2$s: %3$s%4$s"),
-        {name.view(), numberPiece(fault.readingNumber).view(), numberProblem(fault.numberText, false).view(),
-         adviceOnFileNumber(fault.numberText, false).view()});
+        {name.view(), numberPiece(fault.readingNumber).view(),
+         numberProblem(fault.numberText, false, *w.language).view(),
+         adviceOnFileNumber(fault.numberText, false, *w.language).view()});
   } else {
     say(w, marked("measurement file %1$s holds more than 797 readings"), {name.view()});
   }
@@ -522,9 +532,9 @@ void describeAnalysis(Writer& w, const Fault& fault, const ReadingsDiagnosis& re
 
 }  // namespace
 
-ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circumstances) {
+ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circumstances, const Language& language) {
   ExplanationText out;
-  Writer w{out};
+  Writer w{out, &language};
   w.text("standwave: ");
   const Location where = fault.where;
   if (fault.code == ErrorCode::kHeapOverflow) {
@@ -536,9 +546,9 @@ ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circu
     say(w, marked("an unexpected internal error ended the run: %1$s (please report it)"), {detail.view()});
   } else if (where == site::kExtremumDistance) {
     // TRANSLATORS: %1$s says what is wrong with the number typed.
-    say(w, marked("%1$s (extremum distance)"), {numberProblem(fault.numberText, true).view()});
+    say(w, marked("%1$s (extremum distance)"), {numberProblem(fault.numberText, true, *w.language).view()});
   } else if (where == site::kGuideLength) {
-    const Piece problem = numberProblem(fault.numberText, false);
+    const Piece problem = numberProblem(fault.numberText, false, *w.language);
     if (shapeOf(fault.numberText) == NumberShape::kDecimalComma) {
       say(w, marked("%1$s (guide length): the decimal separator is a point, as in %2$s"),
           {problem.view(), pointedText(keptText(fault.numberText)).view()});
@@ -546,9 +556,9 @@ ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circu
       say(w, marked("%1$s (guide length)"), {problem.view()});
     }
   } else if (where == site::kConsoleRead) {
-    say(w, marked("cannot read standard input: %1$s"), {systemPiece(fault.systemError).view()});
+    say(w, marked("cannot read standard input: %1$s"), {systemPiece(fault.systemError, *w.language).view()});
   } else if (where == site::kConsoleWrite) {
-    say(w, marked("cannot write standard output: %1$s"), {systemPiece(fault.systemError).view()});
+    say(w, marked("cannot write standard output: %1$s"), {systemPiece(fault.systemError, *w.language).view()});
   } else if (const std::optional<OutputFile> output = outputAt(where)) {
     describeOutput(w, fault, *output, circumstances.inputEndedAt);
   } else if (where.subsystem == subsystem::kInput) {
@@ -560,8 +570,8 @@ ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circu
   return out;
 }
 
-FaultMessages faultMessages(const Fault& fault, const FaultCircumstances& circumstances) {
-  return {terminationMessage(fault), explainFault(fault, circumstances)};
+FaultMessages faultMessages(const Fault& fault, const FaultCircumstances& circumstances, const Language& language) {
+  return {terminationMessage(fault), explainFault(fault, circumstances, language)};
 }
 
 }  // namespace standwave

@@ -8,6 +8,7 @@
 
 #include "analysis/run_result.h"
 #include "common/fault.h"
+#include "platform/language.h"
 
 namespace standwave {
 
@@ -25,11 +26,13 @@ struct FaultCircumstances {
 };
 
 // "standwave: " and what went wrong, naming the file or the answer involved,
-// then LF. Built in a fixed buffer with no memory of its own, since the fault
+// then LF, in `language` (a file such as the batch summary keeps English;
+// standard error the user's language). Built in a fixed buffer with no memory of its own, since the fault
 // may be that memory ran out. Texts longer than a fault keeps end in "...";
 // what a name or answer holds is shown as escapeForDisplay (common/utf8_text.h)
 // shows it.
-ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circumstances = {});
+ExplanationText explainFault(const Fault& fault, const FaultCircumstances& circumstances = {},
+                             const Language& language = userLanguage());
 
 // What a fault ends a run with, the one step from a fault to its words: the
 // termination message (for standard output) and the explanation (for
@@ -38,6 +41,7 @@ struct FaultMessages {
   TerminationText termination;
   ExplanationText explanation;
 };
-FaultMessages faultMessages(const Fault& fault, const FaultCircumstances& circumstances = {});
+FaultMessages faultMessages(const Fault& fault, const FaultCircumstances& circumstances = {},
+                            const Language& language = userLanguage());
 
 }  // namespace standwave
