@@ -404,7 +404,9 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
   }
   const CsvTable table = readCsvTable(bytes);
   if (!table.refusal.empty())
-    return concat(where, ", ", rowName(table.refusedRow, table.refusedLine), ", ", table.refusal);
+    // TRANSLATORS: %1$s names the manifest's row, %2$s what is wrong with it ("has a quote that is never closed").
+    return said(marked("%1$s, %2$s"),
+                {concat(where, ", ", rowName(table.refusedRow, table.refusedLine)), translate(table.refusal.c_str())});
   if (table.rows.empty()) return said(marked("%1$s has no header row"), {where});
   const std::vector<std::string>& header = table.rows.front();
   std::unordered_set<std::string_view> names;

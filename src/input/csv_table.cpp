@@ -1,6 +1,8 @@
 // The CSV table reader.
 #include "input/csv_table.h"
 
+#include "common/message.h"
+
 namespace standwave {
 
 CsvTable readCsvTable(std::string_view bytes) {
@@ -42,7 +44,7 @@ CsvTable readCsvTable(std::string_view bytes) {
   bool cellStarted = false;  // something of the current cell has been read
   while (at < bytes.size()) {
     const char c = bytes[at];
-    if (c == '\0') return refuse("holds a NUL byte");
+    if (c == '\0') return refuse(marked("holds a NUL byte"));
     if (c == '"' && !cellStarted) {
       // A quoted cell: up to the quote that is not doubled.
       const std::size_t startLine = line;
@@ -50,7 +52,7 @@ CsvTable readCsvTable(std::string_view bytes) {
       for (;;) {
         if (at == bytes.size()) {
           line = startLine;
-          return refuse("has a quote that is never closed");
+          return refuse(marked("has a quote that is never closed"));
         }
         if (const std::size_t end = lineEnd(at); end > 0) {
           cell.append(bytes.substr(at, end));
@@ -67,15 +69,15 @@ CsvTable readCsvTable(std::string_view bytes) {
           ++at;
           break;
         }
-        if (bytes[at] == '\0') return refuse("holds a NUL byte");
+        if (bytes[at] == '\0') return refuse(marked("holds a NUL byte"));
         cell.push_back(bytes[at++]);
       }
       if (at < bytes.size() && bytes[at] != ',' && bytes[at] != '\r' && bytes[at] != '\n')
-        return refuse("has text after a closing quote");
+        return refuse(marked("has text after a closing quote"));
       cellStarted = true;
       continue;
     }
-    if (c == '"') return refuse("has a quote inside a cell that does not start with one");
+    if (c == '"') return refuse(marked("has a quote inside a cell that does not start with one"));
     if (c == ',') {
       row.push_back(std::move(cell));
       cell.clear();
