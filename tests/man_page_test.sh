@@ -17,7 +17,7 @@ sections_ro() {
   sed -e 's/^NAME$/NUME/' -e 's/^SYNOPSIS$/REZUMAT/' -e 's/^DESCRIPTION$/DESCRIERE/' -e 's/^OPTIONS$/OPȚIUNI/' \
       -e 's/^BATCH$/LOT/' -e 's/^"MEASUREMENT FILE"$/"FIȘIERUL DE MĂSURĂTORI"/' -e 's/^CONVERT$/CONVERTIRE/' \
       -e 's/^"REPORT FILE"$/"FIȘIERUL RAPORT"/' -e 's/^RESULTS$/REZULTATE/' -e 's/^WARNINGS$/AVERTISMENTE/' \
-      -e 's/^FIT$/AJUSTARE/' -e 's/^"PLOT FILE"$/"FIȘIERUL PENTRU GRAFICĂ"/' -e 's/^CHART$/GRAFIC/' \
+      -e 's/^FIT$/AJUSTARE/' -e 's/^"PLOT FILE"$/"FIȘIERUL PENTRU GRAFICĂ"/' -e 's/^CHART$/DIAGRAMĂ/' \
       -e 's/^"JSON AND CSV FILES"$/"FIȘIERELE JSON ȘI CSV"/' -e 's/^"EXIT STATUS"$/"STARE DE IEȘIRE"/' \
       -e 's/^ERRORS$/ERORI/' -e 's/^ENVIRONMENT$/MEDIU/' -e 's/^FILES$/FIȘIERE/' -e 's/^EXAMPLE$/EXEMPLU/' -e 's/^"SEE ALSO"$/"VEZI ȘI"/'
 }

@@ -165,9 +165,9 @@ function standwaveLanguages() {
     deviation: (percent) => `abaterea relativă ${percent} %`,
     spread: (sd, se, n) => `abaterea standard a atenuărilor perioadelor ${sd} dB/cm, eroarea standard a mediei lor ` +
                            `${se} dB/cm (${count(n, "perioadă", "perioade").replace(" ", "\u00a0")})`,
-    fitNone: "ajustarea întregii distribuții: niciun rezultat (vedeți avertismentele)",
+    fitNone: "ajustarea întregii unde staționare: niciun rezultat (vedeți avertismentele)",
     fitSamples: (value) => `${value} eșantioane`,
-    fitLine: (a, half, g, vswr, wavelength) => `ajustarea întregii distribuții: atenuarea ${a} ± ${half} dB/cm (95 %, ` +
+    fitLine: (a, half, g, vswr, wavelength) => `ajustarea întregii unde staționare: atenuarea ${a} ± ${half} dB/cm (95 %, ` +
                                                `extinsă) · |G| ${g} · VSWR ${vswr} · lungimea de undă în ghid ` +
                                                wavelength,
     legendMaximum: "maxim",
@@ -203,7 +203,7 @@ function standwaveLanguages() {
                                   "citirile.",
     convertColumn: "Faceți un fișier de măsurători din coloana citirilor cu comanda standwave convert a programului de " +
                    "consolă (--column 2) și alegeți acel fișier.",
-    smallerDistance: "Mutați cursorul distanței la o distanță dintre extreme mai mică sau verificați citirile în grafic.",
+    smallerDistance: "Mutați cursorul distanței la o distanță dintre extreme mai mică sau verificați citirile în diagramă.",
     checkLength: "Verificați lungimea ghidului (nu 0) și citirile.",
     fewerReadings: "Alegeți un fișier de cel mult 797 de citiri: împărțiți-l.",
     splitFile: "Împărțiți fișierul de măsurători în fișiere cu mai puține citiri.",
@@ -234,8 +234,8 @@ function standwaveLanguages() {
     ["#measurementNameHint", "", "fișierul de măsurători de încărcat: numele fișierului ales mai sus"],
     ["#reportNameHint", "", "raportul de scris"],
     ["#plotNameHint", "", "fișierul pentru grafică de scris"],
-    ["label[for=chartName]", "", "grafic:"],
-    ["#chartNameHint", "", "numele fișierului SVG al graficului, ca la --chart; lăsați câmpul gol pentru niciun grafic"],
+    ["label[for=chartName]", "", "diagramă:"],
+    ["#chartNameHint", "", "numele fișierului SVG al diagramei, ca la --chart; lăsați câmpul gol pentru nicio diagramă"],
     ["label[for=jsonName]", "", "fișier JSON:"],
     ["#jsonNameHint", "", "rezultatele pentru alte programe, ca la <span class=\"option\">--json</span>; lăsați " +
                           "câmpul gol pentru niciunul"],
@@ -243,10 +243,10 @@ function standwaveLanguages() {
     ["#csvNameHint", "", "tabelul perioadelor pentru un program de calcul tabelar, ca la <span " +
                          "class=\"option\">--csv</span>; lăsați câmpul gol pentru niciunul"],
     ["label[for=step]", "", "pas:"],
-    ["#stepHint", "", "mm între citiri, ca la --step: axa x a graficului în mm și lungimea de undă în ghid; lăsați " +
+    ["#stepHint", "", "mm între citiri, ca la --step: axa x a diagramei în mm și lungimea de undă în ghid; lăsați " +
                       "câmpul gol pentru niciunul"],
     ["label[for=unit]", "", "unitate:"],
-    ["#unitHint", "", "unitatea citirilor (mV), ca la <span class=\"option\">--unit</span>: pe axa graficului și în " +
+    ["#unitHint", "", "unitatea citirilor (mV), ca la <span class=\"option\">--unit</span>: pe axa diagramei și în " +
                       "fișierul JSON; lăsați câmpul gol pentru niciuna"],
     ["label[for=smooth]", "", "netezire:"],
     ["#smoothHint", "", "o fereastră impară de citiri, ca la <span class=\"option\">--smooth</span>: perioadele se " +
@@ -293,8 +293,8 @@ function standwaveLanguages() {
     ["#outcomeTitle", "", "Rezultat"],
     ["#useSuggestion", "", "Folosește-o"],
     ["#warningsTitle", "", "Avertismente"],
-    ["#chartHeading", "", "Grafic"],
-    ["#chartTable", "aria-label", "tabelul graficului"],
+    ["#chartHeading", "", "Diagramă"],
+    ["#chartTable", "aria-label", "tabelul diagramei"],
     ["#smithHeading", "", "Diagrama Smith"],
     ["#consoleHeading", "", "Consolă"],
     ["#reportHeading", "", "Raport"],
