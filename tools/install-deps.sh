@@ -47,9 +47,10 @@ package="$run dpkg-dev file lintian"
 fuzz="$run clang libclang-rt-14-dev libxml2-dev"
 # clang and its runtime for the sanitizer and fuzz builds; the static checks;
 # dpkg-dev and file for the .deb's Depends, lintian to check it; groff and librsvg2-bin for the manual and the charts.
-# libxml2-utils (xmllint) checks the rendered charts; gcovr prints the coverage.
+# libxml2-utils (xmllint) checks the rendered charts; gcovr prints the coverage;
+# valgrind traces the timed runs for tools/update-run-path.py --check.
 ci="$windows_test $web $sanitize $coverage $package $fuzz git clang-tidy clang-format cppcheck groff librsvg2-bin
-  libxml2-utils"
+  libxml2-utils valgrind"
 
 case "${1:-run}" in
   run | default) wanted=$run ;;

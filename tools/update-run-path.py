@@ -10,9 +10,14 @@ instruction executed and every load; the link map (build/default/standwave.map)
 tells which archive member each address lies in. Run it after a change of
 toolchain or of what a run calls, then build and time with bench/compare.sh.
 
-Usage: tools/update-run-path.py [BUILD_DIR]   (default: build/default)
+With --check it writes nothing and fails (exit 1) when the list the timed
+runs give differs from the one in cmake/run_path_members.txt, naming the
+members that came and went: CI runs it, so a list gone stale is said.
+
+Usage: tools/update-run-path.py [--check] [BUILD_DIR]   (default: build/default)
 """
 import bisect
+import os
 import pathlib
 import re
 import shutil
@@ -90,6 +95,11 @@ def entry_point(program):
     return int(re.search(r"Entry point address:\s+0x([0-9a-f]+)", header).group(1), 16)
 
 
+# The traced runs speak the language the timed ones do in CI, whatever the
+# shell's, so that the list (and --check) is the same on every machine.
+TRACE_ENVIRONMENT = {"LANG": "C.UTF-8"}
+
+
 def touched(program, entry, answers, status, work):
     """(address, kind) of each instruction a run executes ("text") and each
     address it loads from ("load"), relative to the program's start, first
@@ -98,6 +108,9 @@ def touched(program, entry, answers, status, work):
     with open(work / f"{answers}.answers", "rb") as stdin:
         ended = subprocess.run(["valgrind", "--tool=lackey", "--trace-mem=yes", f"--log-file={log}", str(program)],
                                stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=work,
+                               env={**{key: value for key, value in os.environ.items()
+                                       if not key.startswith("LC_") and key not in ("LANG", "LANGUAGE")},
+                                    **TRACE_ENVIRONMENT},
                                check=False)
     # A run cut short would leave a list of what it reached: better none.
     if ended.returncode != status:
@@ -121,7 +134,10 @@ def touched(program, entry, answers, status, work):
 
 
 def main():
-    build = (ROOT / (sys.argv[1] if len(sys.argv) > 1 else "build/default")).resolve()
+    arguments = sys.argv[1:]
+    check = "--check" in arguments
+    arguments = [argument for argument in arguments if argument != "--check"]
+    build = (ROOT / (arguments[0] if arguments else "build/default")).resolve()
     program, link_map = build / "standwave", build / "standwave.map"
     if shutil.which("valgrind") is None:
         sys.exit("valgrind is needed (apt-get install valgrind)")
@@ -163,7 +179,22 @@ def main():
               "# reads (rodata), in the order they are first touched; written by\n"
               "# tools/update-run-path.py, read by cmake/run_path_layout.cmake.\n")
     lines = [f"{what} {name}\n" for what in listed for name in listed[what]]
-    (ROOT / "cmake/run_path_members.txt").write_text(header + "".join(lines))
+    members_file = ROOT / "cmake/run_path_members.txt"
+    if check:
+        kept = [line for line in members_file.read_text().splitlines(keepends=True) if not line.startswith("#")]
+        if kept == lines:
+            print("cmake/run_path_members.txt is what the timed runs give")
+            return
+        for line in lines:
+            if line not in kept:
+                print("missing:", line.rstrip())
+        for line in kept:
+            if line not in lines:
+                print("no longer touched:", line.rstrip())
+        if sorted(kept) == sorted(lines):
+            print("the members are the same, in another order")
+        sys.exit("cmake/run_path_members.txt has gone stale: run tools/update-run-path.py, then bench/compare.sh")
+    members_file.write_text(header + "".join(lines))
     print(", ".join(f"{len(names)} {what}" for what, names in listed.items()), "members written to",
           "cmake/run_path_members.txt")
 
