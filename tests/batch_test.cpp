@@ -11,6 +11,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -113,6 +114,44 @@ TEST_F(Batch, WritesWhatSingleRunsWriteThenASummaryAndTellsOfAFailedFile) {
   const ProgramResult allFine = run({"batch", "--distance=10", "--length=20", "waveguide.txt"});
   EXPECT_EQ(allFine.exitCode, 0);
   EXPECT_EQ(readFile(dir.file("waveguide.report.txt")), readFile(dir.file("out/waveguide.report.txt")));
+}
+
+TEST_F(Batch, TellsOfEachFileAndSummarizesItInTheFilesOrder) {
+  // The fits are computed beside the runs of the next files; what is said of
+  // each file and its summary row still come in the order given. Files with
+  // warnings, without, and failing ones, mixed.
+  // The example's first 150 readings: two periods, and a warning of it.
+  std::istringstream example(readFile(dir.file("waveguide.txt")));
+  std::string line;
+  std::getline(example, line);
+  std::getline(example, line);
+  std::string few = "few periods\r\n150\r\n";
+  for (int i = 0; i < 150 && std::getline(example, line); ++i) few += line + "\n";
+  const std::string kinds[] = {readFile(dir.file("waveguide.txt")), few, readFile(dir.file("falling_start.txt"))};
+  std::vector<std::string> files;
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    if (i % 4 != 3) writeFile(dir.file(name), kinds[(i * 5) % 3]);  // every fourth is missing
+    files.push_back(name);
+  }
+  std::vector<std::string> arguments = {"batch", "--distance", "10", "--length", "20", "--out", "out"};
+  std::string expected;
+  std::string rows;
+  for (const std::string& file : files) {
+    std::vector<std::string> one = arguments;
+    one.push_back(file);
+    const ProgramResult alone = run(one);
+    expected += alone.errors;
+    const std::string csv = readFile(dir.file("out/summary.csv"));
+    rows += csv.substr(csv.find("\r\n") + 2);
+  }
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  const ProgramResult batch = run(arguments);
+  EXPECT_EQ(batch.exitCode, 1);
+  EXPECT_NE(expected.find(": warning: "), std::string::npos) << "some file has a warning";
+  EXPECT_EQ(batch.errors, expected);
+  const std::string csv = readFile(dir.file("out/summary.csv"));
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), rows);
 }
 
 TEST_F(Batch, SmoothsEachFileAsASingleRunWould) {

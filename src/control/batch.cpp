@@ -5,8 +5,11 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -512,10 +515,10 @@ std::string readManifest(const CommandLine& line, Manifest& manifest) {
   return {};
 }
 
-// Records the fault that ended a file's run in its row and tells it on
-// standard error.
-void recordFailure(const Fault& fault, const FaultCircumstances& circumstances, const std::string& input,
-                   bool showProgress, SummaryRow& row) {
+// Records the fault that ended a file's run in its row; returns the line
+// that tells it on standard error.
+std::string recordFailure(const Fault& fault, const FaultCircumstances& circumstances, const std::string& input,
+                          SummaryRow& row) {
   row.errorNumber = static_cast<int>(fault.code);
   // The summary's files are the same in every language; standard error speaks the user's.
   const auto withoutFrame = [](std::string_view text) {
@@ -528,10 +531,97 @@ void recordFailure(const Fault& fault, const FaultCircumstances& circumstances, 
   const std::string explanation = withoutFrame(messages.explanation.view());
   std::string termination(messages.termination.view());
   termination.erase(termination.find_last_not_of("\r\n") + 1);
-  std::string message = showProgress ? "\r\x1B[K" : "";  // over the progress line
-  message.append("standwave: ").append(shownName(input)).append(": ");
+  std::string message = "standwave: ";
+  message.append(shownName(input)).append(": ");
   message.append(termination).append(" ").append(explanation).append("\n");
-  writeBestEffort(standardError(), message);
+  return message;
+}
+
+// Records the fault that ended a run while it was being finished: the row
+// keeps what names the file, and nothing of its results.
+void failFinish(BatchFileRun& run, const Fault& fault, const FaultCircumstances& circumstances) {
+  SummaryRow failed;
+  failed.file = std::move(run.row.file);
+  failed.label = std::move(run.row.label);
+  failed.columns = std::move(run.row.columns);
+  failed.x = run.row.x;
+  failed.guideGiven = run.row.guideGiven;
+  run.row = std::move(failed);
+  run.messages = recordFailure(fault, circumstances, run.input, run.row);
+}
+
+// Writes what standard error says of a file, over the progress line.
+void tellOfFile(const std::string& messages, bool showProgress) {
+  if (!messages.empty()) writeBestEffort(standardError(), (showProgress ? "\r\x1B[K" : "") + messages);
+}
+
+// The threads that finish the files' runs (their fits) while the batch's own
+// thread runs the next files; none where the system has one processor or
+// gives no thread. Each run handed over is finished once, in any order.
+struct FitWorkers {
+  std::mutex lock;
+  std::condition_variable work;  // a run handed over, or the end
+  std::condition_variable done;  // a run finished
+  std::deque<BatchFileRun*> queue;
+  bool ending = false;
+  std::vector<std::thread> threads;
+};
+
+void workOn(FitWorkers& workers) {
+  std::unique_lock<std::mutex> held(workers.lock);
+  for (;;) {
+    workers.work.wait(held, [&] { return workers.ending || !workers.queue.empty(); });
+    if (workers.queue.empty()) return;
+    BatchFileRun* run = workers.queue.front();
+    workers.queue.pop_front();
+    held.unlock();
+    finishBatchFile(*run);
+    held.lock();
+    run->finished = true;
+    workers.done.notify_all();
+  }
+}
+
+// Three threads at most: with them the fits keep pace with the runs.
+void startWorkers(FitWorkers& workers) {
+  const unsigned processors = std::thread::hardware_concurrency();
+  const std::size_t wanted = std::min<std::size_t>(processors > 1 ? processors - 1 : 0, 3);
+  for (std::size_t t = 0; t < wanted; ++t) {
+    try {
+      workers.threads.emplace_back(workOn, std::ref(workers));
+    } catch (const std::system_error&) {
+      break;  // the threads there are do the work, or this one does
+    }
+  }
+}
+
+// Finishes `run` on a worker, or here when there is none or it has its fit.
+void handOver(FitWorkers& workers, BatchFileRun& run) {
+  if (workers.threads.empty() || !run.state || run.state->result.fit) {
+    finishBatchFile(run);
+    run.finished = true;
+    return;
+  }
+  const std::lock_guard<std::mutex> held(workers.lock);
+  workers.queue.push_back(&run);
+  workers.work.notify_one();
+}
+
+// Whether `run` is finished, waiting for it when `wait` says so.
+bool isFinished(FitWorkers& workers, const BatchFileRun& run, bool wait) {
+  std::unique_lock<std::mutex> held(workers.lock);
+  if (wait) workers.done.wait(held, [&] { return run.finished; });
+  return run.finished;
+}
+
+void stopWorkers(FitWorkers& workers) {
+  {
+    const std::lock_guard<std::mutex> held(workers.lock);
+    workers.ending = true;
+  }
+  workers.work.notify_all();
+  for (std::thread& thread : workers.threads) thread.join();
+  workers.threads.clear();
 }
 
 }  // namespace
@@ -544,10 +634,11 @@ std::string stemOf(std::string_view path) {
   return std::string(name);
 }
 
-SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const std::string& stem,
-                        const RunFiles& files, const BatchConsole& shared) {
-  const bool showProgress = shared.showProgress;
-  SummaryRow row;
+BatchFileRun startBatchFile(const CommandLine& line, const std::string& input, const std::string& stem,
+                            const RunFiles& files, const BatchConsole& shared) {
+  BatchFileRun run;
+  SummaryRow& row = run.row;
+  run.input = input;
   row.file = input;
   row.label = shownName(stem);
   RunOptions options;
@@ -562,33 +653,48 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
   row.guideGiven = line.guide.size.widthMm > 0.0;
   std::string unseen;  // every answer is given: the console stays silent
   Console console{sourceFromMemory(""), sinkToMemory(unseen)};
-  RunState state;
+  try {
+    run.state = std::make_unique<RunState>();
+  } catch (const std::bad_alloc&) {
+    run.messages = recordFailure(Fault(ErrorCode::kHeapOverflow, site::kMemory), {}, input, row);
+    return run;
+  }
+  RunState& state = *run.state;
   // As in a single run, no output may land where the console's streams write.
   state.standardOutputFile = shared.standardOutputFile;
   state.standardErrorFile = shared.standardErrorFile;
   // A fault (or running out of memory) ends that file's run only: the batch
-  // records it and goes on with the next file.
-  options.fitAtEnd = true;  // the summaries show the fit
+  // records it and goes on with the next file. The fit the summaries show is
+  // left for finishBatchFile.
   if (const std::optional<Fault> fault = runToEnd(console, files, state, options)) {
-    recordFailure(*fault, circumstancesOf(state), input, showProgress, row);
-    return row;
+    run.messages = recordFailure(*fault, circumstancesOf(state), input, row);
+    run.state.reset();
   }
+  return run;
+}
+
+void finishBatchFile(BatchFileRun& run) {
+  if (!run.state) return;
+  RunState& state = *run.state;
+  const RunResult& result = state.result;
   try {
+    ensureFit(state.result);  // the summaries show the fit
+    SummaryRow& row = run.row;
     row.completed = true;
-    row.header = trimmedHeader(state.result.measurement);
-    row.headerNumber = state.result.measurement.headerNumber;
-    row.periods = state.result.table.periodCount;
-    row.meanK = state.result.summary.meanK;
-    row.meanA = state.result.summary.meanA;
-    row.deviationPercent = state.result.summary.devA * 100.0;
-    const MeanUncertainty& uncertainty = state.result.uncertainty.a;
+    row.header = trimmedHeader(result.measurement);
+    row.headerNumber = result.measurement.headerNumber;
+    row.periods = result.table.periodCount;
+    row.meanK = result.summary.meanK;
+    row.meanA = result.summary.meanA;
+    row.deviationPercent = result.summary.devA * 100.0;
+    const MeanUncertainty& uncertainty = result.uncertainty.a;
     if (uncertainty.hasInterval) {
       row.standardError = uncertainty.standardError;
-      row.intervalLow = state.result.summary.meanA - uncertainty.halfWidth;
-      row.intervalHigh = state.result.summary.meanA + uncertainty.halfWidth;
+      row.intervalLow = result.summary.meanA - uncertainty.halfWidth;
+      row.intervalHigh = result.summary.meanA + uncertainty.halfWidth;
     }
-    if (state.result.fit->converged) {
-      const PatternFit& fit = *state.result.fit;
+    if (result.fit->converged) {
+      const PatternFit& fit = *result.fit;
       row.fitAttenuation = fit.attenuation.value;
       row.fitStandardUncertainty = fit.attenuation.standardUncertainty;
       row.fitIntervalLow = fit.attenuation.low;
@@ -596,27 +702,32 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
       row.fitReflection = fit.reflection.value;
       row.fitVswr = fit.vswr.value;
     } else {
-      row.fitReason = state.result.fit->reason;
+      row.fitReason = result.fit->reason;
     }
-    if (state.result.theory) {
-      const TheoryComparison& theory = *state.result.theory;
+    if (result.theory) {
+      const TheoryComparison& theory = *result.theory;
       if (theory.hasFrequency) row.theoryWavelengthMm = theory.guideWavelengthMm;
       if (theory.hasWall) row.wallAttenuation = theory.wallAttenuationDbPerCm;
       if (theory.hasAttenuation) row.attenuationOverWallLoss = theory.attenuationOverWallLoss;
     }
     // As a single run says them, each named with its file.
-    for (const Finding& finding : state.result.findings) row.warnings.push_back(finding.code);
-    const std::string warnings = warningLines(state.result.findings, input);
-    if (!warnings.empty()) writeBestEffort(standardError(), (showProgress ? "\r\x1B[K" : "") + warnings);
+    for (const Finding& finding : result.findings) row.warnings.push_back(finding.code);
+    run.messages = warningLines(result.findings, run.input);
+  } catch (const Fault& fault) {
+    failFinish(run, fault, circumstancesOf(state));
   } catch (const std::bad_alloc&) {
     // The row as far as it came is dropped for the fault's.
-    row = SummaryRow{};
-    row.file = input;
-    row.label = shownName(stem);
-    row.guideGiven = line.guide.size.widthMm > 0.0;
-    recordFailure(Fault(ErrorCode::kHeapOverflow, site::kMemory), {}, input, showProgress, row);
+    failFinish(run, Fault(ErrorCode::kHeapOverflow, site::kMemory), {});
   }
-  return row;
+  run.state.reset();  // what the run held is not kept for the files after it
+}
+
+SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const std::string& stem,
+                        const RunFiles& files, const BatchConsole& shared) {
+  BatchFileRun run = startBatchFile(line, input, stem, files, shared);
+  finishBatchFile(run);
+  tellOfFile(run.messages, shared.showProgress);
+  return std::move(run.row);
 }
 
 BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs) {
@@ -702,23 +813,49 @@ int runBatch(const CommandLine& line, FileInterface& outputs) {
   bool anyFailed = false;
   std::size_t failures = 0;
   const auto started = std::chrono::steady_clock::now();
-  for (std::size_t i = 0; i < inputFiles.size(); ++i) {
-    const bool listed = !line.manifestName.empty();
-    SummaryRow row = runBatchFile(listed ? manifest.lines[i] : line, inputFiles[i], plan.stems[i], files, console);
-    if (listed) {
-      if (!manifest.labels[i].empty()) row.label = shownName(manifest.labels[i]);
-      row.columns = std::move(manifest.values[i]);
-      if (!manifest.xs.empty()) row.x = manifest.xs[i];
+  // Each file's fit is computed by a worker while the next files run; the
+  // rows and what standard error says of each file are taken back in the
+  // files' order, a few files behind at most.
+  FitWorkers workers;
+  startWorkers(workers);
+  std::deque<std::unique_ptr<BatchFileRun>> inFlight;
+  const std::size_t window = 4 * workers.threads.size();
+  const auto takeBack = [&](bool wait) {
+    while (!inFlight.empty() && isFinished(workers, *inFlight.front(), wait || inFlight.size() > window)) {
+      BatchFileRun& run = *inFlight.front();
+      tellOfFile(run.messages, showProgress);
+      anyFailed = anyFailed || !run.row.completed;
+      if (!run.row.completed) ++failures;
+      rows.push_back(std::move(run.row));
+      inFlight.pop_front();
+      if (showProgress)
+        writeBestEffort(
+            standardError(),
+            progressLine(rows.size(), inputFiles.size(), failures,
+                         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)));
     }
-    anyFailed = anyFailed || !row.completed;
-    if (!row.completed) ++failures;
-    rows.push_back(std::move(row));
-    if (showProgress)
-      writeBestEffort(
-          standardError(),
-          progressLine(i + 1, inputFiles.size(), failures,
-                       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)));
+  };
+  try {
+    for (std::size_t i = 0; i < inputFiles.size(); ++i) {
+      const bool listed = !line.manifestName.empty();
+      auto run = std::make_unique<BatchFileRun>(
+          startBatchFile(listed ? manifest.lines[i] : line, inputFiles[i], plan.stems[i], files, console));
+      if (listed) {
+        SummaryRow& row = run->row;
+        if (!manifest.labels[i].empty()) row.label = shownName(manifest.labels[i]);
+        row.columns = std::move(manifest.values[i]);
+        if (!manifest.xs.empty()) row.x = manifest.xs[i];
+      }
+      handOver(workers, *run);
+      inFlight.push_back(std::move(run));
+      takeBack(false);
+    }
+    takeBack(true);
+  } catch (...) {
+    stopWorkers(workers);  // no worker outlives the runs it was handed
+    throw;
   }
+  stopWorkers(workers);
   // The line is cleared once the files are done: what stays is what was said of them.
   if (showProgress) writeBestEffort(standardError(), "\r\x1B[K");
 

@@ -1,6 +1,7 @@
 // The batch: many measurement files through the same run, then a summary.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,27 @@ struct BatchConsole {
   FileIdentity standardErrorFile;
   bool showProgress = false;
 };
+
+// A file's run in a batch, in two parts: startBatchFile runs it as far as
+// its outputs, finishBatchFile computes what its summary row shows besides
+// (the fit, the longest part, where no output computed it) and may be called
+// on another thread, as the runs of the next files go on.
+struct BatchFileRun {
+  std::string input;
+  SummaryRow row;
+  std::string messages;             // what standard error says of the file, once finished
+  std::unique_ptr<RunState> state;  // of a run that completed its outputs, until finished
+  bool finished = false;            // set by whoever finished it, for the batch's thread
+};
+
+// Runs `input` with the answers of `line` as far as its outputs; a fault or
+// running out of memory ends the run and is recorded in its row and messages.
+BatchFileRun startBatchFile(const CommandLine& line, const std::string& input, const std::string& stem,
+                            const RunFiles& files, const BatchConsole& shared);
+// Computes the fit of a completed run where its outputs did not, fills its
+// row and its warnings' messages, and frees its state; touches no file and
+// nothing shared, so that any thread may call it.
+void finishBatchFile(BatchFileRun& run);
 
 // One file's whole run in a batch, with the answers of the command line and
 // `files`; returns its row of the summary. A fault or running out of memory
