@@ -289,11 +289,12 @@ std::string guardRefusal(const CommandLine& line, const FileIdentity& manifest, 
 
 // Renames every complete output's new file over its name; returns those whose
 // new file was gone. Replacing a file frees its old blocks, which a file
-// system does at about a fifth of a millisecond per file (ext4 here); a few
-// threads, each renaming its share, overlap that. A fault of any raises the
-// first one's, once all are done.
+// system may do slowly (ext4 mounted with discard waits for the device: 0.2
+// to 1 ms a file here); threads, one per 32 outputs up to 32, each renaming
+// its share, overlap those waits. A fault of any raises the first one's,
+// once all are done.
 std::vector<PendingOutput> putInPlace(FileInterface& files, const std::vector<PendingOutput>& pending) {
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  const std::size_t threads = std::clamp<std::size_t>(pending.size() / 32, 1, 32);
   std::vector<char> gone(pending.size(), 0);
   std::vector<std::optional<Fault>> faults(threads);
   const auto renameShare = [&](std::size_t t) {
