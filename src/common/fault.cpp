@@ -1,7 +1,9 @@
 // Throwing faults and spelling the termination message.
 #include "common/fault.h"
 
-#include <cstdio>
+#include <array>
+#include <cstddef>
+#include <string_view>
 
 namespace standwave {
 
@@ -26,12 +28,40 @@ void raiseNumberFault(Location where, std::string_view text) {
   throw fault;
 }
 
+namespace {
+
+// `value` in `base` (10 or 16, capital letters), zero-padded to `width`
+// digits, into `text` at its end. By hand rather than by snprintf, which a
+// fault run would otherwise page in for this one line.
+void appendPadded(TerminationText& text, unsigned value, unsigned base, int width) {
+  std::array<char, 12> digits{};
+  std::size_t count = 0;
+  do {
+    digits[count++] = "0123456789ABCDEF"[value % base];
+    value /= base;
+  } while (value != 0);
+  for (std::size_t i = count; i < static_cast<std::size_t>(width); ++i) text.bytes[text.size++] = '0';
+  while (count > 0) text.bytes[text.size++] = digits[--count];
+}
+
+void append(TerminationText& text, std::string_view part) {
+  part.copy(text.bytes.data() + text.size, part.size());
+  text.size += part.size();
+}
+
+}  // namespace
+
 TerminationText terminationMessage(const Fault& fault) {
+  // "Runtime error %03d at %04X:%04X.\r\n": at most 33 characters, an error
+  // number being below 1000.
   TerminationText text;
-  const int length = std::snprintf(text.bytes.data(), text.bytes.size(), "Runtime error %03d at %04X:%04X.\r\n",
-                                   static_cast<int>(fault.code), static_cast<unsigned>(fault.where.subsystem),
-                                   static_cast<unsigned>(fault.where.site));
-  text.size = length > 0 ? static_cast<std::size_t>(length) : 0;
+  append(text, "Runtime error ");
+  appendPadded(text, static_cast<unsigned>(fault.code), 10, 3);
+  append(text, " at ");
+  appendPadded(text, fault.where.subsystem, 16, 4);
+  append(text, ":");
+  appendPadded(text, fault.where.site, 16, 4);
+  append(text, ".\r\n");
   return text;
 }
 

@@ -2,8 +2,9 @@
 #include "control/fault_explanation.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -106,8 +107,8 @@ void sayPlural(Out& out, const char* one, const char* many, long count,
 Piece numberPiece(long value) {
   Piece piece;
   std::array<char, 24> digits{};
-  const int length = std::snprintf(digits.data(), digits.size(), "%ld", value);
-  piece.text(std::string_view(digits.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  piece.text(std::string_view(digits.data(), static_cast<std::size_t>(written.ptr - digits.data())));
   return piece;
 }
 
