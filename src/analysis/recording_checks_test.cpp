@@ -47,21 +47,25 @@ Outcome runOf(const LabRecording& lab, Spoil spoil, bool fitted) {
   smoothReadings(lab.series, suggestion.window, walked);
   PeriodTable table;
   SeriesSummary summary;
+  ContrastRule rule;
+  rule.law = lawFor(spoil);
   try {
-    extractPeriods(walked, suggestion.distance, lab.setup.guideLengthCm, table, {});
-    summarizeSeries(table, lab.setup.guideLengthCm, summary, {});
+    extractPeriods(walked, suggestion.distance, lab.setup.guideLengthCm, table, rule);
+    summarizeSeries(table, lab.setup.guideLengthCm, summary, rule);
   } catch (const Fault&) {
     outcome.warned = true;
     outcome.codes = "(fault)";
     return outcome;
   }
-  RunFacts facts{lab.series, table, summary, lab.setup.guideLengthCm};
+  RunFacts facts{lab.series, table, summary, lab.setup.guideLengthCm, rule};
   facts.extremumDistance = suggestion.distance;
   facts.smoothWindowUsed = suggestion.window;
   std::vector<Finding> findings = reviewRun(facts);
   if (fitted) {
-    FitInput input{
-        .series = lab.series, .guideLengthCm = lab.setup.guideLengthCm, .startPeriod = suggestion.dominantPeriod};
+    FitInput input{.series = lab.series,
+                   .law = rule.law,
+                   .guideLengthCm = lab.setup.guideLengthCm,
+                   .startPeriod = suggestion.dominantPeriod};
     const PatternFit fit = fitPattern(input);
     input.law = otherLaw(input.law);
     reviewLawFits(fit, fitPattern(input), findings);
@@ -86,9 +90,11 @@ TEST(RecordingChecks, GoodRecordingsStaySilentAndEachSpoiledKindWarns) {
                {Spoil::kClipped, "clipped"},
                {Spoil::kGainDrift, "gain drift 30 %"},
                {Spoil::kOffsetDrift, "zero drift 10-20 %"},
-               {Spoil::kSquareLaw, "square-law detector"}};
+               {Spoil::kSquareLaw, "square-law detector"},
+               {Spoil::kLinearAsSquare, "linear, run as square"}};
   const double noises[] = {0.0, 0.01, 0.02, 0.03};
-  std::printf("kind                 noise  runs that warn  with the kind's own code  (with the fit: warn, own code)\n");
+  std::printf(
+      "kind                  noise  runs that warn  with the kind's own code  (with the fit: warn, own code)\n");
   for (const auto& kind : kinds) {
     for (const double noise : noises) {
       std::uint64_t state =
@@ -107,7 +113,7 @@ TEST(RecordingChecks, GoodRecordingsStaySilentAndEachSpoiledKindWarns) {
                         lab.setup.guideWavelength / 2, lab.series.n);
         }
       }
-      std::printf("%-20s %3.0f %%  %5.1f %%         %5.1f %%                   (%5.1f %%, %5.1f %%)\n", kind.name,
+      std::printf("%-21s %3.0f %%  %5.1f %%         %5.1f %%                   (%5.1f %%, %5.1f %%)\n", kind.name,
                   noise * 100.0, 100.0 * warned[0] / kRuns, 100.0 * coded[0] / kRuns, 100.0 * warned[1] / kRuns,
                   100.0 * coded[1] / kRuns);
       for (const bool fitted : {false, true}) {
@@ -118,6 +124,16 @@ TEST(RecordingChecks, GoodRecordingsStaySilentAndEachSpoiledKindWarns) {
           EXPECT_LE(warned[fitted], kRuns * 2 / 100) << path << ", noise " << noise;
         } else if (kind.spoil == Spoil::kNone) {
           EXPECT_LE(warned[fitted], kRuns / 100) << path << ", noise " << noise;
+        } else if (kind.spoil == Spoil::kLinearAsSquare) {
+          // A linear detector's pattern departs from the sine a square-law one
+          // would give by about G^2 / 8 of its level: at a reflection of 0.07
+          // to 0.2 that is within 2 % noise, which no test of the two laws
+          // sees through. Noiseless, the fit's test tells them apart, the
+          // shape mostly; at 1 % noise the fit still does.
+          if (noise == 0.0 || (noise <= 0.01 && fitted)) {
+            EXPECT_GE(coded[fitted], kRuns * (fitted ? 95 : 85) / 100) << kind.name << ", " << path << ", " << noise;
+          }
+          continue;
         } else if (kind.spoil == Spoil::kSquareLaw && noise > 0.02 && !fitted) {
           // Below a reflection of 0.146 (a contrast under 0.284) only the shape
           // tells the laws apart, and at 3 % noise a reflection under 0.1 leaves

@@ -17,12 +17,15 @@ std::string_view codeFor(Spoil spoil) {
     case Spoil::kOffsetDrift:
       return "offset-drift";
     case Spoil::kSquareLaw:
+    case Spoil::kLinearAsSquare:
       return "detector-law";
     case Spoil::kNone:
       break;
   }
   return "";
 }
+
+double lawFor(Spoil spoil) { return spoil == Spoil::kLinearAsSquare ? 2.0 : 1.0; }
 
 LabRecording labRecording(std::uint64_t& state, Spoil spoil, double noise) {
   LabRecording lab;

@@ -12,7 +12,12 @@
 
 namespace standwave {
 
-enum class Spoil { kNone, kClipped, kGainDrift, kOffsetDrift, kSquareLaw };
+// kSquareLaw: a square-law detector's readings run as linear; kLinearAsSquare:
+// a linear detector's readings run as square-law (the run's law is lawFor's).
+enum class Spoil { kNone, kClipped, kGainDrift, kOffsetDrift, kSquareLaw, kLinearAsSquare };
+
+// The detector law the run assumes for each spoil: 2 for kLinearAsSquare, else 1.
+double lawFor(Spoil spoil);
 
 // The warning code each spoil must raise ("" for none).
 std::string_view codeFor(Spoil spoil);
@@ -29,7 +34,8 @@ struct LabRecording {
 // wavelength; no more than 29 cycles, as a run takes 30 periods), any phase, Gaussian noise of `noise` times the mean
 // reading; then spoiled: clipped at 50 to 90 % of the way from the mean to the highest noise-free reading; the gain
 // rising or falling by 30 % over the record; the zero drifting by 10 to 20 % of the mean reading; or read by a
-// square-law detector. The same state gives the same recording on every machine.
+// square-law detector (kLinearAsSquare leaves the readings as they are: its
+// spoil is the law the run assumes). The same state gives the same recording on every machine.
 LabRecording labRecording(std::uint64_t& state, Spoil spoil, double noise);
 
 }  // namespace standwave
