@@ -103,6 +103,7 @@ TEST_F(Language, MessagesFollowTheEnvironment) {
       {"LC_MESSAGES over LANG", settings({"LANG=C.UTF-8", "LC_MESSAGES=ro_RO.UTF-8"}), true, true},
       {"LC_ALL over LANG", settings({"LANG=ro_RO.UTF-8", "LC_ALL=C"}), false, false},
       {"LANGUAGE in the C locale", settings({"LANGUAGE=ro"}), false, false},
+      {"C.UTF-8 without LANGUAGE", settings({"LANG=C.UTF-8", "LANGUAGE="}), false, false},
       {"no catalog folder", {"LC_ALL=C.UTF-8", "LANGUAGE=ro", "STANDWAVE_LOCALEDIR=/nonexistent"}, false, false},
   };
   const ProgramResult english = run(settings({}), "10\n20\nnone.txt\n");

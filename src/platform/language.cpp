@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #endif
 
 namespace standwave {
@@ -30,9 +31,32 @@ std::string localeFolder() {
   return path + "../share/locale";
 }
 
+// Whether the environment leaves the messages in the C locale, where gettext
+// translates nothing: no LC_ALL, LC_MESSAGES or LANG, "C" or "POSIX", or a
+// C locale with a codeset ("C.UTF-8", which the shells of containers and
+// build machines set) and no LANGUAGE (which gettext reads only then). A run
+// then reads neither the locale nor the catalogs, some 70,000 instructions
+// and the page faults of the files it would look for.
+bool untranslated() {
+  const char* chosen = nullptr;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      chosen = value;
+      break;
+    }
+  }
+  if (chosen == nullptr) return true;
+  const std::string_view locale(chosen);
+  if (locale == "C" || locale == "POSIX") return true;
+  const char* language = std::getenv("LANGUAGE");
+  return (language == nullptr || *language == '\0') && (locale.starts_with("C.") || locale.starts_with("C@"));
+}
+
 // Once, before the first message: LC_MESSAGES from the environment and the
 // catalog bound, its text handed out as UTF-8 whatever LC_CTYPE says.
 bool bindCatalog() {
+  if (untranslated()) return false;
   if (std::setlocale(LC_MESSAGES, "") == nullptr) return false;
   const std::string folder = localeFolder();
   if (bindtextdomain(kDomain, folder.c_str()) == nullptr) return false;
