@@ -176,9 +176,9 @@ RunFiles batchFiles(FileInterface& files, const std::string& folder, BatchGuard&
                     std::vector<PendingOutput>& pending) {
   return RunFiles{
       .loadMeasurement =
-          [&guard](const std::string& name, Measurement& measurement) {
+          [&files, &guard](const std::string& name, Measurement& measurement) {
             // No answer is read from standard input: it may be a measurement file.
-            const FileIdentity read = loadMeasurementFile(name, measurement, StandardInputUse::kFree);
+            const FileIdentity read = loadMeasurementFile(files, name, measurement, StandardInputUse::kFree);
             addGuarded(guard, read, FileKind::kBatchMeasurement);
             return read;
           },
@@ -372,22 +372,17 @@ std::string rowName(std::size_t number, std::size_t line) {
 
 // The bytes of the manifest, read as a measurement file is (at most 64 MiB);
 // `identity` receives the file read.
-std::string manifestBytes(const std::string& name, FileIdentity& identity) {
-  const FileHandle file = openForReading(name, site::kMeasurementOpen, identity);
+std::string manifestBytes(FileInterface& files, const std::string& name, FileIdentity& identity) {
+  const std::unique_ptr<ReadableFile> file = files.openForReading(name, site::kMeasurementOpen, identity);
   std::string bytes;
-  try {
-    for (;;) {
-      std::array<unsigned char, 65536> block{};
-      const std::size_t got = readSome(file, block.data(), block.size(), site::kMeasurementRead);
-      if (got == 0) break;
-      bytes.append(reinterpret_cast<const char*>(block.data()), got);
-      if (bytes.size() > (std::size_t{64} << 20)) raiseFault(ErrorCode::kRangeCheck, site::kMeasurementRead);
-    }
-  } catch (const Fault&) {
-    closeQuietly(file);
-    throw;
+  for (;;) {
+    std::array<unsigned char, 65536> block{};
+    const std::size_t got = file->read(block.data(), block.size(), site::kMeasurementRead);
+    if (got == 0) break;
+    bytes.append(reinterpret_cast<const char*>(block.data()), got);
+    if (bytes.size() > (std::size_t{64} << 20)) raiseFault(ErrorCode::kRangeCheck, site::kMeasurementRead);
   }
-  closeRead(file, site::kMeasurementClose);
+  file->close(site::kMeasurementClose);
   return bytes;
 }
 
@@ -396,11 +391,11 @@ std::string manifestBytes(const std::string& name, FileIdentity& identity) {
 // the user's own. Each cell is read by the rule of its option, the command
 // line's values standing for empty cells. Returns why it is refused (naming
 // the row and column), or nothing.
-std::string readManifest(const CommandLine& line, Manifest& manifest) {
+std::string readManifest(FileInterface& files, const CommandLine& line, Manifest& manifest) {
   const std::string where = said(marked("the manifest %1$s"), {inQuotes(line.manifestName)});
   std::string bytes;
   try {
-    bytes = manifestBytes(line.manifestName, manifest.identity);
+    bytes = manifestBytes(files, line.manifestName, manifest.identity);
   } catch (const Fault& fault) {
     return said(fault.code == ErrorCode::kRangeCheck ? marked("%1$s cannot be read (error %2$s: over 64 MiB)")
                                                      : marked("%1$s cannot be read (error %2$s)"),
@@ -766,7 +761,7 @@ BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs
   return plan;
 }
 
-int runBatch(const CommandLine& line, FileInterface& outputs) {
+int runBatch(const CommandLine& line, FileInterface& files) {
   const std::string& folder = line.outDir;
   if (!isFolder(folder)) {
     refuseBatch(said(marked("the output folder %1$s does not exist or is no folder"), {inQuotes(folder)}));
@@ -774,7 +769,7 @@ int runBatch(const CommandLine& line, FileInterface& outputs) {
   }
   Manifest manifest;
   if (!line.manifestName.empty()) {
-    if (const std::string refusal = readManifest(line, manifest); !refusal.empty()) {
+    if (const std::string refusal = readManifest(files, line, manifest); !refusal.empty()) {
       refuseBatch(refusal);
       return kUsageExitCode;
     }
@@ -808,7 +803,7 @@ int runBatch(const CommandLine& line, FileInterface& outputs) {
   const bool showProgress = console.showProgress;
   std::vector<PendingOutput> pending;
   pending.reserve(plan.outputNames.size());
-  const RunFiles files = batchFiles(outputs, folder, guard, pending);
+  const RunFiles runFiles = batchFiles(files, folder, guard, pending);
   std::vector<SummaryRow> rows;
   rows.reserve(inputFiles.size());
   bool anyFailed = false;
@@ -840,7 +835,7 @@ int runBatch(const CommandLine& line, FileInterface& outputs) {
     for (std::size_t i = 0; i < inputFiles.size(); ++i) {
       const bool listed = !line.manifestName.empty();
       auto run = std::make_unique<BatchFileRun>(
-          startBatchFile(listed ? manifest.lines[i] : line, inputFiles[i], plan.stems[i], files, console));
+          startBatchFile(listed ? manifest.lines[i] : line, inputFiles[i], plan.stems[i], runFiles, console));
       if (listed) {
         SummaryRow& row = run->row;
         if (!manifest.labels[i].empty()) row.label = shownName(manifest.labels[i]);
@@ -870,17 +865,17 @@ int runBatch(const CommandLine& line, FileInterface& outputs) {
     if (output.complete)
       complete.push_back(output.written);
     else
-      removeQuietly(output.written);
+      files.remove(output.written);
   }
-  outputs.syncNew(folder, complete, site::kBatchSync);
-  for (const PendingOutput& output : putInPlace(outputs, pending)) {
+  files.syncNew(folder, complete, site::kBatchSync);
+  for (const PendingOutput& output : putInPlace(files, pending)) {
     writeBestEffort(standardError(),
                     said(marked("standwave: warning: %1$s was not put in place: its new file %2$s was moved or "
                                 "removed during the batch"),
                          {inQuotes(output.name), inQuotes(output.written)}) +
                         "\n");
   }
-  if (!pending.empty()) outputs.syncFolder(folder, site::kBatchSync);
+  if (!pending.empty()) files.syncFolder(folder, site::kBatchSync);
   // The summaries, like every output, may replace neither a file of the
   // batch nor what the console's streams lead to.
   std::vector<GuardedFile> guarded;
@@ -896,9 +891,9 @@ int runBatch(const CommandLine& line, FileInterface& outputs) {
   for (const auto& [name, write] : summaries) {
     // A summary reached by a link from another summary's name is guarded too.
     guarded.push_back(
-        {writeSummary(outputs, inFolder(folder, std::string(name)), guarded, write), FileKind::kBatchOutput});
+        {writeSummary(files, inFolder(folder, std::string(name)), guarded, write), FileKind::kBatchOutput});
   }
-  outputs.syncFolder(folder, site::kSummarySites.close);
+  files.syncFolder(folder, site::kSummarySites.close);
   return anyFailed ? kBatchFailedExitCode : 0;
 }
 

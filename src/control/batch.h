@@ -84,8 +84,8 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
 // kBatchFailedExitCode when any failed, kUsageExitCode (with its message on
 // standard error) when the batch is refused before anything is written. A
 // fault outside the files' runs (an answer that is no number, the sync, a
-// summary) is raised as for a single run. Every output is written through
-// `outputs`; the measurement files are read from the file system.
-int runBatch(const CommandLine& line, FileInterface& outputs = systemFiles());
+// summary) is raised as for a single run. The manifest and the measurement
+// files are read through `files`, every output is written through it.
+int runBatch(const CommandLine& line, FileInterface& files = systemFiles());
 
 }  // namespace standwave

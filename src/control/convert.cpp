@@ -30,11 +30,11 @@ struct ReadTable {
 
 ReadTable readTable(const std::string& name) {
   ReadTable table;
-  const FileHandle fd = openForReading(name, site::kTableOpen, table.identity);
+  const std::unique_ptr<ReadableFile> file = systemFiles().openForReading(name, site::kTableOpen, table.identity);
   try {
     std::array<unsigned char, std::size_t{64} * 1024> block{};
     for (;;) {
-      const std::size_t got = readSome(fd, block.data(), block.size(), site::kTableRead);
+      const std::size_t got = file->read(block.data(), block.size(), site::kTableRead);
       if (got == 0) break;
       table.bytes.append(reinterpret_cast<const char*>(block.data()), got);
       if (table.bytes.size() > kMaxTableBytes) {
@@ -43,12 +43,11 @@ ReadTable readTable(const std::string& name) {
       }
     }
   } catch (Fault& fault) {
-    closeQuietly(fd);
     assignText(fault.fileName, name);
     throw;
   }
   try {
-    closeRead(fd, site::kTableClose);
+    file->close(site::kTableClose);
   } catch (Fault& fault) {
     assignText(fault.fileName, name);
     throw;

@@ -78,7 +78,7 @@ int printText(std::string_view text) {
 [[gnu::cold, gnu::noinline]] int printSuggestion(const std::string& name) {
   standwave::Measurement measurement;
   // No answer is read: the readings may come from standard input.
-  standwave::loadMeasurementFile(name, measurement, standwave::StandardInputUse::kFree);
+  standwave::loadMeasurementFile(standwave::systemFiles(), name, measurement, standwave::StandardInputUse::kFree);
   const standwave::DistanceSuggestion suggestion = standwave::suggestCut(measurement.series);
   printText(standwave::suggestionLine(suggestion));
   return suggestion.found ? 0 : standwave::kNoSuggestionExitCode;

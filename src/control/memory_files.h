@@ -10,10 +10,6 @@ namespace standwave {
 // The run reads its measurement file from `files` and writes its outputs
 // there: a blank name or one not held raises 2 when loaded, creating a name
 // empties or adds it, unless it leads to one of the guarded files (5).
-RunFiles memoryFiles(MemoryFiles& files);
-
-// As above, but the outputs go through `outputs` (a wrapper around `files`
-// that fails where a test says, for one).
-RunFiles memoryFiles(MemoryFiles& files, FileInterface& outputs);
+inline RunFiles memoryFiles(MemoryFiles& files) { return filesOver(files); }
 
 }  // namespace standwave

@@ -112,7 +112,7 @@ struct FaultedRun {
   // The fault that ended the run; none when it completed.
   std::optional<Fault> run() {
     Console terminal{sourceFromMemory(kAnswers), sinkToMemory(console)};
-    return runToEnd(terminal, memoryFiles(files, outputs), state, everyOutput());
+    return runToEnd(terminal, filesOver(outputs), state, everyOutput());
   }
 };
 

@@ -200,8 +200,8 @@ void takeModelOptions(const CommandLine& line, RunOptions& options) {
 
 RunFiles filesOver(FileInterface& files) {
   return RunFiles{
-      .loadMeasurement = [](const std::string& name,
-                            Measurement& measurement) { return loadMeasurementFile(name, measurement); },
+      .loadMeasurement = [&files](const std::string& name,
+                                  Measurement& measurement) { return loadMeasurementFile(files, name, measurement); },
       .createOutput = [&files](const std::string& name, const site::OutputSites& sites,
                                std::span<const GuardedFile> guarded,
                                FileIdentity& created) { return files.create(name, sites.create, guarded, created); },

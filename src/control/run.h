@@ -78,8 +78,8 @@ struct RunFiles {
   std::function<FileIdentity(const std::string& name)> identify;
 };
 
-// The run's files through `files`: each output created in its place, then
-// synced and closed; the measurement file read from the file system.
+// The run's files through `files`: the measurement file read from there, each
+// output created in its place, then synced and closed.
 RunFiles filesOver(FileInterface& files);
 
 // The files of the file system, by name.

@@ -30,7 +30,7 @@ TEST(DistanceSuggestion, ExamplesGiveThePeriodsOfDistanceTen) {
   } examples[] = {{"waveguide.txt", 20.0, 7}, {"falling_start.txt", 12.0, 5}};
   for (const auto& example : examples) {
     Measurement measurement;
-    loadMeasurementFile(std::string(STANDWAVE_SOURCE_DIR) + "/examples/" + example.file, measurement);
+    loadMeasurementFile(systemFiles(), std::string(STANDWAVE_SOURCE_DIR) + "/examples/" + example.file, measurement);
     const DistanceSuggestion suggestion = suggestExtremumDistance(measurement.series);
     ASSERT_TRUE(suggestion.found) << example.file;
     const Periods byTen = extracted(measurement.series, 10, example.guideLengthCm);

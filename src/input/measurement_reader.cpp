@@ -15,16 +15,6 @@ namespace standwave {
 
 namespace {
 
-// Closes the file when a fault ends the reading; after a complete reading
-// the descriptor is released and closed with its outcome tested.
-struct FileCloser {
-  FileHandle fd;
-  ~FileCloser() {
-    if (fd != kNoFile) closeQuietly(fd);
-  }
-  FileHandle release() { return std::exchange(fd, kNoFile); }
-};
-
 // The header number stands on line 2. A number read would skip a blank line 2
 // and take the first reading as the header number, losing that reading; so a
 // line 2 of nothing but blanks is a malformed number with no text. A file that
@@ -81,17 +71,18 @@ void readMeasurement(TextSource& source, Measurement& measurement) {
   }
 }
 
-FileIdentity loadMeasurementFile(const std::string& name, Measurement& measurement, StandardInputUse standardInput) {
+FileIdentity loadMeasurementFile(FileInterface& files, const std::string& name, Measurement& measurement,
+                                 StandardInputUse standardInput) {
   FileIdentity identity;
-  FileCloser file{openForReading(name, site::kMeasurementOpen, identity)};
+  const std::unique_ptr<ReadableFile> file = files.openForReading(name, site::kMeasurementOpen, identity);
   // Read from the answers' own stream, the file and the console would each
   // take bytes meant for the other, whatever either reads ahead.
-  if (standardInput == StandardInputUse::kAnswers && sharesStandardInput(file.fd))
+  if (standardInput == StandardInputUse::kAnswers && file->sharesStandardInput())
     refuseReplacing(FileKind::kStandardInput, site::kMeasurementOpen, name);
   try {
-    TextSource source = sourceFromFd(file.fd, site::kMeasurementRead);
+    TextSource source = sourceFromFile(*file, site::kMeasurementRead);
     readMeasurement(source, measurement);
-    closeRead(file.release(), site::kMeasurementClose);
+    file->close(site::kMeasurementClose);
   } catch (Fault& fault) {
     assignText(fault.fileName, name);
     throw;

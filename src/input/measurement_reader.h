@@ -2,11 +2,13 @@
 // line until the end of data.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/file_system.h"
 #include "common/measurement.h"
 #include "input/text_source.h"
+#include "platform/file_interface.h"
 
 namespace standwave {
 
@@ -20,12 +22,12 @@ void readMeasurement(TextSource& source, Measurement& measurement);
 // measurement file then must not be.
 enum class StandardInputUse { kAnswers, kFree };
 
-// Opens the file `name`, reads it with readMeasurement and closes it, and
-// returns which file it was. Opening and read failures raise the file
+// Opens the file `name` of `files`, reads it with readMeasurement and closes
+// it, and returns which file it was. Opening and read failures raise the file
 // system's error numbers; every fault names the file. When the answers are
 // read from standard input, a file that is standard input itself (not a
 // terminal) is refused with 5.
-FileIdentity loadMeasurementFile(const std::string& name, Measurement& measurement,
+FileIdentity loadMeasurementFile(FileInterface& files, const std::string& name, Measurement& measurement,
                                  StandardInputUse standardInput = StandardInputUse::kAnswers);
 
 }  // namespace standwave

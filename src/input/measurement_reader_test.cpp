@@ -193,7 +193,7 @@ TEST(MeasurementReader, LineEndsAcrossTheBufferBoundaryOfARealFile) {
       out << bytes;
     }
     Measurement measurement;
-    loadMeasurementFile(path, measurement);
+    loadMeasurementFile(systemFiles(), path, measurement);
     EXPECT_EQ(measurement.headerNumber, 5) << crAt;
     ASSERT_EQ(measurement.series.n, 2) << crAt;
     EXPECT_EQ(measurement.series.x[1], 1.5) << crAt;

@@ -12,11 +12,12 @@ namespace {
 // Fills the buffer with whatever one read() delivers; false at the end.
 bool refill(TextSource& source) {
   if (source.ended) return false;
-  if (source.fd == kNoFile) {
+  if (source.file == nullptr && source.fd == kNoFile) {
     source.ended = true;
     return false;
   }
-  const std::size_t got = source.editor != nullptr
+  const std::size_t got = source.file != nullptr ? source.file->read(source.buffer.get(), kReadBlock, source.readFault)
+                          : source.editor != nullptr
                               ? readEditedLine(*source.editor, source.buffer.get(), kReadBlock, source.readFault)
                               : readSome(source.fd, source.buffer.get(), kReadBlock, source.readFault);
   if (got == 0) {
@@ -29,6 +30,15 @@ bool refill(TextSource& source) {
 }
 
 }  // namespace
+
+TextSource sourceFromFile(ReadableFile& file, Location readFault) {
+  TextSource source;
+  source.file = &file;
+  source.readFault = readFault;
+  source.buffer.reset(new unsigned char[kReadBlock]);
+  source.bytes = source.buffer.get();
+  return source;
+}
 
 TextSource sourceFromFd(FileHandle fd, Location readFault) {
   TextSource source;

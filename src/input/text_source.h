@@ -1,4 +1,4 @@
-// A buffered byte source over a file descriptor or a block of memory, with
+// A buffered byte source over a file, a file descriptor or a block of memory, with
 // one byte of look-ahead and the pending-LF rule of CR LF line ends.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/fault.h"
+#include "platform/file_interface.h"
 #include "platform/line_editor.h"
 #include "platform/platform.h"
 
@@ -19,7 +20,8 @@ inline constexpr int kEndOfInput = -1;
 inline constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
 
 struct TextSource {
-  FileHandle fd = kNoFile;               // kNoFile: only the bytes in memory
+  ReadableFile* file = nullptr;          // the file read, when not null
+  FileHandle fd = kNoFile;               // else the handle read; kNoFile: only the bytes in memory
   const unsigned char* bytes = nullptr;  // the buffer, or the memory read from
   std::size_t pos = 0;
   std::size_t len = 0;
@@ -30,7 +32,9 @@ struct TextSource {
   std::unique_ptr<unsigned char[]> buffer;  // kReadBlock bytes for a descriptor, never zero-filled
 };
 
-// Allocates the read buffer (a failed allocation raises std::bad_alloc).
+// Allocate the read buffer (a failed allocation raises std::bad_alloc); the
+// file must outlive the source.
+TextSource sourceFromFile(ReadableFile& file, Location readFault);
 TextSource sourceFromFd(FileHandle fd, Location readFault);
 // The bytes must outlive the source.
 TextSource sourceFromMemory(std::string_view bytes);

@@ -1,4 +1,4 @@
-// How the program reaches the files it writes, in the manner of leveldb's Env:
+// How the program reaches the files it reads and writes, in the manner of leveldb's Env:
 // the system's files (systemFiles), files held in memory (memory_files.h) and,
 // for tests, a wrapper that fails a chosen operation (tests/support/fault_files.h).
 #pragma once
@@ -32,6 +32,24 @@ class WritableFile {
   virtual void close(Location where) = 0;
 };
 
+// A file open for reading. A failure raises the read error number at the
+// location given, naming no file. A file destroyed while open is closed.
+class ReadableFile {
+ public:
+  ReadableFile() = default;
+  ReadableFile(const ReadableFile&) = delete;
+  ReadableFile& operator=(const ReadableFile&) = delete;
+  virtual ~ReadableFile() = default;
+
+  // What one read delivers, at most `size` bytes into `into`; 0 at the end.
+  virtual std::size_t read(unsigned char* into, std::size_t size, Location where) = 0;
+  // Whether it reads the same file, pipe or socket as standard input, so that
+  // the two would take bytes from each other (sharesStandardInput).
+  virtual bool sharesStandardInput() const = 0;
+  // Closes the file.
+  virtual void close(Location where) = 0;
+};
+
 // The operations on names. Each follows the function of platform.h it is
 // named after, and raises what that raises.
 class FileInterface {
@@ -41,6 +59,9 @@ class FileInterface {
   FileInterface& operator=(const FileInterface&) = delete;
   virtual ~FileInterface() = default;
 
+  // openForReading: an existing file; `identity` receives it; a directory raises 5.
+  virtual std::unique_ptr<ReadableFile> openForReading(const std::string& name, Location where,
+                                                       FileIdentity& identity) = 0;
   // createForWriting: `name` emptied or made, unless it leads to one of
   // `guarded` (5, and that file stays as it was); `created` is the file.
   virtual std::unique_ptr<WritableFile> create(const std::string& name, Location where,
@@ -53,6 +74,8 @@ class FileInterface {
   virtual void syncNew(const std::string& folder, std::span<const std::string> names, Location where) = 0;
   // renameInto: `from` takes the name `to` in one step; false when `from` is gone.
   virtual bool rename(const std::string& from, const std::string& to, Location where) = 0;
+  // removeQuietly: the file `name` removed, if it can be.
+  virtual void remove(const std::string& name) = 0;
   // syncFolder: the names in `folder` synced to its device.
   virtual void syncFolder(const std::string& folder, Location where) = 0;
   // Which file `name` leads to now; an empty identity when none.

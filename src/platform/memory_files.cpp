@@ -87,6 +87,23 @@ class MemoryFile final : public WritableFile {
   std::string& text_;
 };
 
+// A held text open for reading, a block at a time as a file is read.
+class MemoryReadFile final : public ReadableFile {
+ public:
+  explicit MemoryReadFile(std::string_view text) : text_(text) {}
+  std::size_t read(unsigned char* into, std::size_t size, Location /*where*/) override {
+    const std::size_t part = std::min(size, text_.size());
+    std::copy_n(text_.data(), part, reinterpret_cast<char*>(into));
+    text_.remove_prefix(part);
+    return part;
+  }
+  bool sharesStandardInput() const override { return false; }
+  void close(Location /*where*/) override {}
+
+ private:
+  std::string_view text_;
+};
+
 // Where `name` leads for a file to be made there, raising what creating it
 // would: the folder itself is refused, and "name/" asks for a folder that is
 // not there (a file of that name is no folder either), as on disk.
@@ -101,7 +118,8 @@ std::string fileToMake(const MemoryFiles& files, const std::string& name, Locati
 
 }  // namespace
 
-const std::string& MemoryFiles::openForReading(const std::string& name, Location where, FileIdentity& identity) {
+std::unique_ptr<ReadableFile> MemoryFiles::openForReading(const std::string& name, Location where,
+                                                          FileIdentity& identity) {
   checkFileName(name, where);
   const Destination to = destinationOf(*this, name);
   if (to.error != 0) raiseOpenFailure(*this, to.error, where, name);
@@ -110,7 +128,7 @@ const std::string& MemoryFiles::openForReading(const std::string& name, Location
   if (found == contents.end()) raiseOpenFailure(*this, ENOENT, where, name);
   if (to.trailingSlash) raiseOpenFailure(*this, ENOTDIR, where, name);
   identity = identityOf(found->second);
-  return found->second;
+  return std::make_unique<MemoryReadFile>(found->second);
 }
 
 std::unique_ptr<WritableFile> MemoryFiles::create(const std::string& name, Location where,
@@ -154,6 +172,11 @@ bool MemoryFiles::rename(const std::string& from, const std::string& to, Locatio
   contents[target] = std::move(text);
   if (std::find(created.begin(), created.end(), target) == created.end()) created.push_back(target);
   return true;
+}
+
+void MemoryFiles::remove(const std::string& name) {
+  const Destination to = destinationOf(*this, name);
+  if (to.error == 0 && !to.folder) contents.erase(to.file);
 }
 
 void MemoryFiles::syncFolder(const std::string& /*folder*/, Location /*where*/) {}

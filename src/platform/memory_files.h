@@ -24,16 +24,17 @@ class MemoryFiles final : public FileInterface {
   std::map<std::string, std::string> contents;  // by name in the folder; std::map keeps each text in place
   std::vector<std::string> created;             // the names created, in order, each once
 
-  // The text `name` leads to, opened as openForReading opens a file: a blank
-  // name or one not held raises 2, and `identity` receives the file.
-  const std::string& openForReading(const std::string& name, Location where, FileIdentity& identity);
-
+  // A blank name or one not held raises 2; the file reads its text as held
+  // when it was opened, and never shares standard input.
+  std::unique_ptr<ReadableFile> openForReading(const std::string& name, Location where,
+                                               FileIdentity& identity) override;
   std::unique_ptr<WritableFile> create(const std::string& name, Location where, std::span<const GuardedFile> guarded,
                                        FileIdentity& made) override;
   std::unique_ptr<WritableFile> createNew(const std::string& name, Location where, FileIdentity& made) override;
   FileIdentity checkReplaceable(const std::string& name, Location where) override;
   void syncNew(const std::string& folder, std::span<const std::string> names, Location where) override;
   bool rename(const std::string& from, const std::string& to, Location where) override;
+  void remove(const std::string& name) override;
   void syncFolder(const std::string& folder, Location where) override;
   FileIdentity identify(const std::string& name) override;
 };

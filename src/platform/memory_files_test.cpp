@@ -1,8 +1,9 @@
-// The files held in memory: what the batch's operations do to them.
+// The files held in memory: reading, and what the batch's operations do to them.
 #include "platform/memory_files.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,14 @@ TEST(MemoryFiles, WriteBesideThenRenameOverTheName) {
   EXPECT_EQ(files.contents.at("r.txt"), "new");
   EXPECT_FALSE(files.contents.contains("r.txt.new"));
   EXPECT_FALSE(files.rename("r.txt.new", "r.txt", kHere));  // gone: nothing to put in place
+  std::unique_ptr<ReadableFile> read = files.openForReading("./r.txt", kHere, created);
+  std::array<unsigned char, 2> block{};
+  EXPECT_EQ(read->read(block.data(), block.size(), kHere), 2U);  // a block at a time, as a file is read
+  EXPECT_EQ(read->read(block.data(), block.size(), kHere), 1U);
+  EXPECT_EQ(read->read(block.data(), block.size(), kHere), 0U);
+  EXPECT_FALSE(read->sharesStandardInput());
+  files.remove("r.txt");
+  EXPECT_FALSE(files.contents.contains("r.txt"));
   EXPECT_FALSE(files.checkReplaceable("none.txt", kHere).regular);
   // Where no file can be made, as on disk: the folder itself (5), a missing folder (3).
   EXPECT_EQ(faultCodeOf([&] { files.checkReplaceable(".", kHere); }), 5);

@@ -28,8 +28,35 @@ class SystemFile final : public WritableFile {
   FileHandle handle_;
 };
 
+class SystemReadFile final : public ReadableFile {
+ public:
+  explicit SystemReadFile(FileHandle handle) : handle_(handle) {}
+  SystemReadFile(const SystemReadFile&) = delete;
+  SystemReadFile& operator=(const SystemReadFile&) = delete;
+  ~SystemReadFile() override {
+    if (handle_ != kNoFile) closeQuietly(handle_);
+  }
+
+  std::size_t read(unsigned char* into, std::size_t size, Location where) override {
+    return readSome(handle_, into, size, where);
+  }
+  bool sharesStandardInput() const override { return standwave::sharesStandardInput(handle_); }
+  void close(Location where) override {
+    const FileHandle handle = handle_;
+    handle_ = kNoFile;
+    closeRead(handle, where);
+  }
+
+ private:
+  FileHandle handle_;
+};
+
 class SystemFiles final : public FileInterface {
  public:
+  std::unique_ptr<ReadableFile> openForReading(const std::string& name, Location where,
+                                               FileIdentity& identity) override {
+    return std::make_unique<SystemReadFile>(standwave::openForReading(name, where, identity));
+  }
   std::unique_ptr<WritableFile> create(const std::string& name, Location where, std::span<const GuardedFile> guarded,
                                        FileIdentity& created) override {
     return std::make_unique<SystemFile>(createForWriting(name, where, guarded, created));
@@ -46,6 +73,7 @@ class SystemFiles final : public FileInterface {
   bool rename(const std::string& from, const std::string& to, Location where) override {
     return renameInto(from, to, where);
   }
+  void remove(const std::string& name) override { removeQuietly(name); }
   void syncFolder(const std::string& folder, Location where) override { standwave::syncFolder(folder, where); }
   FileIdentity identify(const std::string& name) override { return identityOfName(name); }
 };

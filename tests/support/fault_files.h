@@ -39,6 +39,10 @@ class FaultFiles final : public FileInterface {
   // it; the caller names an open file).
   void step(FileOperation operation, Location where, const std::string& file, bool named);
 
+  std::unique_ptr<ReadableFile> openForReading(const std::string& name, Location where,
+                                               FileIdentity& identity) override {
+    return base_.openForReading(name, where, identity);
+  }
   std::unique_ptr<WritableFile> create(const std::string& name, Location where, std::span<const GuardedFile> guarded,
                                        FileIdentity& created) override;
   std::unique_ptr<WritableFile> createNew(const std::string& name, Location where, FileIdentity& created) override;
@@ -47,6 +51,7 @@ class FaultFiles final : public FileInterface {
   }
   void syncNew(const std::string& folder, std::span<const std::string> names, Location where) override;
   bool rename(const std::string& from, const std::string& to, Location where) override;
+  void remove(const std::string& name) override { base_.remove(name); }
   void syncFolder(const std::string& folder, Location where) override { base_.syncFolder(folder, where); }
   FileIdentity identify(const std::string& name) override { return base_.identify(name); }
 
