@@ -34,7 +34,8 @@ std::string localeFolder() {
 // Whether the environment leaves the messages in the C locale, where gettext
 // translates nothing: no LC_ALL, LC_MESSAGES or LANG, "C" or "POSIX", or a
 // C locale with a codeset ("C.UTF-8", which the shells of containers and
-// build machines set) and no LANGUAGE (which gettext reads only then). A run
+// build machines set) or an English one ("en_GB.UTF-8": the messages' own
+// language) and no LANGUAGE (which gettext reads only then). A run
 // then reads neither the locale nor the catalogs, some 70,000 instructions
 // and the page faults of the files it would look for.
 bool untranslated() {
@@ -50,7 +51,10 @@ bool untranslated() {
   const std::string_view locale(chosen);
   if (locale == "C" || locale == "POSIX") return true;
   const char* language = std::getenv("LANGUAGE");
-  return (language == nullptr || *language == '\0') && (locale.starts_with("C.") || locale.starts_with("C@"));
+  const bool inEnglish =
+      locale == "en" || locale.starts_with("en_") || locale.starts_with("en.") || locale.starts_with("en@");
+  return (language == nullptr || *language == '\0') &&
+         (locale.starts_with("C.") || locale.starts_with("C@") || inEnglish);
 }
 
 // Once, before the first message: LC_MESSAGES from the environment and the
