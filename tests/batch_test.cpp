@@ -427,6 +427,45 @@ TEST_F(Batch, EachRowMayNameItsGuideAndUncertaintiesAsASingleRunsOptionsWould) {
   EXPECT_TRUE(keepsToTheSummarySchema(dir.file("out/summary.json")));
 }
 
+TEST_F(Batch, TheManifestsFrequenciesAreThoseTheWallsNeed) {
+  // A sweep gives the walls once and each row its frequency: no --frequency.
+  writeFile(dir.file("m.csv"), "file,frequency\r\nwaveguide.txt,9.4\r\nfalling_start.txt,8.2\r\n");
+  const std::vector<std::string> sweep = {"batch",  "--distance", "10",    "--length", "20",     "--guide",   "WR-90",
+                                          "--wall", "copper",     "--out", "out",      "--json", "--manifest"};
+  std::vector<std::string> arguments = sweep;
+  arguments.push_back("m.csv");
+  ASSERT_EQ(run(arguments).exitCode, 0);
+  ASSERT_EQ(run({"--distance", "10", "--length", "20", "--input", "falling_start.txt", "--report",
+                 "falling_start.report.txt", "--plot", "falling_start.plot.txt", "--json", "falling_start.json",
+                 "--guide", "WR-90", "--frequency", "8.2", "--wall", "copper"})
+                .exitCode,
+            0);
+  EXPECT_TRUE(readFile(dir.file("out/falling_start.json")) == readFile(dir.file("falling_start.json")));
+  const auto summary = nlohmann::json::parse(readFile(dir.file("out/summary.json")));
+  EXPECT_TRUE(summary["files"][0]["theory"]["wallAttenuationDbPerCm"].is_number());
+  const struct {
+    std::vector<std::string> arguments;
+    const char* errors;
+  } refused[] = {
+      // A row without a frequency, where the command line gives none either.
+      {{"m2.csv"}, "standwave: the manifest 'm2.csv', row 3: option '--wall' needs '--guide' and '--frequency'\n"},
+      // Without a manifest, the command line must give it.
+      {{}, "standwave: option '--wall' needs '--guide' and '--frequency'; try 'standwave --help'\n"},
+  };
+  writeFile(dir.file("m2.csv"), "file,frequency\r\nwaveguide.txt,9.4\r\nfalling_start.txt,\r\n");
+  for (const auto& c : refused) {
+    arguments = sweep;
+    if (c.arguments.empty()) {
+      arguments.back() = "waveguide.txt";
+    } else {
+      arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    }
+    const ProgramResult result = run(arguments);
+    EXPECT_EQ(result.exitCode, 64);
+    EXPECT_EQ(result.errors, c.errors);
+  }
+}
+
 TEST_F(Batch, DrawsTheSummaryAgainstAColumnOfTheManifest) {
   writeFile(dir.file("sweep.csv"), "file,frequency\r\nwaveguide.txt,9.4\r\nfalling_start.txt,8.2\r\n");
   const ProgramResult result = run({"batch", "--distance", "10", "--length", "20", "--guide", "WR-90", "--out", "out",

@@ -445,7 +445,6 @@ std::string readManifest(FileInterface& files, const CommandLine& line, Manifest
     std::vector<std::string> values;
     std::string label;
     bool frequencyCell = false;
-    bool guideCell = false;
     for (std::size_t c = 0; c < header.size(); ++c) {
       if (c == fileColumn) continue;
       if (optionOf[c].empty()) {
@@ -458,7 +457,6 @@ std::string readManifest(FileInterface& files, const CommandLine& line, Manifest
         return refusalText(std::move(why), said(marked("%1$s, column %2$s"), {row, inQuotes(header[c])}),
                            userLanguage());
       frequencyCell = frequencyCell || optionOf[c] == "--frequency";
-      guideCell = guideCell || optionOf[c] == "--guide";
     }
     // The numbers as a typed answer reads them, so that a malformed one is refused here.
     const auto answered = [&](Answer answer) { return own.answers[static_cast<std::size_t>(answer)].has_value(); };
@@ -479,9 +477,9 @@ std::string readManifest(FileInterface& files, const CommandLine& line, Manifest
       const std::string value = answerOf(own, distance ? Answer::kDistance : Answer::kLength);
       return said(numberRefusal(value, distance), {row, inQuotes(value)});
     }
-    if (own.guide.frequencyGHz > 0.0 && own.guide.size.widthMm == 0.0)
+    if (frequencyCell && own.guide.size.widthMm == 0.0)
       return said(marked("%1$s, column 'frequency' needs a guide: a column 'guide' or --guide"), {row});
-    if (frequencyCell || guideCell) {
+    {
       // The row's guide and frequency as the command line's would be checked.
       const bool metal = own.guide.conductivity > 0.0;
       const Message why =

@@ -491,7 +491,12 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       refuse(std::move(why));
     }
   }
-  if (!refused()) refuse(guideRefusal(line.guide, seen, table));
+  // With a manifest, a batch's rows may give the guide and the frequency that
+  // --frequency or --wall needs: each row is checked as its own command line.
+  const bool rowsMayGive = line.action == Action::kBatch && !line.manifestName.empty();
+  if (!refused() && !rowsMayGive) refuse(guideRefusal(line.guide, seen, table));
+  if (!refused() && rowsMayGive && given(table, seen, "--wall") && given(table, seen, "--wall-conductivity"))
+    refuse(guideRefusal(line.guide, false, true, true, optionName("--frequency")));
   const bool seenCsvDialect = given(table, seen, "--csv-dialect");
   // A run writes a CSV file only with --csv; a batch always writes summary.csv.
   if (!refused() && seenCsvDialect && line.action == Action::kRun && line.suggestName.empty() && line.csvName.empty())
