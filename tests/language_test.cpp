@@ -122,6 +122,17 @@ TEST_F(Language, MessagesFollowTheEnvironment) {
   }
 }
 
+TEST_F(Language, AFaultAtATerminalRepeatsTheAnswersInRomanian) {
+  const ProgramResult result =
+      run(settings({"LC_ALL=C.UTF-8", "LANGUAGE=ro"}), "10\n20\nwaveguide.txt\nno folder/report.txt\n", {}, true);
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.output, promptsUpTo(4) + "Runtime error 003 at 0001:0020.\r\n");
+  EXPECT_EQ(result.errors,
+            "standwave: un dosar din calea către raportul 'no folder/report.txt' nu există\r\n"
+            "standwave: pentru a rula din nou cu aceste răspunsuri: standwave --distance 10 --length 20.0 --input "
+            "waveguide.txt --report 'no folder/report.txt'\r\n");
+}
+
 TEST_F(Language, SuccessLineAtATerminalInRomanian) {
   const ProgramResult result =
       run(settings({"LC_ALL=C.UTF-8", "LANGUAGE=ro"}), "10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", {}, true);
