@@ -477,10 +477,14 @@ void describeNoPeriod(Writer& w, const ReadingsDiagnosis& fault) {
 // no more cycles than a run can take.
 void describeTooManyPeriods(Writer& w, const ReadingsDiagnosis& fault) {
   if (fault.cyclesInReadings > 30) {
-    say(w,
-        marked("more than 30 periods in the readings: they hold about %1$s cycles of the pattern and a run takes "
-               "at most 30 periods; split the readings into files of about %2$s readings each"),
-        {numberPiece(fault.cyclesInReadings).view(), numberPiece(fault.readingsPerPart).view()});
+    // TRANSLATORS: the plural follows the cycles, %1$s (31 or more).
+    sayPlural(w,
+              "more than 30 periods in the readings: they hold about %1$s cycles of the pattern and a run takes "
+              "at most 30 periods; split the readings into files of about %2$s readings each",
+              "more than 30 periods in the readings: they hold about %1$s cycles of the pattern and a run takes "
+              "at most 30 periods; split the readings into files of about %2$s readings each",
+              fault.cyclesInReadings,
+              {numberPiece(fault.cyclesInReadings).view(), numberPiece(fault.readingsPerPart).view()});
     return;
   }
   say(w, marked("more than 30 periods in the readings"), {});
