@@ -11,6 +11,7 @@
 
 #include "analysis/distance_suggestion.h"
 #include "analysis/recording_checks.h"
+#include "analysis/run_result.h"
 #include "common/real.h"
 
 namespace standwave {
@@ -43,13 +44,14 @@ std::string shortest(Real value) {
 // Each check looks at what the run computed; the texts are built only when a
 // finding arises, in code kept apart (cold) from the path of a clean run.
 
-[[gnu::cold]] void describeAboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
+[[gnu::cold]] void describeAboveReflection(const RunResult& facts, std::vector<Finding>& findings) {
   std::vector<std::string> periods;
   std::size_t total = 0;
   for (int i = 1; i <= facts.table.periodCount; ++i)
-    if (slot(facts.table, i).k >= referenceReflection(facts.rule) && total++ < kNamedAtMost)
+    if (slot(facts.table, i).k >= referenceReflection(facts.settings.rule) && total++ < kNamedAtMost)
       periods.push_back(std::to_string(i));
-  const std::string load = facts.rule.loadReflection > 0.0 ? shortest(facts.rule.loadReflection) : "0.284";
+  const std::string load =
+      facts.settings.rule.loadReflection > 0.0 ? shortest(facts.settings.rule.loadReflection) : "0.284";
   std::vector<MessageValue> values{listed(std::move(periods), total), textValue(load)};
   // Below a length of 0 the sign turns over; the length's own finding says so.
   const PluralText text = facts.guideLengthCm > 0.0
@@ -67,9 +69,9 @@ std::string shortest(Real value) {
       makeFinding("contrast-above-reflection", pluralMessage(text.one, text.many, total, std::move(values))));
 }
 
-void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
+void aboveReflection(const RunResult& facts, std::vector<Finding>& findings) {
   for (int i = 1; i <= facts.table.periodCount; ++i) {
-    if (slot(facts.table, i).k >= referenceReflection(facts.rule)) {
+    if (slot(facts.table, i).k >= referenceReflection(facts.settings.rule)) {
       describeAboveReflection(facts, findings);
       return;
     }
@@ -78,7 +80,7 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
 
 // The candidates dropped for a contrast outside (0, 1) (nonpositive false) or,
 // under a detector law, for an extreme of 0 or less (true).
-[[gnu::cold]] void describeRejected(const RunFacts& facts, bool nonpositive, std::vector<Finding>& findings) {
+[[gnu::cold]] void describeRejected(const RunResult& facts, bool nonpositive, std::vector<Finding>& findings) {
   int count = 0;
   std::vector<std::string> places;
   for (int i = 0; i < facts.table.rejectedCount; ++i) {
@@ -103,7 +105,8 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
                     "detector's law N = %2$s, at sample %3$s",
                     "%1$s candidates were dropped for a maximum or minimum of 0 or less, which has no root under the "
                     "detector's law N = %2$s, at samples %3$s",
-                    total, {number(count), textValue(shortest(facts.rule.law)), listed(std::move(places), total)})));
+                    total,
+                    {number(count), textValue(shortest(facts.settings.rule.law)), listed(std::move(places), total)})));
 }
 
 [[gnu::cold]] void describeFewPeriods(int count, std::vector<Finding>& findings) {
@@ -130,13 +133,12 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
 
 // Whether the run cut with the distance and window the readings suggest, so
 // that pointing to --suggest would tell nothing new.
-[[gnu::cold]] bool suggestionInUse(const RunFacts& facts) {
-  const DistanceSuggestion suggestion = suggestCut(facts.series);
-  return suggestion.found && suggestion.distance == std::max(facts.extremumDistance, 1) &&
-         suggestion.window == facts.smoothWindowUsed;
+[[gnu::cold]] bool suggestionInUse(RunResult& facts) {
+  const DistanceSuggestion& suggestion = suggestionOf(facts);
+  return suggestion.found && suggestion.distance == facts.distanceUsed && suggestion.window == facts.smoothWindowUsed;
 }
 
-[[gnu::cold]] void describeSpread(const RunFacts& facts, std::vector<Finding>& findings) {
+[[gnu::cold]] void describeSpread(RunResult& facts, std::vector<Finding>& findings) {
   // A mean that nearly cancels can leave a spread beyond the integers' reach.
   const Real share = std::fabs(facts.summary.devA) * 100.0;
   const std::string percent = share < 1e15 ? std::to_string(std::llround(share)) : exponentText(share, 2);
@@ -161,7 +163,7 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
                                 countOf(perPeriod), {number(perPeriod)})));
 }
 
-[[gnu::cold]] void describeUneven(const RunFacts& facts, int least, int most, std::vector<Finding>& findings) {
+[[gnu::cold]] void describeUneven(RunResult& facts, int least, int most, std::vector<Finding>& findings) {
   std::vector<MessageValue> values{number(least), number(most)};
   const PluralText text =
       suggestionInUse(facts)
@@ -210,7 +212,7 @@ void aboveReflection(const RunFacts& facts, std::vector<Finding>& findings) {
                     countOf(lines), {number(lines), number(first)})));
 }
 
-void alternative(const RunFacts& facts, std::vector<Finding>& findings) {
+void alternative(const RunResult& facts, std::vector<Finding>& findings) {
   const int count = facts.table.periodCount;
   if (count >= 1 && count < 3) {
     describeFewPeriods(count, findings);
@@ -219,7 +221,7 @@ void alternative(const RunFacts& facts, std::vector<Finding>& findings) {
   }
 }
 
-void coarseSampling(const RunFacts& facts, std::vector<Finding>& findings) {
+void coarseSampling(const RunResult& facts, std::vector<Finding>& findings) {
   const int count = facts.table.periodCount;
   if (count < 2) return;
   const int first = slot(facts.table, 1).minAt;
@@ -230,7 +232,7 @@ void coarseSampling(const RunFacts& facts, std::vector<Finding>& findings) {
   if (perPeriod < kFewSamplesPerPeriod) describeCoarse(perPeriod, findings);
 }
 
-void unevenPeriods(const RunFacts& facts, std::vector<Finding>& findings) {
+void unevenPeriods(RunResult& facts, std::vector<Finding>& findings) {
   const int count = facts.table.periodCount;
   if (count < 3) return;
   int least = 0;
@@ -244,8 +246,8 @@ void unevenPeriods(const RunFacts& facts, std::vector<Finding>& findings) {
   if (least > 0 && 2 * most > 3 * least) describeUneven(facts, least, most, findings);
 }
 
-void readingValues(const RunFacts& facts, std::vector<Finding>& findings) {
-  const SampleSeries& series = facts.series;
+void readingValues(const RunResult& facts, std::vector<Finding>& findings) {
+  const SampleSeries& series = facts.measurement.series;
   // A 0 after the last measured reading: a filler rather than a reading.
   const bool trailingZero = series.n >= 2 && sampleAt(series, series.n) == 0.0 && sampleAt(series, series.n - 1) != 0.0;
   const int checked = trailingZero ? series.n - 1 : series.n;
@@ -300,12 +302,12 @@ Real periodResolution(Real meanA, Real reflection, Real beta, Real guideLengthCm
        {textValue(shown(summary.meanA)), textValue(shown(fit.attenuation.value)), textValue(shown(resolution))}})};
 }
 
-std::vector<Finding> reviewRun(const RunFacts& facts) {
+std::vector<Finding> reviewRun(RunResult& facts) {
   std::vector<Finding> findings;
   aboveReflection(facts, findings);
   if (facts.table.rejectedCount > 0) {
     describeRejected(facts, false, findings);
-    if (takesRoots(facts.rule)) describeRejected(facts, true, findings);
+    if (takesRoots(facts.settings.rule)) describeRejected(facts, true, findings);
   }
   alternative(facts, findings);
   if (!(facts.guideLengthCm > 0.0)) describeLength(findings);
@@ -313,8 +315,9 @@ std::vector<Finding> reviewRun(const RunFacts& facts) {
   coarseSampling(facts, findings);
   unevenPeriods(facts, findings);
   readingValues(facts, findings);
-  if (facts.secondNumberLines > 0) describeSecondNumber(facts.secondNumberLines, facts.firstSecondNumber, findings);
-  reviewRecording({facts.series, facts.table, facts.rule.law, facts.smoothWindowUsed}, findings);
+  if (facts.measurement.secondNumberLines > 0)
+    describeSecondNumber(facts.measurement.secondNumberLines, facts.measurement.firstSecondNumber, findings);
+  reviewRecording({facts.measurement.series, facts.table, facts.settings.rule.law, facts.smoothWindowUsed}, findings);
   return findings;
 }
 

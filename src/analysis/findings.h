@@ -32,20 +32,7 @@ struct Finding {
 // The finding `code` of `message`, its text the message in English.
 Finding makeFinding(const char* code, Message message);
 
-// What a finding is judged from: what the run computed.
-struct RunFacts {
-  const SampleSeries& series;
-  const PeriodTable& table;
-  const SeriesSummary& summary;
-  Real guideLengthCm = 0.0;
-  ContrastRule rule{};        // the detector's law and the load the contrasts were formed by
-  int secondNumberLines = 0;  // reading lines holding a second number, which is not read
-  int firstSecondNumber = 0;  // the first reading of such a line
-  // The walk's own settings: the distance answered and the smoothing window
-  // used, against which the advice names the suggested ones.
-  int extremumDistance = 0;
-  int smoothWindowUsed = 1;
-};
+struct RunResult;  // analysis/run_result.h, which holds the findings
 
 // A contrast at or above the load's reflection (0.284 unless the rule names
 // another) gives a = 0 or less.
@@ -60,11 +47,13 @@ inline constexpr int kFewSamplesPerPeriod = 10;
 // length-not-positive, large-spread, coarse-sampling, uneven-periods,
 // nonpositive-readings, trailing-zero, second-number, then those of
 // reviewRecording (clipped, gain-drift, offset-drift, detector-law, noisy).
+// Judged from the result's readings, periods, summary, answers and settings;
+// the suggestion is asked for (suggestionOf) only where a finding names it.
 // Each appears at most once; a clean run gives none. large-spread and
 // uneven-periods point to --suggest unless its distance and window are the
 // ones in use, and then say what to try instead. Pure, and linear in the
 // number of readings and the autocorrelation's lags.
-std::vector<Finding> reviewRun(const RunFacts& facts);
+std::vector<Finding> reviewRun(RunResult& run);
 
 // The findings of the fit of the whole pattern beside the period method:
 // fit-failed (no result, with its reason) or methods-disagree (the two

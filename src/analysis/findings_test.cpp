@@ -8,11 +8,28 @@
 #include <vector>
 
 #include "analysis/period_extraction.h"
+#include "analysis/run_result.h"
 #include "analysis/series_summary.h"
 #include "support/analysis_test_support.h"
 
 namespace standwave {
 namespace {
+
+// The result the findings are judged from: the readings, their periods and
+// summary, the length, the rule, and the lines holding a second number.
+RunResult resultOf(const SampleSeries& series, const PeriodTable& table, const SeriesSummary& summary,
+                   Real guideLengthCm, const ContrastRule& rule = {}, int secondNumberLines = 0,
+                   int firstSecondNumber = 0) {
+  RunResult run;
+  run.measurement.series = series;
+  run.measurement.secondNumberLines = secondNumberLines;
+  run.measurement.firstSecondNumber = firstSecondNumber;
+  run.table = table;
+  run.summary = summary;
+  run.guideLengthCm = guideLengthCm;
+  run.settings.rule = rule;
+  return run;
+}
 
 struct Reviewed {
   std::vector<std::string> codes;
@@ -26,7 +43,8 @@ Reviewed review(const std::vector<double>& readings, int distance, Real guideLen
   extractPeriods(series, distance, guideLengthCm, table);
   summarizeSeries(table, guideLengthCm, summary);
   Reviewed reviewed;
-  for (const Finding& finding : reviewRun({series, table, summary, guideLengthCm})) {
+  RunResult run = resultOf(series, table, summary, guideLengthCm);
+  for (const Finding& finding : reviewRun(run)) {
     reviewed.codes.push_back(finding.code);
     reviewed.texts.push_back(finding.text);
   }
@@ -114,8 +132,8 @@ TEST(Findings, TheDetectorLawAndTheLoadShapeTheirTexts) {
   extractPeriods(series, 5, 20.0, table, rule);
   summarizeSeries(table, 20.0, summary, rule);
   std::vector<std::string> texts;
-  for (const Finding& finding : reviewRun({series, table, summary, 20.0, rule}))
-    texts.push_back(finding.code + ": " + finding.text);
+  RunResult run = resultOf(series, table, summary, 20.0, rule);
+  for (const Finding& finding : reviewRun(run)) texts.push_back(finding.code + ": " + finding.text);
   EXPECT_EQ(texts, (std::vector<std::string>{
                        "contrast-above-reflection: periods 1, 2, 3 and 4 have a contrast k of 0.1 or more, so an "
                        "attenuation of 0 or less (a = (4.34 / L)(ln 0.1 - ln k))",
@@ -151,7 +169,8 @@ TEST(Findings, TextsSayWhatTheFileShows) {
                   "121 lines of readings hold a second number (the first at sample 7), which is not read: "
                   "only a line's first number is the reading; for a table of positions and readings, "
                   "'standwave convert --column 2' makes a measurement file of the readings"}}) {
-    const std::vector<Finding> findings = reviewRun({series, table, summary, 20.0, {}, lines, 7});
+    RunResult run = resultOf(series, table, summary, 20.0, {}, lines, 7);
+    const std::vector<Finding> findings = reviewRun(run);
     ASSERT_EQ(findings.size(), 1U);
     EXPECT_EQ(findings[0].code, "second-number");
     EXPECT_EQ(findings[0].text, text);
@@ -169,7 +188,8 @@ TEST(Findings, LongListsAreCut) {
   PeriodTable table;
   extractPeriods(series, 1, 20.0, table);
   const SeriesSummary summary;
-  const std::vector<Finding> findings = reviewRun({series, table, summary, 20.0});
+  RunResult run = resultOf(series, table, summary, 20.0);
+  const std::vector<Finding> findings = reviewRun(run);
   ASSERT_EQ(findings.size(), 2U);
   EXPECT_EQ(findings[0].text,
             "12 candidates were dropped for a contrast outside (0, 1), at samples 2-3, 4-5, 6-7, 8-9, 10-11, 12-13, "

@@ -17,6 +17,7 @@
 #include "analysis/distance_suggestion.h"
 #include "analysis/pattern_fit.h"
 #include "analysis/period_extraction.h"
+#include "analysis/run_result.h"
 #include "analysis/series_summary.h"
 #include "analysis/smoothing.h"
 #include "analysis/uncertainty.h"
@@ -25,6 +26,21 @@
 
 namespace standwave {
 namespace {
+
+// The result the findings are judged from: the readings, the periods walked
+// with `distance` over the readings smoothed by `window`, their summary.
+RunResult judged(const SampleSeries& series, const PeriodTable& table, const SeriesSummary& summary, Real guideLengthCm,
+                 int distance, int window) {
+  RunResult run;
+  run.measurement.series = series;
+  run.table = table;
+  run.summary = summary;
+  run.guideLengthCm = guideLengthCm;
+  run.extremumDistance = static_cast<std::int16_t>(distance);
+  run.distanceUsed = walkDistance(distance);
+  run.smoothWindowUsed = window;
+  return run;
+}
 
 struct Outcome {
   bool warned = false;  // any warning, or no distance to suggest
@@ -57,9 +73,8 @@ Outcome runOf(const LabRecording& lab, Spoil spoil, bool fitted) {
     outcome.codes = "(fault)";
     return outcome;
   }
-  RunFacts facts{lab.series, table, summary, lab.setup.guideLengthCm, rule};
-  facts.extremumDistance = suggestion.distance;
-  facts.smoothWindowUsed = suggestion.window;
+  RunResult facts = judged(lab.series, table, summary, lab.setup.guideLengthCm, suggestion.distance, suggestion.window);
+  facts.settings.rule = rule;
   std::vector<Finding> findings = reviewRun(facts);
   if (fitted) {
     FitInput input{.series = lab.series,
@@ -177,9 +192,7 @@ Reviewed review(const std::vector<double>& readings, int distance, int window = 
   SeriesSummary summary;
   extractPeriods(walked, distance, 20.0, table, {});
   summarizeSeries(table, 20.0, summary, {});
-  RunFacts facts{series, table, summary, 20.0};
-  facts.extremumDistance = distance;
-  facts.smoothWindowUsed = window;
+  RunResult facts = judged(series, table, summary, 20.0, distance, window);
   Reviewed reviewed;
   for (const Finding& finding : reviewRun(facts)) {
     reviewed.codes.push_back(finding.code);

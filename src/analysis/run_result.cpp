@@ -183,9 +183,7 @@ void analyseRun(RunResult& result) {
   summarizeSeries(result.table, result.guideLengthCm, result.summary, rule);
   result.uncertainty = attenuationUncertainty(result.table);
   if (settings.stepMm > 0.0) result.wavelength = guideWavelength(result.table, settings.stepMm);
-  result.findings = reviewRun({result.measurement.series, result.table, result.summary, result.guideLengthCm, rule,
-                               result.measurement.secondNumberLines, result.measurement.firstSecondNumber,
-                               result.extremumDistance, result.smoothWindowUsed});
+  result.findings = reviewRun(result);
   if (settings.guide.size.widthMm > 0.0) compareGuide(result);
   if (settings.impedanceAsked) readImpedance(result);
 }

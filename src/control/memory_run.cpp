@@ -52,7 +52,9 @@ MemoryResult runInMemory(const MemoryRequest& request) {
       result.warnings = state.result.findings;
       result.standardError = warningLines(state.result.findings);
       result.uncertainty = state.result.uncertainty;
-      result.suggestion = state.result.suggestion.value_or(DistanceSuggestion{});
+      // The page offers the suggestion of a run that showed it (the fit's
+      // outputs) or took it, not one a finding asked for on the way.
+      if (state.result.fit || state.result.suggested) result.suggestion = suggestionOf(state.result);
       result.fit = state.result.fit;
     }
   } catch (const Fault& fault) {

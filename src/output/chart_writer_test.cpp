@@ -271,8 +271,9 @@ TEST(ChartWriter, EveryTextStaysInsideTheCanvas) {
     charted.settings.stepMm = c.stepMm;
     charted.settings.unit = c.unit;
     ASSERT_EQ(faultCodeOf([&] { analysePeriods(charted); }), 0) << c.name;
-    std::vector<Finding> findings =
-        reviewRun({charted.measurement.series, charted.table, charted.summary, 20.0, {}, 480, 1});
+    charted.measurement.secondNumberLines = 480;
+    charted.measurement.firstSecondNumber = 1;
+    std::vector<Finding> findings = reviewRun(charted);
     findings.push_back({"rejected-candidates", std::string(300, 'x'), {}});  // a word longer than a line
     charted.findings = findings;
     charted.suggestion = DistanceSuggestion{32767, 797.0, true, 797};
