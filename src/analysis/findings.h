@@ -53,7 +53,7 @@ inline constexpr int kFewSamplesPerPeriod = 10;
 // uneven-periods point to --suggest unless its distance and window are the
 // ones in use, and then say what to try instead. Pure, and linear in the
 // number of readings and the autocorrelation's lags.
-std::vector<Finding> reviewRun(RunResult& run);
+std::vector<Finding> reviewRun(RunResult& facts);
 
 // The findings of the fit of the whole pattern beside the period method:
 // fit-failed (no result, with its reason) or methods-disagree (the two
