@@ -42,5 +42,12 @@ TEST(CorpusReplay, Table) {
   for (const std::string& input : inputs) fuzzTable(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
+TEST(CorpusReplay, CsvTable) {
+  const auto inputs = corpus("csv");
+  ASSERT_FALSE(inputs.empty());
+  for (const std::string& input : inputs)
+    fuzzCsvTable(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+}
+
 }  // namespace
 }  // namespace standwave

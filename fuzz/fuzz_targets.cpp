@@ -15,6 +15,7 @@
 #include "control/convert.h"
 #include "control/memory_files.h"
 #include "control/name_field.h"
+#include "input/csv_table.h"
 #include "input/measurement_reader.h"
 #include "input/number_text.h"
 #include "input/text_rules.h"
@@ -206,6 +207,35 @@ void fuzzTable(const std::uint8_t* data, std::size_t size) {
     const std::optional<Real> value = parseRealText(table.readings[static_cast<std::size_t>(i - 1)]);
     require(value && *value == measurement.series.x[static_cast<std::size_t>(i)], "a reading read back differs");
   }
+}
+
+void fuzzCsvTable(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const CsvTable table = readCsvTable(bytes);
+  if (!table.refusal.empty()) {
+    require(table.rows.empty() && table.rowNumbers.empty() && table.lineNumbers.empty(), "a refused table with rows");
+    require(table.refusedRow >= 1 && table.refusedRow <= table.refusedLine, "a refusal's row after its line");
+    return;
+  }
+  require(table.rowNumbers.size() == table.rows.size() && table.lineNumbers.size() == table.rows.size(),
+          "a row without its number or line");
+  std::string written;
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    require(table.rowNumbers[r] >= 1 && table.rowNumbers[r] <= table.lineNumbers[r], "a row after its line");
+    require(
+        r == 0 || (table.rowNumbers[r] > table.rowNumbers[r - 1] && table.lineNumbers[r] > table.lineNumbers[r - 1]),
+        "rows or lines out of order");
+    const std::vector<std::string>& row = table.rows[r];
+    require(!row.empty() && !(row.size() == 1 && row.front().empty()), "a blank line kept as a row");
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      written.append(c == 0 ? "\"" : ",\"");
+      for (const char ch : row[c]) written.append(ch == '"' ? "\"\"" : std::string(1, ch));
+      written.push_back('"');
+    }
+    written.append("\r\n");
+  }
+  const CsvTable again = readCsvTable(written);
+  require(again.refusal.empty() && again.rows == table.rows, "the rows written back read otherwise");
 }
 
 }  // namespace standwave

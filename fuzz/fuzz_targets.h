@@ -19,4 +19,9 @@ void fuzzRun(const std::uint8_t* data, std::size_t size);
 // the rest is the table. What it converts must read back as the same readings.
 void fuzzTable(const std::uint8_t* data, std::size_t size);
 
+// A batch's manifest as the CSV reader takes it: a refusal names a row and a
+// line, each row's number and line follow the file, and the rows written
+// back as RFC 4180 read back the same.
+void fuzzCsvTable(const std::uint8_t* data, std::size_t size);
+
 }  // namespace standwave

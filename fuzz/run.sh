@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${2:-1}
 status=0
-for target in text_rules run table; do
+for target in text_rules run table csv; do
   work=fuzz/corpus-work/$target
   mkdir -p "$work" fuzz/corpus-work/artifacts
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
