@@ -551,8 +551,9 @@ function standwaveLanguages() {
              (m[2] ? suggestedRo(m[2], m[3], false) : "") +
              (m[4] ? " (o distanță dintre extreme mai mică poate găsi unele)" : "")],
     [/^more than 30 periods in the readings: they hold about (\d+) cycles of the pattern and a run takes at most 30 periods; split the readings into files of about (\d+) readings each$/,
-      (m) => `mai mult de 30 de perioade în citiri: ele cuprind circa ${m[1]} cicluri ale undei staționare, iar o ` +
-             `rulare ia cel mult 30 de perioade; împărțiți citirile în fișiere de câte circa ${m[2]} citiri`],
+      (m) => `mai mult de 30 de perioade în citiri: ele cuprind circa ${m[1]} ${de(Number(m[1]))}cicluri ale undei ` +
+             "staționare, iar o rulare ia cel mult 30 de perioade; împărțiți citirile în fișiere cu circa " +
+             `${m[2]} citiri fiecare`],
     [/^more than 30 periods in the readings(?: \(the readings suggest an extremum distance of (\d+)(?: with --smooth (\d+))?, which finds fewer\)| (\(a larger extremum distance finds fewer\)))?$/,
       (m) => "mai mult de 30 de perioade în citiri" + (m[1] ? suggestedRo(m[1], m[2], true) : "") +
              (m[3] ? " (o distanță dintre extreme mai mare găsește mai puține)" : "")],
