@@ -9,9 +9,11 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "analysis/distance_suggestion.h"
 #include "analysis/noise.h"
+#include "analysis/portable_math.h"
 #include "analysis/student_t_table.h"
 #include "common/real.h"
 
@@ -277,6 +279,132 @@ Real reflectionFor(Real contrast, Real law) {
        {}}));
 }
 
+// The least-squares fit of readings 1..n by 1, t, cos wt, sin wt, cos 2wt and
+// sin 2wt (t = i - middle): its coefficients in that order and its residual
+// sum of squares. The cosines come from turning by w
+// (portable sincos once), the normal equations are solved by elimination in
+// a fixed order: the same bits on every build. ok is false for a singular
+// system.
+struct Harmonics {
+  std::array<Real, 6> coefficients{};
+  Real rss = 0.0;
+  bool ok = false;
+};
+
+Harmonics harmonicFit(const SampleSeries& series, Real omega) {
+  constexpr std::size_t count = 6;
+  const int n = series.n;
+  const Real middle = (static_cast<Real>(n) + 1.0) / 2.0;
+  const portable::SineCosine turn = portable::sincos(omega);
+  const portable::SineCosine start = portable::sincos(omega * (1.0 - middle));
+  std::array<std::array<Real, 7>, 6> system{};  // the normal equations, the right side last
+  const auto regressors = [&](int i, Real c, Real s, std::array<Real, 6>& row) {
+    row = {1.0, static_cast<Real>(i) - middle, c, s, c * c - s * s, 2.0 * c * s};
+  };
+  std::array<Real, 6> row{};
+  Real c = start.cosine;
+  Real s = start.sine;
+  for (int i = 1; i <= n; ++i) {
+    regressors(i, c, s, row);
+    const Real x = sampleAt(series, i);
+    for (std::size_t r = 0; r < count; ++r) {
+      for (std::size_t k = r; k < count; ++k) system[r][k] += row[r] * row[k];
+      system[r][6] += row[r] * x;
+    }
+    const Real turned = c * turn.cosine - s * turn.sine;
+    s = s * turn.cosine + c * turn.sine;
+    c = turned;
+  }
+  for (std::size_t r = 0; r < count; ++r)
+    for (std::size_t k = 0; k < r; ++k) system[r][k] = system[k][r];
+  Harmonics fit;
+  // Gaussian elimination with partial pivoting.
+  for (std::size_t col = 0; col < count; ++col) {
+    std::size_t pivot = col;
+    for (std::size_t r = col + 1; r < count; ++r)
+      if (std::fabs(system[r][col]) > std::fabs(system[pivot][col])) pivot = r;
+    if (!(std::fabs(system[pivot][col]) > 0.0)) return fit;
+    std::swap(system[pivot], system[col]);
+    for (std::size_t r = col + 1; r < count; ++r) {
+      const Real factor = system[r][col] / system[col][col];
+      for (std::size_t k = col; k < count; ++k) system[r][k] -= factor * system[col][k];
+      system[r][6] -= factor * system[col][6];
+    }
+  }
+  for (std::size_t r = count; r-- > 0;) {
+    Real value = system[r][6];
+    for (std::size_t k = r + 1; k < count; ++k) value -= system[r][k] * fit.coefficients[k];
+    fit.coefficients[r] = value / system[r][r];
+  }
+  c = start.cosine;
+  s = start.sine;
+  for (int i = 1; i <= n; ++i) {
+    regressors(i, c, s, row);
+    Real model = 0.0;
+    for (std::size_t k = 0; k < count; ++k) model += fit.coefficients[k] * row[k];
+    const Real d = sampleAt(series, i) - model;
+    fit.rss += d * d;
+    const Real turned = c * turn.cosine - s * turn.sine;
+    s = s * turn.cosine + c * turn.sine;
+    c = turned;
+  }
+  fit.ok = std::isfinite(fit.rss);
+  return fit;
+}
+
+// The second harmonic of |1 + g e^(j theta)|^law over its fundamental, both
+// as cosines of theta from the maximum (64 points of a cycle, as shapeSkewness).
+Real secondHarmonicShare(Real g, Real law) {
+  constexpr int kPoints = 64;
+  constexpr Real kTurnCos = 0.99518472667219688624;  // cos(2 pi / 64)
+  constexpr Real kTurnSin = 0.09801714032956060199;  // sin(2 pi / 64)
+  Real first = 0.0;
+  Real second = 0.0;
+  Real c = 1.0;
+  Real s = 0.0;
+  for (int p = 0; p < kPoints; ++p) {
+    const Real squared = 1.0 + g * g + 2.0 * g * c;
+    const Real field = std::sqrt(squared);
+    const Real value = law == 1.0 ? field : law == 2.0 ? squared : std::pow(field, law);
+    first += value * c;
+    second += value * (c * c - s * s);
+    const Real turned = c * kTurnCos - s * kTurnSin;
+    s = s * kTurnCos + c * kTurnSin;
+    c = turned;
+  }
+  return first != 0.0 ? second / first : 0.0;
+}
+
+// Where the shape cannot tell the laws apart: the readings' second harmonic
+// in phase with their fundamental, at the dominant period, against what each
+// law gives for the contrast, by the same F test as the fit's (reviewLawFits): true
+// when the other law saves significantly more of the squares.
+bool harmonicsFavourOther(const SampleSeries& series, Real period, Real contrast, Real law, Real other) {
+  const int n = series.n;
+  // Below kFewSamplesPerPeriod a period is sampled too coarsely for its harmonics.
+  if (n < 16 || period < static_cast<Real>(kFewSamplesPerPeriod)) return false;
+  // The autocorrelation's period is close enough: refining it by a search
+  // changed the verdict on 1 in 200 of the seeded recordings, at 25 times the cost.
+  const Harmonics fit = harmonicFit(series, 2.0 * std::numbers::pi / period);
+  if (!fit.ok) return false;
+  const Real a1 = fit.coefficients[2];
+  const Real b1 = fit.coefficients[3];
+  const Real amplitude2 = a1 * a1 + b1 * b1;
+  if (!(amplitude2 > 0.0)) return false;
+  const Real amplitude = std::sqrt(amplitude2);
+  // The second harmonic's part in phase with twice the fundamental's phase.
+  const Real measured = (fit.coefficients[4] * (a1 * a1 - b1 * b1) + fit.coefficients[5] * 2.0 * a1 * b1) / amplitude2;
+  const Real expected = amplitude * secondHarmonicShare(reflectionFor(contrast, law), law);
+  const Real expectedOther = amplitude * secondHarmonicShare(reflectionFor(contrast, other), other);
+  const Real variance = fit.rss / static_cast<Real>(n - 6) * 2.0 / static_cast<Real>(n);
+  if (!(variance > 0.0)) return false;
+  const std::size_t row = static_cast<std::size_t>(std::min<int>(n - 6, kStudentT995.size()));
+  const Real t = kStudentT995[row - 1];
+  const Real saved =
+      (measured - expected) * (measured - expected) - (measured - expectedOther) * (measured - expectedOther);
+  return saved / variance > t * t;
+}
+
 void detectorLaw(const RecordingFacts& facts, const Extremes& extremes, Real period, Real noise,
                  std::vector<Finding>& findings) {
   const PeriodTable& table = facts.table;
@@ -336,7 +464,10 @@ void detectorLaw(const RecordingFacts& facts, const Extremes& extremes, Real per
   const Real other = otherLaw(law);
   const Real expected = shapeSkewness(reflectionFor(contrast, law), law) * dilution;
   const Real expectedOther = shapeSkewness(reflectionFor(contrast, other), other) * dilution;
-  if (std::fabs(expected - expectedOther) <= kLawSeparation * standardError) return;
+  if (std::fabs(expected - expectedOther) <= kLawSeparation * standardError) {
+    if (harmonicsFavourOther(series, period, contrast, law, other)) describeLaw(other, findings);
+    return;
+  }
   if (std::fabs(skewness - expectedOther) < std::fabs(skewness - expected)) describeLaw(other, findings);
 }
 

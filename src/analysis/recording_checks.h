@@ -54,8 +54,12 @@ inline constexpr Real kNoisyShare = 0.05;
 //   run, linear for any other) gives for the periods' contrast than the shape
 //   of the run's law, and the two shapes differ by kLawSeparation standard
 //   errors of the skewness, given the noise (a linear detector's minima are
-//   sharper than its maxima; a square-law detector's pattern is a sine); not
-//   with readings of 0 or less, which no law gives;
+//   sharper than its maxima; a square-law detector's pattern is a sine).
+//   Where the two shapes lie closer than that, the readings' second harmonic
+//   in phase with their fundamental (a least-squares fit of both at the
+//   dominant period, two passes over the readings) decides instead, by the F test reviewLawFits makes of the fits: the
+//   other law's harmonic for the contrast saves more of the squares than F(1, n - 6) at 1 % allows (not below
+//   kFewSamplesPerPeriod samples a period). Not with readings of 0 or less, which no law gives;
 // - noisy: with the readings unsmoothed (or smoothed over less than half the
 //   suggested window), noise above kNoisyShare of the ripple (noiseOf, and
 //   the ripple as suggestCut estimates it), naming the window to try.

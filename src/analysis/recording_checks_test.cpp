@@ -143,17 +143,11 @@ TEST(RecordingChecks, GoodRecordingsStaySilentAndEachSpoiledKindWarns) {
           // A linear detector's pattern departs from the sine a square-law one
           // would give by about G^2 / 8 of its level: at a reflection of 0.07
           // to 0.2 that is within 2 % noise, which no test of the two laws
-          // sees through. Noiseless, the fit's test tells them apart, the
-          // shape mostly; at 1 % noise the fit still does.
-          if (noise == 0.0 || (noise <= 0.01 && fitted)) {
-            EXPECT_GE(coded[fitted], kRuns * (fitted ? 95 : 85) / 100) << kind.name << ", " << path << ", " << noise;
+          // sees through. Up to 1 % noise both paths tell them apart.
+          if (noise <= 0.01) {
+            EXPECT_GE(coded[fitted], kRuns * 95 / 100) << kind.name << ", " << path << ", noise " << noise;
           }
           continue;
-        } else if (kind.spoil == Spoil::kSquareLaw && noise > 0.02 && !fitted) {
-          // Below a reflection of 0.146 (a contrast under 0.284) only the shape
-          // tells the laws apart, and at 3 % noise a reflection under 0.1 leaves
-          // the two shapes closer than the noise lets the skewness be told.
-          EXPECT_GE(warned[fitted], kRuns * 80 / 100) << kind.name << ", " << path << ", noise " << noise;
         } else {
           EXPECT_GE(warned[fitted], kRuns * 95 / 100) << kind.name << ", " << path << ", noise " << noise;
         }
