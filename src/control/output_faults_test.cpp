@@ -37,6 +37,13 @@ struct OutputFaultRow {
 };
 
 const OutputFaultRow kRows[] = {
+    // The measurement file: no output is written.
+    {"w.txt", FileOperation::kOpen, ErrorCode::kTooManyOpenFiles, EMFILE, "Runtime error 004 at 0002:0010.\r\n",
+     "standwave: cannot open measurement file 'w.txt': Too many open files\n", Left::kAbsent},
+    {"w.txt", FileOperation::kRead, ErrorCode::kDiskReadError, EIO, "Runtime error 100 at 0002:0011.\r\n",
+     "standwave: measurement file 'w.txt' cannot be read: Input/output error\n", Left::kAbsent},
+    {"w.txt", FileOperation::kClose, ErrorCode::kDiskReadError, EIO, "Runtime error 100 at 0002:0012.\r\n",
+     "standwave: measurement file 'w.txt' cannot be read: Input/output error\n", Left::kAbsent},
     {"r.txt", FileOperation::kCreate, ErrorCode::kAccessDenied, EACCES, "Runtime error 005 at 0001:0020.\r\n",
      "standwave: cannot create the report 'r.txt': Permission denied\n", Left::kAbsent},
     {"r.txt", FileOperation::kWrite, ErrorCode::kDiskWriteError, ENOSPC, "Runtime error 101 at 0001:0021.\r\n",
@@ -130,7 +137,8 @@ TEST(OutputFaults, EachEndsTheRunWithItsMessageAndLeavesTheFilesBeforeIt) {
     EXPECT_EQ(messages.termination.view(), row.termination);
     EXPECT_EQ(messages.explanation.view(), row.explanation);
     EXPECT_EQ(static_cast<int>(fault->code), static_cast<int>(row.code));
-    bool before = true;
+    // Every output before the failing one is whole, every one after it absent.
+    bool before = std::find(order.begin(), order.end(), row.file) != order.end();
     for (const std::string& name : order) {
       const auto held = run.files.contents.find(name);
       if (name == row.file) {

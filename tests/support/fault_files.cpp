@@ -32,7 +32,35 @@ class FaultFile final : public WritableFile {
   std::unique_ptr<WritableFile> base_;
 };
 
+// A file read of the wrapped interface whose reads and close are counted first.
+class FaultReadFile final : public ReadableFile {
+ public:
+  FaultReadFile(FaultFiles& files, std::string name, std::unique_ptr<ReadableFile> base)
+      : files_(files), name_(std::move(name)), base_(std::move(base)) {}
+
+  std::size_t read(unsigned char* into, std::size_t size, Location where) override {
+    files_.step(FileOperation::kRead, where, name_, false);
+    return base_->read(into, size, where);
+  }
+  bool sharesStandardInput() const override { return base_->sharesStandardInput(); }
+  void close(Location where) override {
+    files_.step(FileOperation::kClose, where, name_, false);
+    base_->close(where);
+  }
+
+ private:
+  FaultFiles& files_;
+  std::string name_;
+  std::unique_ptr<ReadableFile> base_;
+};
+
 }  // namespace
+
+std::unique_ptr<ReadableFile> FaultFiles::openForReading(const std::string& name, Location where,
+                                                         FileIdentity& identity) {
+  step(FileOperation::kOpen, where, name, true);
+  return std::make_unique<FaultReadFile>(*this, name, base_.openForReading(name, where, identity));
+}
 
 void FaultFiles::step(FileOperation operation, Location where, const std::string& file, bool named) {
   if (operation != fault_.operation || (!fault_.file.empty() && file != fault_.file)) return;

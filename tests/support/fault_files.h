@@ -1,5 +1,6 @@
 // A file interface that fails one chosen operation of another: the Nth
-// create, write, sync, close or rename (of one file, or of any), with a chosen
+// create, write, sync, close or rename (of one file, or of any), or the Nth
+// open or read of a file read (closing one counts as kClose), with a chosen
 // error number and errno, as a full disk, a quota or a lost network share
 // would. Each operation before it, and every one after, goes through to the
 // files it wraps. Safe to call from several threads, as a batch renames.
@@ -17,8 +18,8 @@
 
 namespace standwave {
 
-enum class FileOperation { kCreate, kWrite, kSync, kClose, kRename };
-inline constexpr std::size_t kFileOperationCount = 5;
+enum class FileOperation { kCreate, kWrite, kSync, kClose, kRename, kOpen, kRead };
+inline constexpr std::size_t kFileOperationCount = 7;
 
 // Which operation fails, counted from 1 (0: none), and how.
 struct InjectedFault {
@@ -40,9 +41,7 @@ class FaultFiles final : public FileInterface {
   void step(FileOperation operation, Location where, const std::string& file, bool named);
 
   std::unique_ptr<ReadableFile> openForReading(const std::string& name, Location where,
-                                               FileIdentity& identity) override {
-    return base_.openForReading(name, where, identity);
-  }
+                                               FileIdentity& identity) override;
   std::unique_ptr<WritableFile> create(const std::string& name, Location where, std::span<const GuardedFile> guarded,
                                        FileIdentity& created) override;
   std::unique_ptr<WritableFile> createNew(const std::string& name, Location where, FileIdentity& created) override;
