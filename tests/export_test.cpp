@@ -198,8 +198,8 @@ TEST_F(Export, EveryOptionalPartStaysWithinTheSchema) {
   EXPECT_NE(result.errors.find("standwave: warning: the measured guide wavelength 9.99"), std::string::npos)
       << result.errors;
   EXPECT_NE(result.errors.find("mm differs from the TE10 44.511 mm by -78 %"), std::string::npos) << result.errors;
-  // A pure cosine is no linear detector's pattern: the fit parts from the periods; the theory's warning follows.
-  EXPECT_EQ(json["warnings"][json["warnings"].size() - 2]["code"], "methods-disagree");
+  // A pure cosine is a square-law detector's pattern, not a linear one's; the theory's warning follows.
+  EXPECT_EQ(json["warnings"][json["warnings"].size() - 2]["code"], "detector-law");
   EXPECT_EQ(json["warnings"].back()["code"], "wavelength-mismatch");
   EXPECT_TRUE(json["fit"]["converged"].get<bool>());
   EXPECT_EQ(json["warnings"][0]["code"], "contrast-above-reflection");

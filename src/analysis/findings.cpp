@@ -289,7 +289,9 @@ Real periodResolution(Real meanA, Real reflection, Real beta, Real guideLengthCm
   const Real resolution = periodResolution(summary.meanA, fit.reflection.value, beta, guideLengthCm);
   const Real fitU = fit.attenuation.standardUncertainty;
   const Real periodsU = periods.hasInterval ? periods.standardError : 0.0;
-  const Real allowed = 2.0 * std::sqrt(fitU * fitU + periodsU * periodsU) + resolution;
+  // 2.5 standard uncertainties: at 2, one good noisy recording in 50 that
+  // makes the fit got the warning.
+  const Real allowed = 2.5 * std::sqrt(fitU * fitU + periodsU * periodsU) + resolution;
   if (!(std::fabs(summary.meanA - fit.attenuation.value) > allowed)) return {};
   const auto shown = [](Real value) { return printedSignificant(value, 5); };
   return {makeFinding(

@@ -133,11 +133,7 @@ TEST(RecordingChecks, GoodRecordingsStaySilentAndEachSpoiledKindWarns) {
                   100.0 * coded[1] / kRuns);
       for (const bool fitted : {false, true}) {
         const char* const path = fitted ? "with the fit" : "without the fit";
-        if (kind.spoil == Spoil::kNone && fitted) {
-          // methods-disagree, the fit's own comparison with the periods (at 2
-          // standard uncertainties), joins in on 1 to 2 % of noisy runs.
-          EXPECT_LE(warned[fitted], kRuns * 2 / 100) << path << ", noise " << noise;
-        } else if (kind.spoil == Spoil::kNone) {
+        if (kind.spoil == Spoil::kNone) {
           EXPECT_LE(warned[fitted], kRuns / 100) << path << ", noise " << noise;
         } else if (kind.spoil == Spoil::kLinearAsSquare) {
           // A linear detector's pattern departs from the sine a square-law one
