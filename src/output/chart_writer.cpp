@@ -32,39 +32,6 @@ constexpr std::size_t kSubtitleRows = 3;
 // A warning's line, in characters; longer ones go on under it.
 constexpr std::size_t kFindingColumns = 136;
 
-// A coordinate with two decimals, from integer arithmetic so every platform
-// prints the same digits. Held in place, not in a string: a chart has over a
-// thousand of them.
-struct Coordinate {
-  std::array<char, 24> text{};
-  std::size_t size = 0;
-  operator std::string_view() const { return {text.data(), size}; }  // NOLINT(google-explicit-constructor)
-};
-
-Coordinate coordinate(double value) {
-  // Clamped far off the canvas, within the integers and the text's 24 places.
-  const long long hundredths = std::llround(std::clamp(value, -1e12, 1e12) * 100.0);
-  const auto magnitude = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
-  unsigned long long whole = magnitude / 100;
-  const unsigned long long part = magnitude % 100;
-  // The digits of the whole part, last first, then turned around.
-  std::array<char, 20> digits{};
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  Coordinate out;
-  if (hundredths < 0) out.text[out.size++] = '-';
-  while (count > 0) out.text[out.size++] = digits[--count];
-  if (part != 0) {
-    out.text[out.size++] = '.';
-    out.text[out.size++] = static_cast<char>('0' + part / 10);
-    if (part % 10 != 0) out.text[out.size++] = static_cast<char>('0' + part % 10);
-  }
-  return out;
-}
-
 // `scaled` x 10^exponent in plain decimals: 25 and -1 give "2.5".
 std::string scaledDecimal(long long scaled, int exponent) {
   std::string digits = std::to_string(scaled < 0 ? -scaled : scaled);
@@ -158,18 +125,18 @@ struct Svg {
     (put(sink, std::string_view(parts)), ...);
   }
   void text(double x, double y, std::string_view attributes, std::string_view content) {
-    emit("<text x=\"", coordinate(x), "\" y=\"", coordinate(y), "\" ", attributes, ">", content, "</text>\n");
+    emit("<text x=\"", coordinateText(x), "\" y=\"", coordinateText(y), "\" ", attributes, ">", content, "</text>\n");
   }
   void line(double x1, double y1, double x2, double y2, std::string_view attributes) {
-    emit("<line x1=\"", coordinate(x1), "\" y1=\"", coordinate(y1), "\" x2=\"", coordinate(x2), "\" y2=\"",
-         coordinate(y2), "\" ", attributes, "/>\n");
+    emit("<line x1=\"", coordinateText(x1), "\" y1=\"", coordinateText(y1), "\" x2=\"", coordinateText(x2), "\" y2=\"",
+         coordinateText(y2), "\" ", attributes, "/>\n");
   }
   void circle(double x, double y, std::string_view attributes) {
-    emit("<circle cx=\"", coordinate(x), "\" cy=\"", coordinate(y), "\" r=\"4\" ", attributes, "/>\n");
+    emit("<circle cx=\"", coordinateText(x), "\" cy=\"", coordinateText(y), "\" r=\"4\" ", attributes, "/>\n");
   }
   void rect(double x, double y, double width, double height, std::string_view attributes) {
-    emit("<rect x=\"", coordinate(x), "\" y=\"", coordinate(y), "\" width=\"", coordinate(width), "\" height=\"",
-         coordinate(height), "\" ", attributes, "/>\n");
+    emit("<rect x=\"", coordinateText(x), "\" y=\"", coordinateText(y), "\" width=\"", coordinateText(width),
+         "\" height=\"", coordinateText(height), "\" ", attributes, "/>\n");
   }
 };
 
@@ -220,7 +187,7 @@ void drawAxes(Svg& svg, const Scale& scale, Real stepMm, std::string_view unit) 
   } else {
     svg.text((kLeft + kRight) / 2, kBottom + 38, "text-anchor=\"middle\" font-size=\"12\"", "sample number");
   }
-  svg.emit("<text transform=\"translate(22 ", coordinate((kTop + kBottom) / 2),
+  svg.emit("<text transform=\"translate(22 ", coordinateText((kTop + kBottom) / 2),
            ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">", readingTitle(unit), "</text>\n");
   svg.emit("</g>\n");
 }
@@ -250,7 +217,7 @@ void drawReadings(Svg& svg, const Scale& scale, const SampleSeries& series,
   if (series.n == 0) return;
   svg.emit("<polyline ", style, " points=\"");
   for (int i = 1; i <= series.n; ++i) {
-    svg.emit(i > 1 ? " " : "", coordinate(scale.x(i)), ",", coordinate(scale.y(sampleAt(series, i))));
+    svg.emit(i > 1 ? " " : "", coordinateText(scale.x(i)), ",", coordinateText(scale.y(sampleAt(series, i))));
   }
   svg.emit("\"/>\n");
 }
@@ -340,7 +307,7 @@ void drawFit(Svg& svg, const Scale& scale, const PatternFit& fit) {
            "\" stroke-width=\"1.2\" stroke-dasharray=\"5,3\" points=\"");
   for (int i = 1; i <= scale.n; ++i) {
     const double value = fittedReading(fit, static_cast<Real>(i - 1));
-    svg.emit(i > 1 ? " " : "", coordinate(scale.x(i)), ",", coordinate(scale.y(value)));
+    svg.emit(i > 1 ? " " : "", coordinateText(scale.x(i)), ",", coordinateText(scale.y(value)));
   }
   svg.emit("\"/>\n");
 }

@@ -71,6 +71,30 @@ RealField formatRealField(Real value, int width) {
 
 std::string formatInteger(int value) { return std::to_string(value); }
 
+CoordinateText coordinateText(double value) {
+  // Clamped far off the canvas, within the integers and the text's 24 places.
+  const long long hundredths = std::llround(std::clamp(value, -1e12, 1e12) * 100.0);
+  const auto magnitude = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
+  unsigned long long whole = magnitude / 100;
+  const unsigned long long part = magnitude % 100;
+  // The digits of the whole part, last first, then turned around.
+  std::array<char, 20> digits{};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  CoordinateText out;
+  if (hundredths < 0) out.text[out.size++] = '-';
+  while (count > 0) out.text[out.size++] = digits[--count];
+  if (part != 0) {
+    out.text[out.size++] = '.';
+    out.text[out.size++] = static_cast<char>('0' + part / 10);
+    if (part % 10 != 0) out.text[out.size++] = static_cast<char>('0' + part % 10);
+  }
+  return out;
+}
+
 std::string trimmedReal(Real value, int width) {
   std::string text = formatReal(value, width);
   text.erase(0, text.find_first_not_of(' '));

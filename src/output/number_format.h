@@ -32,6 +32,17 @@ RealField formatRealField(Real value, int width);
 // Decimal digits without fill, "-" in front of a negative value.
 std::string formatInteger(int value);
 
+// A coordinate of an SVG canvas: two decimals at most, trailing zeros dropped
+// ("12.5", "-3", "0.05", never "-0"), from integer arithmetic so every platform
+// prints the same digits; clamped to 1e12 either way, far off any canvas. Held
+// in place, not in a string: a chart has over a thousand of them.
+struct CoordinateText {
+  std::array<char, 24> text{};
+  std::size_t size = 0;
+  operator std::string_view() const { return {text.data(), size}; }  // NOLINT(google-explicit-constructor)
+};
+CoordinateText coordinateText(double value);
+
 // formatReal's text without the blanks in front.
 std::string trimmedReal(Real value, int width);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace standwave {
 namespace {
@@ -137,6 +138,17 @@ TEST(RealText, ThePrintfFormIsTheToCharsForm) {
     ASSERT_EQ(printfRealText(reading), realText(reading));
     ASSERT_EQ(printfRealText(subnormal), realText(subnormal));
   }
+}
+
+TEST(NumberText, CoordinatesHaveTwoDecimalsAtMostAndNoNegativeZero) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},   {-0.004, "0"}, {12.5, "12.5"},          {12.05, "12.05"},
+      {-3.0, "-3"}, {0.996, "1"},  {1e13, "1000000000000"}, {-1e300, "-1000000000000"},  // far off the canvas
+  };
+  for (const auto& c : cases) EXPECT_EQ(std::string_view(coordinateText(c.value)), c.text) << c.value;
 }
 
 TEST(NumberText, TheTrimmedAndPrintedForms) {

@@ -8,6 +8,7 @@
 
 #include "analysis/portable_math.h"
 #include "common/real.h"
+#include "output/number_format.h"
 #include "output/xml_text.h"
 
 namespace standwave {
@@ -21,14 +22,8 @@ constexpr double kPi = 3.141592653589793;
 // sqrt of chi-square's 95 % point with two degrees of freedom (5.991).
 constexpr double kEllipse95 = 2.4477468306808161;
 
-// A coordinate on the canvas: two decimals, trailing zeros dropped.
-std::string at(double value) {
-  std::string text = fixedText(value, 2);
-  if (text.find('e') != std::string::npos) return text;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text == "-0" ? "0" : text;
-}
+// A coordinate on the canvas, as a string to join others with.
+std::string at(double value) { return std::string(coordinateText(value)); }
 
 double screenX(double u) { return kCentreX + kRadius * u; }
 double screenY(double v) { return kCentreY - kRadius * v; }
