@@ -166,8 +166,8 @@ void ExampleInMemory(benchmark::State& state) {
   std::ifstream in(std::string(STANDWAVE_SOURCE_DIR) + "/examples/waveguide.txt", std::ios::binary);
   std::ostringstream measurement;
   measurement << in.rdbuf();
-  const MemoryRequest request{"10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", "waveguide.txt", measurement.str(),
-                              state.range(0) != 0 ? "chart.svg" : ""};
+  MemoryRequest request{"10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n", "waveguide.txt", measurement.str()};
+  if (state.range(0) != 0) nameOf(request.outputNames, FileKind::kChart) = "chart.svg";
   for (auto _ : state) {
     const MemoryResult result = runInMemory(request);
     if (result.periodCount != 7) state.SkipWithError("the example no longer gives 7 periods");

@@ -27,4 +27,7 @@ enum class FileKind : int {
   kBatchManifest = 15,  // the manifest that names a batch's files
 };
 
+// One past the last kind, for tables indexed by kind.
+inline constexpr int kFileKindCount = 16;
+
 }  // namespace standwave

@@ -58,21 +58,11 @@ std::string outputOf(const std::string& stem, const OutputRow& output) {
   return std::string(stem).append(output.batchSuffix);
 }
 
-// Whether each file's run of the batch writes the output of `row`.
-bool batchWrites(const BatchOutputs& outputs, const OutputRow& row) {
-  switch (row.kind) {
-    case FileKind::kReport:
-    case FileKind::kPlot:
-      return true;
-    case FileKind::kChart:
-      return outputs.chart;
-    case FileKind::kJson:
-      return outputs.json;
-    case FileKind::kCsv:
-      return outputs.csv;
-    default:
-      return false;
-  }
+// Whether each file's run of the batch writes the output of `row`: those
+// asked at the prompts always, those named by options when `asked` holds them.
+bool batchWrites(const std::vector<FileKind>& asked, const OutputRow& row) {
+  return !row.batchSuffix.empty() &&
+         (row.option.empty() || std::find(asked.begin(), asked.end(), row.kind) != asked.end());
 }
 
 std::string inFolder(const std::string& folder, const std::string& name) {
@@ -640,9 +630,8 @@ BatchFileRun startBatchFile(const CommandLine& line, const std::string& input, c
                      line.answers[static_cast<std::size_t>(Answer::kLength)], input,
                      outputOf(stem, *outputOfKind(FileKind::kReport)), outputOf(stem, *outputOfKind(FileKind::kPlot))};
   options.stepMm = line.stepMm;
-  const BatchOutputs outputs{line.batchChart, line.batchJson, line.batchCsv};
   for (const OutputRow& output : runOutputs())
-    if (output.name != nullptr && batchWrites(outputs, output)) options.*output.name = outputOf(stem, output);
+    if (output.name != nullptr && batchWrites(line.batchOutputs, output)) options.*output.name = outputOf(stem, output);
   takeModelOptions(line, options);
   row.guideGiven = line.guide.size.widthMm > 0.0;
   std::string unseen;  // every answer is given: the console stays silent
@@ -724,7 +713,7 @@ SummaryRow runBatchFile(const CommandLine& line, const std::string& input, const
   return std::move(run.row);
 }
 
-BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs) {
+BatchPlan planBatch(const std::vector<std::string>& inputs, const std::vector<FileKind>& asked) {
   BatchPlan plan;
   plan.stems.reserve(inputs.size());
   // Stems and names as a folder that ignores case compares them: on such a
@@ -746,7 +735,7 @@ BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs
                      {inQuotes(inputs[j]), inQuotes(inputs[i]), shownName(plan.stems[j]), shownName(stem)});
     }
     for (const OutputRow& output : runOutputs())
-      if (batchWrites(outputs, output)) plan.outputNames.push_back(outputOf(stem, output));
+      if (batchWrites(asked, output)) plan.outputNames.push_back(outputOf(stem, output));
     plan.stems.push_back(std::move(stem));
   }
   for (const std::string_view name : kSummaryNames) plan.outputNames.emplace_back(name);
@@ -773,7 +762,7 @@ int runBatch(const CommandLine& line, FileInterface& files) {
     }
   }
   const std::vector<std::string>& inputFiles = line.manifestName.empty() ? line.inputFiles : manifest.files;
-  const BatchPlan plan = planBatch(inputFiles, {line.batchChart, line.batchJson, line.batchCsv});
+  const BatchPlan plan = planBatch(inputFiles, line.batchOutputs);
   if (!plan.refusal.empty()) {
     refuseBatch(plan.refusal);
     return kUsageExitCode;

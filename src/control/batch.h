@@ -29,16 +29,10 @@ struct BatchPlan {
   std::string refusal;                   // why the batch may not start, else empty
 };
 
-// Which files each input's run writes besides its report and plot file.
-struct BatchOutputs {
-  bool chart = false;  // STEM.svg
-  bool json = false;   // STEM.json
-  bool csv = false;    // STEM.csv
-};
-
-// The outputs of each input and the summaries; refuses two inputs with one
-// stem and two outputs of one name. Touches no file.
-BatchPlan planBatch(const std::vector<std::string>& inputs, BatchOutputs outputs);
+// The outputs of each input, its report and plot file and those of `asked`
+// (each named after the stem by its suffix), and the summaries; refuses two
+// inputs with one stem and two outputs of one name. Touches no file.
+BatchPlan planBatch(const std::vector<std::string>& inputs, const std::vector<FileKind>& asked);
 
 // What every file's run of a batch shares of the console: the files its
 // streams lead to, which no output may replace, and whether standard error

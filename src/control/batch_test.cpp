@@ -32,32 +32,33 @@ TEST(Batch, AStemIsTheNameWithoutFolderAndLastExtension) {
 }
 
 TEST(Batch, PlansEachFilesOutputsThenTheSummaries) {
-  const BatchPlan plan = planBatch({"a/x.txt", "y.dat"}, {.chart = true});
+  // In the order the outputs are written, whatever the order they were asked for in.
+  const BatchPlan plan = planBatch({"a/x.txt", "y.dat"}, {FileKind::kCsv, FileKind::kChart});
   EXPECT_EQ(plan.refusal, "");
   EXPECT_EQ(plan.outputNames,
-            (std::vector<std::string>{"x.report.txt", "x.plot.txt", "x.svg", "y.report.txt", "y.plot.txt", "y.svg",
-                                      "summary.csv", "summary.json", "summary.svg"}));
+            (std::vector<std::string>{"x.report.txt", "x.plot.txt", "x.svg", "x.csv", "y.report.txt", "y.plot.txt",
+                                      "y.svg", "y.csv", "summary.csv", "summary.json", "summary.svg"}));
 }
 
 TEST(Batch, RefusesPlansWhoseOutputsWouldMeet) {
   const struct {
     std::vector<std::string> inputs;
-    bool chart;
+    std::vector<FileKind> asked;
     const char* refusal;
   } cases[] = {
-      {{"a/x.txt", "b/x.dat"}, false, "'a/x.txt' and 'b/x.dat' would write the same files (x.*)"},
-      {{"summary.txt"}, true, "two outputs of the batch would be 'summary.svg'"},
-      {{"dir/"}, false, "'dir/' names no file to name the outputs after"},
+      {{"a/x.txt", "b/x.dat"}, {}, "'a/x.txt' and 'b/x.dat' would write the same files (x.*)"},
+      {{"summary.txt"}, {FileKind::kChart}, "two outputs of the batch would be 'summary.svg'"},
+      {{"dir/"}, {}, "'dir/' names no file to name the outputs after"},
       // A folder that ignores case would hold one file for both.
       {{"a/A.txt", "b/a.txt"},
-       false,
+       {},
        "'a/A.txt' and 'b/a.txt' would write the same files in a folder that ignores case (A.*, a.*)"},
-      {{"Summary.txt"}, true, "two outputs of the batch would be 'summary.svg'"},
+      {{"Summary.txt"}, {FileKind::kChart}, "two outputs of the batch would be 'summary.svg'"},
   };
-  for (const auto& c : cases) EXPECT_EQ(planBatch(c.inputs, {.chart = c.chart}).refusal, c.refusal);
+  for (const auto& c : cases) EXPECT_EQ(planBatch(c.inputs, c.asked).refusal, c.refusal);
   EXPECT_EQ(planBatch({"summary.txt"}, {}).refusal, "");
   // Its JSON file would be the batch summary's.
-  EXPECT_EQ(planBatch({"summary.txt"}, {.json = true}).refusal, "two outputs of the batch would be 'summary.json'");
+  EXPECT_EQ(planBatch({"summary.txt"}, {FileKind::kJson}).refusal, "two outputs of the batch would be 'summary.json'");
 }
 
 TEST(Batch, AFileWhoseRunRunsOutOfMemoryIsRecordedAndTheNextRuns) {

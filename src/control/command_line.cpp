@@ -12,6 +12,7 @@
 #include "common/constants.h"
 #include "common/real.h"
 #include "common/utf8_text.h"
+#include "control/outputs.h"
 #include "control/prompts.h"
 #include "input/number_text.h"
 #include "platform/language.h"
@@ -265,12 +266,6 @@ Message storeVersion(CommandLine& line, std::string_view /*value*/) {
   return {};
 }
 
-template <bool CommandLine::*flag>
-Message storeFlag(CommandLine& line, std::string_view /*value*/) {
-  line.*flag = true;
-  return {};
-}
-
 Message storeUnit(CommandLine& line, std::string_view value) {
   if (value.empty()) return refused(marked("%1$s needs a unit"));
   if (value.find_first_of("\r\n") != std::string_view::npos) return refused(marked("%1$s holds a line end"));
@@ -285,10 +280,6 @@ constexpr OptionRow kRunOptions[] = {
     {"--input", marked("a file name"), storeAnswer<Answer::kInput>},
     {"--report", marked("a file name"), storeAnswer<Answer::kReport>},
     {"--plot", marked("a file name"), storeAnswer<Answer::kPlot>},
-    {"--chart", marked("a file name"), storeName<&CommandLine::chartName>},
-    {"--json", marked("a file name"), storeName<&CommandLine::jsonName>},
-    {"--csv", marked("a file name"), storeName<&CommandLine::csvName>},
-    {"--smith", marked("a file name"), storeName<&CommandLine::smithName>},
     {"--csv-dialect", marked("a CSV dialect"), storeCsvDialect},
     {"--suggest", marked("a file name"), storeName<&CommandLine::suggestName>},
     {"--step", marked("a length in mm"), storeStep},
@@ -358,9 +349,6 @@ constexpr OptionRow kBatchOptions[] = {
     {"--distance", marked("a number"), storeDistance},
     {"--length", marked("a number"), storeAnswer<Answer::kLength>},
     {"--out", marked("a folder"), storeFolder},
-    {"--chart", "", storeFlag<&CommandLine::batchChart>},
-    {"--json", "", storeFlag<&CommandLine::batchJson>},
-    {"--csv", "", storeFlag<&CommandLine::batchCsv>},
     {"--csv-dialect", marked("a CSV dialect"), storeCsvDialect},
     {"--manifest", marked("a file name"), storeName<&CommandLine::manifestName>},
     {"--x", marked("a column of the manifest"), storeXColumn},
@@ -378,6 +366,36 @@ constexpr OptionRow kBatchOptions[] = {
     {"-h", "", storeHelp},
     {"--version", "", storeVersion},
 };
+
+// The options of a command line: those of its table, then one per output
+// named by an option (a batch's a flag, for each output it names after the
+// stem), with the output each stands for (FileKind::kNone for the table's).
+struct Options {
+  std::vector<OptionRow> rows;
+  std::vector<FileKind> outputs;
+};
+
+Options optionsOf(std::span<const OptionRow> table, Action action) {
+  Options options{{table.begin(), table.end()}, std::vector<FileKind>(table.size(), FileKind::kNone)};
+  if (action == Action::kConvert) return options;
+  for (const OutputRow& output : runOutputs()) {
+    if (output.option.empty() || (action == Action::kBatch && output.batchSuffix.empty())) continue;
+    options.rows.push_back({output.option, action == Action::kBatch ? "" : marked("a file name"), nullptr});
+    options.outputs.push_back(output.kind);
+  }
+  return options;
+}
+
+// Takes the output of `kind` as asked for: by its flag in a batch, else named by `value`.
+Message storeOutput(CommandLine& line, FileKind kind, std::string_view value, bool batch) {
+  if (batch) {
+    line.batchOutputs.push_back(kind);
+    return {};
+  }
+  if (value.empty()) return refused(marked("%1$s needs a file name"));
+  nameOf(line.outputNames, kind) = value;
+  return {};
+}
 
 // Whether `name` was given, by the table's rows seen.
 bool given(std::span<const OptionRow> table, const std::vector<bool>& seen, std::string_view name) {
@@ -419,9 +437,11 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     line.action = batch ? Action::kBatch : Action::kConvert;
     i = 1;
   }
-  const std::span<const OptionRow> table = batch     ? std::span<const OptionRow>(kBatchOptions)
-                                           : convert ? std::span<const OptionRow>(kConvertOptions)
-                                                     : std::span<const OptionRow>(kRunOptions);
+  const Options options = optionsOf(batch     ? std::span<const OptionRow>(kBatchOptions)
+                                    : convert ? std::span<const OptionRow>(kConvertOptions)
+                                              : std::span<const OptionRow>(kRunOptions),
+                                    line.action);
+  const std::span<const OptionRow> table = options.rows;
   std::vector<bool> seen(table.size(), false);
   Message refusal;
   const auto refuse = [&refusal](Message message) {
@@ -470,9 +490,13 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     seen[row] = true;
     std::optional<std::string_view> value;
     if (name.size() < text.size()) value = text.substr(name.size() + 1);
+    const FileKind output = options.outputs[row];
     if (option.needs.empty()) {
       if (value) refuse(sentence(marked("option '%1$s' takes no value"), {std::string(name)}));
-      option.store(line, {});
+      if (output != FileKind::kNone)
+        storeOutput(line, output, {}, batch);
+      else
+        option.store(line, {});
       continue;
     }
     if (!value) {
@@ -486,7 +510,8 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       }
       value = arguments[++i];
     }
-    if (Message why = option.store(line, *value); *why.one != '\0') {
+    if (Message why = output != FileKind::kNone ? storeOutput(line, output, *value, batch) : option.store(line, *value);
+        *why.one != '\0') {
       why.values.insert(why.values.begin(), textValue(optionName(name)));
       refuse(std::move(why));
     }
@@ -499,7 +524,8 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     refuse(guideRefusal(line.guide, false, true, true, optionName("--frequency")));
   const bool seenCsvDialect = given(table, seen, "--csv-dialect");
   // A run writes a CSV file only with --csv; a batch always writes summary.csv.
-  if (!refused() && seenCsvDialect && line.action == Action::kRun && line.suggestName.empty() && line.csvName.empty())
+  if (!refused() && seenCsvDialect && line.action == Action::kRun && line.suggestName.empty() &&
+      nameOf(line.outputNames, FileKind::kCsv).empty())
     refuse(sentence(marked("option '--csv-dialect' needs --csv"), {}));
   if (!refused()) refuse(impedanceRefusal(line, seen, table));
   if (!refused() && line.action == Action::kBatch) {
@@ -524,9 +550,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
                                        [](const std::optional<std::string>& answer) { return answer.has_value(); });
     const bool model = line.detectorLaw != 1.0 || line.loadReflection != 0.0 || line.lengthUncertaintyCm != 0.0 ||
                        line.loadUncertainty != 0.0;
-    if (anyAnswer || model || !line.chartName.empty() || !line.jsonName.empty() || !line.csvName.empty() ||
-        line.stepMm != 0.0 || !line.unit.empty() || line.smoothWindow != 0 || line.guide.size.widthMm != 0.0 ||
-        line.distanceAuto || seenCsvDialect || line.shortGiven)
+    const bool anyOutput = std::any_of(line.outputNames.begin(), line.outputNames.end(),
+                                       [](const std::string& name) { return !name.empty(); });
+    if (anyAnswer || model || anyOutput || line.stepMm != 0.0 || !line.unit.empty() || line.smoothWindow != 0 ||
+        line.guide.size.widthMm != 0.0 || line.distanceAuto || seenCsvDialect || line.shortGiven)
       refuse(sentence(marked("option '--suggest' takes no other option of a run"), {}));
     else
       line.action = Action::kSuggest;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/guide_theory.h"
+#include "common/file_kind.h"
 #include "common/message.h"
 #include "input/table_reader.h"
 #include "output/csv_dialect.h"
@@ -29,15 +30,22 @@ enum class Action { kRun, kBatch, kConvert, kSuggest, kHelp, kVersion, kRefuse }
 enum class Answer : std::size_t { kDistance = 0, kLength = 1, kInput = 2, kReport = 3, kPlot = 4 };
 inline constexpr std::size_t kAnswerCount = 5;
 
+// The name an option gives each output (control/outputs.h holds which
+// outputs there are and their options), by FileKind; empty: not asked for.
+using OutputNames = std::array<std::string, static_cast<std::size_t>(kFileKindCount)>;
+
+// The entry of `kind` in `names`.
+inline std::string& nameOf(OutputNames& names, FileKind kind) { return names[static_cast<std::size_t>(kind)]; }
+inline const std::string& nameOf(const OutputNames& names, FileKind kind) {
+  return names[static_cast<std::size_t>(kind)];
+}
+
 struct CommandLine {
   Action action = Action::kRun;
   std::string refusal;  // with kRefuse: the one-line message, without "standwave: "
   // The answers given as options, by Answer; a missing one is asked at its prompt.
   std::array<std::optional<std::string>, kAnswerCount> answers;
-  std::string chartName;    // the run: --chart FILE
-  std::string jsonName;     // the run: --json FILE
-  std::string csvName;      // the run: --csv FILE
-  std::string smithName;    // the run: --smith FILE
+  OutputNames outputNames;  // the run: --chart FILE, --json FILE, --csv FILE, --smith FILE
   std::string suggestName;  // the run: --suggest FILE
   double stepMm = 0.0;      // the run: --step LENGTH, mm between readings; 0 when not given
   // The run and the batch: --detector LAW (1 linear, 2 square, or N), the
@@ -55,10 +63,9 @@ struct CommandLine {
   bool shortGiven = false;
   double shortMinimumMm = 0.0;
   bool axisTowardLoad = false;
-  double impedanceOhm = 0.0;            // 0 when not given
-  bool batchChart = false;              // the batch: --chart
-  bool batchJson = false;               // the batch: --json
-  bool batchCsv = false;                // the batch: --csv
+  double impedanceOhm = 0.0;  // 0 when not given
+  // The batch: the outputs asked for by their flags (--chart, --json, --csv), in the order given.
+  std::vector<FileKind> batchOutputs;
   std::string outDir = ".";             // the batch: --out DIR
   std::string manifestName;             // the batch: --manifest FILE, its files and each one's answers
   std::string xColumn;                  // the batch: --x COLUMN, the summary chart's x axis

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "control/outputs.h"
+
 namespace standwave {
 namespace {
 
@@ -233,7 +235,7 @@ TEST(CommandLine, AValueIsTheNextArgumentWhateverItLooksLikeOrFollowsTheEqualsSi
   const CommandLine line = parsed({"--chart", "--help", "--distance=-5", "--length", "12,5", "--input", "--",
                                    "--report=", "--plot", "p q", "--step=2.5"});
   EXPECT_EQ(line.action, Action::kRun) << line.refusal;
-  EXPECT_EQ(line.chartName, "--help");
+  EXPECT_EQ(nameOf(line.outputNames, FileKind::kChart), "--help");
   EXPECT_EQ(line.answers[0], "-5");
   EXPECT_EQ(line.answers[1], "12,5");
   EXPECT_EQ(line.answers[2], "--");
@@ -295,9 +297,7 @@ TEST(CommandLine, ABatchTakesItsFilesInOrderAndAfterTheEndOfOptions) {
   EXPECT_EQ(line.action, Action::kBatch) << line.refusal;
   EXPECT_EQ(line.inputFiles, (std::vector<std::string>{"a.txt", "--b.txt"}));
   EXPECT_EQ(line.outDir, "o");
-  EXPECT_TRUE(line.batchChart);
-  EXPECT_FALSE(line.batchJson);
-  EXPECT_TRUE(line.batchCsv);
+  EXPECT_EQ(line.batchOutputs, (std::vector<FileKind>{FileKind::kChart, FileKind::kCsv}));
   EXPECT_EQ(parsed({"batch", "--distance", "1", "--length", "2", "f"}).outDir, ".");
   EXPECT_EQ(parsed({"x", "batch"}).action, Action::kRefuse);
 }
@@ -332,9 +332,36 @@ TEST(CommandLine, SuggestTakesAFileAndStandsAlone) {
 TEST(CommandLine, TheJsonAndCsvFilesAreNamedLikeTheChart) {
   const CommandLine line = parsed({"--csv", "--json", "--json=a.json", "--chart", "c.svg"});
   EXPECT_EQ(line.action, Action::kRun) << line.refusal;
-  EXPECT_EQ(line.csvName, "--json");
-  EXPECT_EQ(line.jsonName, "a.json");
-  EXPECT_EQ(line.chartName, "c.svg");
+  EXPECT_EQ(nameOf(line.outputNames, FileKind::kCsv), "--json");
+  EXPECT_EQ(nameOf(line.outputNames, FileKind::kJson), "a.json");
+  EXPECT_EQ(nameOf(line.outputNames, FileKind::kChart), "c.svg");
+}
+
+// Each output's option comes from its row: a run names the output, a batch
+// asks for it by a flag where it names one after the stem, and refuses it
+// where it names none.
+TEST(CommandLine, EveryOutputIsAskedForByTheOptionOfItsRow) {
+  for (const OutputRow& output : runOutputs()) {
+    if (output.option.empty()) continue;
+    const std::string option(output.option);
+    const CommandLine run = parsed({option.c_str(), "o.x"});
+    EXPECT_EQ(nameOf(run.outputNames, output.kind), "o.x") << option;
+    EXPECT_EQ(parsed({option.c_str(), ""}).refusal,
+              "option '" + option + "' needs a file name; try 'standwave --help'");
+    EXPECT_EQ(parsed({option.c_str()}).refusal, "option '" + option + "' needs a file name; try 'standwave --help'");
+    const CommandLine batch = parsed({"batch", option.c_str(), "--distance", "1", "--length", "2", "f"});
+    const CommandLine help = parsed({"batch", "--help", option.c_str()});
+    if (output.batchSuffix.empty()) {
+      EXPECT_EQ(batch.refusal, "unrecognized option '" + option + "' for batch; try 'standwave --help'");
+      EXPECT_EQ(help.action, Action::kRefuse) << option;
+    } else {
+      EXPECT_EQ(batch.action, Action::kBatch) << batch.refusal;
+      EXPECT_EQ(batch.batchOutputs, std::vector<FileKind>{output.kind}) << option;
+      EXPECT_EQ(help.action, Action::kHelp) << help.refusal;
+      EXPECT_EQ(parsed({"batch", (option + "=x").c_str()}).refusal,
+                "option '" + option + "' takes no value; try 'standwave --help'");
+    }
+  }
 }
 
 TEST(CommandLine, VersionAndHelpTexts) {

@@ -14,6 +14,7 @@
 #include "control/command_line.h"
 #include "control/convert.h"
 #include "control/fault_explanation.h"
+#include "control/outputs.h"
 #include "control/retry_line.h"
 #include "control/run.h"
 #include "input/measurement_reader.h"
@@ -122,9 +123,11 @@ int main(int argc, char** argv) {
     // Outputs must not land on the file the console's own streams write to.
     state.standardOutputFile = standwave::identityOfHandle(standwave::standardOutput());
     state.standardErrorFile = standwave::identityOfHandle(standwave::standardError());
-    standwave::RunOptions options{commandLine.chartName, commandLine.answers, commandLine.stepMm, commandLine.jsonName,
-                                  commandLine.csvName};
+    standwave::RunOptions options;
+    options.answers = commandLine.answers;
+    options.stepMm = commandLine.stepMm;
     standwave::takeModelOptions(commandLine, options);
+    standwave::takeOutputNames(commandLine.outputNames, options);
     // A person at a terminal is told the fit's attenuation too, and its findings.
     const bool terminal = standwave::isTerminal(standwave::standardError());
     options.fitAtEnd = terminal;

@@ -28,8 +28,8 @@ class MemoryNames : public testing::TestWithParam<NameCase> {};
 
 TEST_P(MemoryNames, LeadWhereTheSystemsPathsLead) {
   const NameCase& row = GetParam();
-  const MemoryResult result = runInMemory(
-      {"1\n20\n" + row.measurement + "\n" + row.report + "\n" + row.plot + "\n", "m.txt", kMeasurement, ""});
+  const MemoryResult result =
+      runInMemory({"1\n20\n" + row.measurement + "\n" + row.report + "\n" + row.plot + "\n", "m.txt", kMeasurement});
   EXPECT_EQ(result.exitCode, row.exitCode) << result.explanation;
   std::vector<std::string> created;
   for (const WrittenFile& file : result.files) created.push_back(file.name);

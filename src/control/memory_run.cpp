@@ -8,6 +8,7 @@
 #include "common/sites.h"
 #include "control/fault_explanation.h"
 #include "control/memory_files.h"
+#include "control/outputs.h"
 #include "control/run.h"
 #include "output/chart_writer.h"
 
@@ -35,7 +36,9 @@ MemoryResult runInMemory(const MemoryRequest& request) {
   try {
     Console console{sourceFromMemory(request.answers), sinkToMemory(result.console)};
     // Every prompt is flushed as it is written, so the console holds them all at a fault too.
-    RunOptions options{request.chartName, {}, request.stepMm, request.jsonName, request.csvName};
+    RunOptions options;
+    takeOutputNames(request.outputNames, options);
+    options.stepMm = request.stepMm;
     options.smoothWindow = request.smoothWindow;
     options.guide = request.guide;
     options.unit = request.unit;
@@ -44,7 +47,6 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     options.loadUncertainty = request.loadUncertainty;
     options.impedanceAsked = request.impedanceAsked;
     options.impedance = request.impedance;
-    options.smithName = request.smithName;
     options.distanceAuto = request.distanceAuto;
     if (const std::optional<Fault> fault = runToEnd(console, memoryFiles(files), state, options)) {
       endWith(*fault);
@@ -62,7 +64,8 @@ MemoryResult runInMemory(const MemoryRequest& request) {
   } catch (const std::bad_alloc&) {
     endWith(Fault(ErrorCode::kHeapOverflow, site::kMemory));
   }
-  if (result.exitCode != 0 && !request.chartName.empty() && state.result.measurement.series.n > 0) {
+  if (result.exitCode != 0 && !nameOf(request.outputNames, FileKind::kChart).empty() &&
+      state.result.measurement.series.n > 0) {
     // What the readings were, for the page to show beside the fault: the
     // readings and the answers alone.
     RunResult readings;

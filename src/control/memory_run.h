@@ -14,6 +14,7 @@
 #include "analysis/load_impedance.h"
 #include "analysis/pattern_fit.h"
 #include "analysis/uncertainty.h"
+#include "control/command_line.h"
 
 namespace standwave {
 
@@ -21,10 +22,7 @@ struct MemoryRequest {
   std::string answers;          // the bytes typed at the five prompts, line ends included
   std::string measurementName;  // the one file there is; any other name is not found
   std::string measurement;      // its bytes
-  std::string chartName;        // where the chart goes (as with --chart); empty for none
   double stepMm = 0.0;          // mm between readings (as with --step); 0 for none
-  std::string jsonName{};       // where the JSON file goes (as with --json); empty for none
-  std::string csvName{};        // where the CSV file goes (as with --csv); empty for none
   int smoothWindow = 0;         // the walk's window (as with --smooth); 0 for none
   GuideSettings guide{};        // as with --guide, --frequency, --wall, --wall-conductivity
   std::string unit{};           // the readings' unit (as with --unit); empty for none
@@ -34,10 +32,12 @@ struct MemoryRequest {
   double loadUncertainty = 0.0;
   bool impedanceAsked = false;  // as with --short-minimum (with --axis-toward, --impedance)
   ImpedanceSettings impedance{};
-  std::string smithName{};  // where the Smith chart goes (as with --smith); empty for none
   // As with --distance auto: the suggested distance (and window, unless
   // smoothWindow is given); the answers then start with the guide length.
   bool distanceAuto = false;
+  // Where each output named by an option goes (as with --chart, --json,
+  // --csv, --smith); empty for none.
+  OutputNames outputNames{};
 };
 
 struct WrittenFile {

@@ -47,6 +47,11 @@ const OutputRow* outputOfKind(FileKind kind) {
   return found == kOutputs.end() ? nullptr : found;
 }
 
+void takeOutputNames(const OutputNames& names, RunOptions& options) {
+  for (const OutputRow& row : kOutputs)
+    if (row.name != nullptr) options.*row.name = nameOf(names, row.kind);
+}
+
 const std::string& outputName(const OutputRow& row, const RunState& state, const RunOptions& options) {
   if (row.name != nullptr) return options.*row.name;
   return row.kind == FileKind::kReport ? state.result.reportName : state.result.plotName;

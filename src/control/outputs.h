@@ -36,6 +36,9 @@ std::span<const OutputRow> runOutputs();
 // The row of the output of `kind`; null for a kind that is no output of a run.
 const OutputRow* outputOfKind(FileKind kind);
 
+// Gives each output named by an option the name `names` holds for it.
+void takeOutputNames(const OutputNames& names, RunOptions& options);
+
 // The name the run gives the output of `row`: the answer at its prompt, or the option's (empty: not asked for).
 const std::string& outputName(const OutputRow& row, const RunState& state, const RunOptions& options);
 

@@ -195,7 +195,6 @@ void takeModelOptions(const CommandLine& line, RunOptions& options) {
   options.impedance = ImpedanceSettings{.shortMinimumMm = line.shortMinimumMm,
                                         .axis = line.axisTowardLoad ? AxisToward::kLoad : AxisToward::kGenerator,
                                         .referenceOhm = line.impedanceOhm};
-  options.smithName = line.smithName;
 }
 
 RunFiles filesOver(FileInterface& files) {

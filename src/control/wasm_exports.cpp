@@ -51,7 +51,8 @@ bool takeOptions(const std::string& step, const std::string& smooth, const std::
         .shortMinimumMm = line.shortMinimumMm,
         .axis = line.axisTowardLoad ? standwave::AxisToward::kLoad : standwave::AxisToward::kGenerator,
         .referenceOhm = line.impedanceOhm};
-    request.smithName = line.smithName;
+    for (std::size_t kind = 0; kind < line.outputNames.size(); ++kind)
+      if (!line.outputNames[kind].empty()) request.outputNames[kind] = line.outputNames[kind];
     request.distanceAuto = line.distanceAuto;
     return true;
   }
@@ -79,10 +80,11 @@ standwave::MemoryResult* sw_run(const char* answers, int answersSize, const char
                                 const char* json, int jsonSize, const char* csv, int csvSize, const char* smooth,
                                 int smoothSize, const char* guide, int guideSize) {
   try {
-    standwave::MemoryRequest request{bytesOf(answers, answersSize), bytesOf(name, nameSize), bytesOf(data, dataSize),
-                                     bytesOf(chart, chartSize)};
-    request.jsonName = bytesOf(json, jsonSize);
-    request.csvName = bytesOf(csv, csvSize);
+    standwave::MemoryRequest request{bytesOf(answers, answersSize), bytesOf(name, nameSize), bytesOf(data, dataSize)};
+    // The page's own fields; any other output is named in `guide` by its option.
+    nameOf(request.outputNames, standwave::FileKind::kChart) = bytesOf(chart, chartSize);
+    nameOf(request.outputNames, standwave::FileKind::kJson) = bytesOf(json, jsonSize);
+    nameOf(request.outputNames, standwave::FileKind::kCsv) = bytesOf(csv, csvSize);
     standwave::MemoryResult refused;
     if (!takeOptions(bytesOf(step, stepSize), bytesOf(smooth, smoothSize), bytesOf(guide, guideSize), request, refused))
       return new standwave::MemoryResult(std::move(refused));
