@@ -375,7 +375,10 @@ struct Options {
   std::vector<FileKind> outputs;
 };
 
-Options optionsOf(std::span<const OptionRow> table, Action action) {
+Options optionsOf(Action action) {
+  const std::span<const OptionRow> table = action == Action::kBatch     ? std::span<const OptionRow>(kBatchOptions)
+                                           : action == Action::kConvert ? std::span<const OptionRow>(kConvertOptions)
+                                                                        : std::span<const OptionRow>(kRunOptions);
   Options options{{table.begin(), table.end()}, std::vector<FileKind>(table.size(), FileKind::kNone)};
   if (action == Action::kConvert) return options;
   for (const OutputRow& output : runOutputs()) {
@@ -437,10 +440,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     line.action = batch ? Action::kBatch : Action::kConvert;
     i = 1;
   }
-  const Options options = optionsOf(batch     ? std::span<const OptionRow>(kBatchOptions)
-                                    : convert ? std::span<const OptionRow>(kConvertOptions)
-                                              : std::span<const OptionRow>(kRunOptions),
-                                    line.action);
+  const Options options = optionsOf(line.action);
   const std::span<const OptionRow> table = options.rows;
   std::vector<bool> seen(table.size(), false);
   Message refusal;
@@ -590,6 +590,14 @@ Message guideRefusal(const GuideSettings& guide, bool frequency, bool wall, bool
   for (const double figure : figures)
     if (!std::isfinite(figure) || figure <= 0.0 || figure >= 1e300) return of(outOfRange, {});
   return {};
+}
+
+std::vector<std::string_view> optionNames(Action action) {
+  const Options options = optionsOf(action);
+  std::vector<std::string_view> names(options.rows.size());
+  std::transform(options.rows.begin(), options.rows.end(), names.begin(),
+                 [](const OptionRow& row) { return row.name; });
+  return names;
 }
 
 std::string optionName(std::string_view name) { return expandedText(translate("option '%1$s'"), {name}); }

@@ -84,6 +84,10 @@ struct CommandLine {
 // With nothing refused, --help wins over --version, and both over a run.
 CommandLine parseCommandLine(std::span<const char* const> arguments);
 
+// The options of `action` (kRun, kBatch or kConvert) with their "--" ("-h"
+// too), those of the outputs among them: each may be given once.
+std::vector<std::string_view> optionNames(Action action);
+
 // Gives `line` the value of the option `name` ("--distance", "--step", ...:
 // one that takes a value in a run or a batch) by the rule the command line
 // reads it with; returns why the value is refused, a message whose %1$s is

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -361,6 +365,37 @@ TEST(CommandLine, EveryOutputIsAskedForByTheOptionOfItsRow) {
       EXPECT_EQ(parsed({"batch", (option + "=x").c_str()}).refusal,
                 "option '" + option + "' takes no value; try 'standwave --help'");
     }
+  }
+}
+
+// The bash completion offers each command's options as the parser takes
+// them, and a file name after each output's option in a run.
+TEST(CommandLine, TheCompletionOffersTheOptionsTheParserTakes) {
+  std::ifstream in(std::string(STANDWAVE_SOURCE_DIR) + "/completion/standwave.bash");
+  std::stringstream whole;
+  whole << in.rdbuf();
+  const std::string script = whole.str();
+  // Its three lists, in the order convert, batch, run.
+  std::vector<std::set<std::string>> lists;
+  for (std::size_t at = script.find("options=\""); at != std::string::npos; at = script.find("options=\"", at)) {
+    at += 9;
+    std::istringstream words(script.substr(at, script.find('"', at) - at));
+    lists.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+  }
+  ASSERT_EQ(lists.size(), 3U);
+  const Action actions[] = {Action::kConvert, Action::kBatch, Action::kRun};
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::set<std::string> taken;
+    for (const std::string_view name : optionNames(actions[i]))
+      if (name != "-h") taken.emplace(name);
+    EXPECT_EQ(lists[i], taken) << i;
+  }
+  // A run's output option is followed by file names: its pattern leads to compgen -f.
+  for (const OutputRow& output : runOutputs()) {
+    if (output.option.empty()) continue;
+    const std::regex pattern("\n *([-a-z]+ \\| )*" + std::string(output.option) +
+                             "( \\| [-a-z]+)*\\)\n((?!;;)[^])*compgen -f");
+    EXPECT_TRUE(std::regex_search(script, pattern)) << output.option;
   }
 }
 
