@@ -125,9 +125,10 @@ void fuzzRun(const std::uint8_t* data, std::size_t size) {
   std::string prompts;
   Console console{sourceFromMemory(answers), sinkToMemory(prompts)};
   RunState state;
-  if (const std::optional<Fault> fault =
-          runToEnd(console, memoryFiles(files), state,
-                   RunOptions{.chartName = "", .answers = {}, .stepMm = 0.0, .jsonName = "j", .csvName = "c"})) {
+  RunOptions options;
+  nameOf(options.outputNames, FileKind::kJson) = "j";
+  nameOf(options.outputNames, FileKind::kCsv) = "c";
+  if (const std::optional<Fault> fault = runToEnd(console, memoryFiles(files), state, options)) {
     const ErrorCode code = fault->code;
     require(code == ErrorCode::kFileNotFound || code == ErrorCode::kInvalidNumericFormat ||
                 code == ErrorCode::kDivisionByZero || code == ErrorCode::kRangeCheck ||

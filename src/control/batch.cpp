@@ -631,7 +631,8 @@ BatchFileRun startBatchFile(const CommandLine& line, const std::string& input, c
                      outputOf(stem, *outputOfKind(FileKind::kReport)), outputOf(stem, *outputOfKind(FileKind::kPlot))};
   options.stepMm = line.stepMm;
   for (const OutputRow& output : runOutputs())
-    if (output.name != nullptr && batchWrites(line.batchOutputs, output)) options.*output.name = outputOf(stem, output);
+    if (!output.option.empty() && batchWrites(line.batchOutputs, output))
+      nameOf(options.outputNames, output.kind) = outputOf(stem, output);
   takeModelOptions(line, options);
   row.guideGiven = line.guide.size.widthMm > 0.0;
   std::string unseen;  // every answer is given: the console stays silent

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     options.answers = commandLine.answers;
     options.stepMm = commandLine.stepMm;
     standwave::takeModelOptions(commandLine, options);
-    standwave::takeOutputNames(commandLine.outputNames, options);
+    options.outputNames = commandLine.outputNames;
     // A person at a terminal is told the fit's attenuation too, and its findings.
     const bool terminal = standwave::isTerminal(standwave::standardError());
     options.fitAtEnd = terminal;

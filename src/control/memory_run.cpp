@@ -8,7 +8,6 @@
 #include "common/sites.h"
 #include "control/fault_explanation.h"
 #include "control/memory_files.h"
-#include "control/outputs.h"
 #include "control/run.h"
 #include "output/chart_writer.h"
 
@@ -37,7 +36,7 @@ MemoryResult runInMemory(const MemoryRequest& request) {
     Console console{sourceFromMemory(request.answers), sinkToMemory(result.console)};
     // Every prompt is flushed as it is written, so the console holds them all at a fault too.
     RunOptions options;
-    takeOutputNames(request.outputNames, options);
+    options.outputNames = request.outputNames;
     options.stepMm = request.stepMm;
     options.smoothWindow = request.smoothWindow;
     options.guide = request.guide;

@@ -98,10 +98,10 @@ const char* const kAnswers = "10\n20\nw.txt\nr.txt\np.txt\n";
 
 RunOptions everyOutput() {
   RunOptions options;
-  options.chartName = "c.svg";
-  options.jsonName = "j.json";
-  options.csvName = "d.csv";
-  options.smithName = "s.svg";
+  nameOf(options.outputNames, FileKind::kChart) = "c.svg";
+  nameOf(options.outputNames, FileKind::kJson) = "j.json";
+  nameOf(options.outputNames, FileKind::kCsv) = "d.csv";
+  nameOf(options.outputNames, FileKind::kSmith) = "s.svg";
   return options;
 }
 

@@ -29,12 +29,12 @@ void csv(TextSink& sink, const RunResult& result, const RunOptions& options) {
 void smith(TextSink& sink, const RunResult& result, const RunOptions&) { writeSmithChart(sink, result); }
 
 constexpr std::array<OutputRow, 6> kOutputs{{
-    {FileKind::kReport, site::kReportSites, marked("the report"), "", ".report.txt", nullptr, report},
-    {FileKind::kPlot, site::kPlotSites, marked("the plot file"), "", ".plot.txt", nullptr, plot},
-    {FileKind::kChart, site::kChartSites, marked("the chart"), "--chart", ".svg", &RunOptions::chartName, chart},
-    {FileKind::kJson, site::kJsonSites, marked("the JSON file"), "--json", ".json", &RunOptions::jsonName, json},
-    {FileKind::kCsv, site::kCsvSites, marked("the CSV file"), "--csv", ".csv", &RunOptions::csvName, csv},
-    {FileKind::kSmith, site::kSmithSites, marked("the Smith chart"), "--smith", "", &RunOptions::smithName, smith},
+    {FileKind::kReport, site::kReportSites, marked("the report"), "", ".report.txt", report},
+    {FileKind::kPlot, site::kPlotSites, marked("the plot file"), "", ".plot.txt", plot},
+    {FileKind::kChart, site::kChartSites, marked("the chart"), "--chart", ".svg", chart},
+    {FileKind::kJson, site::kJsonSites, marked("the JSON file"), "--json", ".json", json},
+    {FileKind::kCsv, site::kCsvSites, marked("the CSV file"), "--csv", ".csv", csv},
+    {FileKind::kSmith, site::kSmithSites, marked("the Smith chart"), "--smith", "", smith},
 }};
 
 }  // namespace
@@ -47,13 +47,8 @@ const OutputRow* outputOfKind(FileKind kind) {
   return found == kOutputs.end() ? nullptr : found;
 }
 
-void takeOutputNames(const OutputNames& names, RunOptions& options) {
-  for (const OutputRow& row : kOutputs)
-    if (row.name != nullptr) options.*row.name = nameOf(names, row.kind);
-}
-
 const std::string& outputName(const OutputRow& row, const RunState& state, const RunOptions& options) {
-  if (row.name != nullptr) return options.*row.name;
+  if (!row.option.empty()) return nameOf(options.outputNames, row.kind);
   return row.kind == FileKind::kReport ? state.result.reportName : state.result.plotName;
 }
 

@@ -22,9 +22,6 @@ struct OutputRow {
   std::string_view option;  // the option that names it; empty for those asked at a prompt
   // What a batch names it: the stem and this; empty where a batch writes none.
   std::string_view batchSuffix;
-  // Where the run's options keep its name (empty: not asked for); null for
-  // those asked at a prompt, whose names the result keeps.
-  std::string RunOptions::*name;
   // Fills the sink from the result (and the options' forms, such as the CSV dialect).
   void (*write)(TextSink& sink, const RunResult& result, const RunOptions& options);
 };
@@ -35,9 +32,6 @@ std::span<const OutputRow> runOutputs();
 
 // The row of the output of `kind`; null for a kind that is no output of a run.
 const OutputRow* outputOfKind(FileKind kind);
-
-// Gives each output named by an option the name `names` holds for it.
-void takeOutputNames(const OutputNames& names, RunOptions& options);
 
 // The name the run gives the output of `row`: the answer at its prompt, or the option's (empty: not asked for).
 const std::string& outputName(const OutputRow& row, const RunState& state, const RunOptions& options);

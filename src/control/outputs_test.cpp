@@ -18,8 +18,6 @@ TEST(Outputs, EveryOutputIsOneRowInTheOrderWritten) {
   for (const OutputRow& output : runOutputs()) {
     kinds.push_back(output.kind);
     EXPECT_EQ(outputOfKind(output.kind), &output);
-    // The two asked at their prompts have no option; every other has one and a name in the options.
-    EXPECT_EQ(output.option.empty(), output.name == nullptr) << output.shownAs;
     if (!output.batchSuffix.empty()) {
       EXPECT_TRUE(suffixes.insert(output.batchSuffix).second) << output.shownAs;
     }

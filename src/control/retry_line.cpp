@@ -6,6 +6,7 @@
 
 #include "common/message.h"
 #include "common/sites.h"
+#include "control/outputs.h"
 #include "output/number_format.h"
 #include "platform/language.h"
 
@@ -76,9 +77,11 @@ std::string retryLine(const RunState& state, const RunOptions& options, const Fa
     const auto [answer, name] = names[i];
     if (state.taken[at(answer)] && !name->empty()) add(nameOptions[i], *name);
   }
-  if (!options.chartName.empty()) add("--chart", options.chartName);
-  if (!options.jsonName.empty()) add("--json", options.jsonName);
-  if (!options.csvName.empty()) add("--csv", options.csvName);
+  // The outputs named by options, but the Smith chart, which stands with the short's options.
+  for (const OutputRow& output : runOutputs())
+    if (const std::string& name = nameOf(options.outputNames, output.kind);
+        !output.option.empty() && output.kind != FileKind::kSmith && !name.empty())
+      add(output.option, name);
   if (options.csvDialect == CsvDialect::kExcelSemicolon) add("--csv-dialect", "excel-semicolon");
   if (options.stepMm > 0.0) add("--step", realText(options.stepMm));
   if (options.smoothWindow > 0) add("--smooth", std::to_string(options.smoothWindow));
@@ -97,7 +100,7 @@ std::string retryLine(const RunState& state, const RunOptions& options, const Fa
     add("--short-minimum", realText(options.impedance.shortMinimumMm));
     if (options.impedance.axis == AxisToward::kLoad) add("--axis-toward", "load");
     if (options.impedance.referenceOhm > 0.0) add("--impedance", realText(options.impedance.referenceOhm));
-    if (!options.smithName.empty()) add("--smith", options.smithName);
+    if (const std::string& smith = nameOf(options.outputNames, FileKind::kSmith); !smith.empty()) add("--smith", smith);
   }
   if (!writable) return {};
   return expandedText(translate("standwave: to run again with these answers: %1$s"), {command}) + "\n";

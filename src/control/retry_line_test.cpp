@@ -42,7 +42,7 @@ TEST(RetryLine, RepeatsTheAnswersTakenAndTheMalformedOne) {
   state.taken = {true, true, true, true, false};
   state.typed = {true, false, true, true, false};
   RunOptions options;
-  options.chartName = "c.svg";
+  nameOf(options.outputNames, FileKind::kChart) = "c.svg";
   options.stepMm = 0.5;
   const Fault created(ErrorCode::kPathNotFound, site::kReportCreate);
   EXPECT_EQ(retryLine(state, options, created),
@@ -54,7 +54,7 @@ TEST(RetryLine, RepeatsTheAnswersTakenAndTheMalformedOne) {
       .size = {22.86, 10.16}, .guideName = "WR-90", .frequencyGHz = 9.4, .conductivity = 5.8e7, .wallName = "copper"};
   guided.impedanceAsked = true;
   guided.impedance = {.shortMinimumMm = 100.0, .axis = AxisToward::kLoad, .referenceOhm = 500.0};
-  guided.smithName = "s.svg";
+  nameOf(guided.outputNames, FileKind::kSmith) = "s.svg";
   EXPECT_EQ(retryLine(state, guided, created),
             "standwave: to run again with these answers: standwave --distance 5 --length 20.0 --input w.txt --report "
             "none/r.txt --chart c.svg --step 0.5 --guide WR-90 --frequency 9.4 --wall copper --short-minimum 100.0 "

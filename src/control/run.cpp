@@ -133,10 +133,11 @@ void askFileName(Console& console, const RunOptions& options, Answer answer, Run
   // every output written before it.
   std::vector<GuardedFile> written;
   for (const OutputRow& output : runOutputs()) {
-    if (output.name == nullptr || (options.*output.name).empty()) continue;
+    const std::string& name = outputName(output, state, options);
+    if (output.option.empty() || name.empty()) continue;
     std::vector<GuardedFile> guarded = guardedFiles(files, state);
     guarded.insert(guarded.end(), written.begin(), written.end());
-    const FileIdentity file = writeOutput(files, options.*output.name, output.sites, guarded,
+    const FileIdentity file = writeOutput(files, name, output.sites, guarded,
                                           [&](TextSink& sink) { output.write(sink, state.result, options); });
     written.push_back({file, output.kind});
   }
@@ -163,7 +164,9 @@ void runPhases(Console& console, const RunFiles& files, RunState& state, const R
   state.reportFile =
       askAndWrite(console, files, state, options, Answer::kReport, FileKind::kReport, state.result.reportName);
   state.plotFile = askAndWrite(console, files, state, options, Answer::kPlot, FileKind::kPlot, state.result.plotName);
-  const auto named = [&](const OutputRow& output) { return output.name != nullptr && !(options.*output.name).empty(); };
+  const auto named = [&](const OutputRow& output) {
+    return !output.option.empty() && !outputName(output, state, options).empty();
+  };
   if (std::any_of(runOutputs().begin(), runOutputs().end(), named)) writeNamedOutputs(files, state, options);
 }
 

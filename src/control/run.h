@@ -87,13 +87,13 @@ RunFiles fileSystemFiles();
 
 // What the command line adds to the dialogue.
 struct RunOptions {
-  std::string chartName;  // when not empty, the chart is written there after the plot file
+  // The name of each output named by an option (control/outputs.h): when
+  // not empty, it is written there after the plot file, in the table's order.
+  OutputNames outputNames{};
   // Answers given beforehand, by Answer: each is read by the rules of a typed
   // one from its own bytes and a line end, and its prompt is not written.
   std::array<std::optional<std::string>, kAnswerCount> answers;
   Real stepMm = 0.0;               // mm between readings, for the chart; 0 when not known
-  std::string jsonName{};          // when not empty, the JSON file is written there after the chart
-  std::string csvName{};           // when not empty, the CSV file is written there after the JSON file
   ContrastRule rule{};             // the detector's law and the load's reflection (--detector, --load-reflection)
   Real lengthUncertaintyCm = 0.0;  // the guide length's standard uncertainty, cm
   Real loadUncertainty = 0.0;      // the load reflection's standard uncertainty
@@ -106,7 +106,6 @@ struct RunOptions {
   std::string unit{};             // --unit: the readings' unit, on the chart's axis and in the JSON file
   bool impedanceAsked = false;    // --short-minimum: the load's impedance from the short's minimum
   ImpedanceSettings impedance{};  // its position, the axis and the reference impedance (0: none given)
-  std::string smithName{};        // --smith: when not empty, the Smith chart is written there last
   bool fitAtEnd = false;          // the front end shows the fit: it is computed once the files are written
 };
 

@@ -13,6 +13,13 @@
 namespace standwave {
 namespace {
 
+// The options of a run that draws its chart at `name`.
+RunOptions charted(const std::string& name) {
+  RunOptions options;
+  nameOf(options.outputNames, FileKind::kChart) = name;
+  return options;
+}
+
 const std::string kMeasurement = "probe\r\n4\r\n1\r\n3\r\n5\r\n4\r\n4.5\r\n2\r\n1\r\n3\r\n6\r\n2\r\n1\r\n0.5\r\n2\r\n";
 
 struct InProcessRun {
@@ -80,7 +87,7 @@ TEST(RunDialogue, TheCompletionLineShowsNamesEscaped) {
   run.files.contents["m.txt"] = kMeasurement;
   run.run("1\r\n10\r\nm.txt\r\nr\x1B]0;pwned\x07.txt\r\np\xC2\xA0.txt\r\n");
   ASSERT_EQ(run.faultCode, 0);
-  EXPECT_EQ(completionLine(run.state, RunOptions{"c\\x", {}, 0.0}),
+  EXPECT_EQ(completionLine(run.state, charted("c\\x")),
             "standwave: 3 periods, mean attenuation -1.3889E-01 dB/cm \xC2\xB1 1.2E+00 (95 %, scatter of 3 periods), "
             "relative "
             "deviation -280.43 %; wrote r\\x1B]0;pwned\\x07.txt, "
@@ -174,7 +181,7 @@ TEST(RunTexts, SuccessLineWarningsAndSuggestion) {
   state.result.summary.devA = -0.5;
   state.result.uncertainty = attenuationUncertainty(state.result.table);
   EXPECT_EQ(
-      completionLine(state, RunOptions{"c.svg", {}, 0.0}),
+      completionLine(state, charted("c.svg")),
       "standwave: 2 periods, mean attenuation 2.5000E-01 dB/cm \xC2\xB1 1.6E+00 (95 %, scatter of 2 periods), relative "
       "deviation -50.00 %; wrote r.txt, p.txt and c.svg\n");
   EXPECT_EQ(warningLines({}), "");
