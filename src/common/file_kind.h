@@ -27,7 +27,8 @@ enum class FileKind : int {
   kBatchManifest = 15,  // the manifest that names a batch's files
 };
 
-// One past the last kind, for tables indexed by kind.
+// One past the last kind, for tables indexed by kind (control/outputs.cpp
+// checks that every output's kind is below it).
 inline constexpr int kFileKindCount = 16;
 
 }  // namespace standwave

@@ -37,6 +37,11 @@ constexpr std::array<OutputRow, 6> kOutputs{{
     {FileKind::kSmith, site::kSmithSites, marked("the Smith chart"), "--smith", "", smith},
 }};
 
+// The options keep each output's name at its kind: a kind past the count would have no place.
+static_assert(std::all_of(kOutputs.begin(), kOutputs.end(),
+                          [](const OutputRow& row) { return static_cast<int>(row.kind) < kFileKindCount; }),
+              "kFileKindCount must stay one past the last FileKind");
+
 }  // namespace
 
 std::span<const OutputRow> runOutputs() { return kOutputs; }
