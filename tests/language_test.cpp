@@ -259,5 +259,19 @@ TEST_F(Language, AnInstalledProgramFindsItsCatalogBesideIt) {
   EXPECT_EQ(result.errors, "standwave: fișierul de măsurători 'none.txt' nu există\n");
 }
 
+TEST_F(Language, TheProgramAsBuiltFindsTheBuildsCatalogBesideIt) {
+  // build/default/standwave and build/default/locale/ro/LC_MESSAGES/standwave.mo.
+  for (const char* folder : {"/locale", "/locale/ro", "/locale/ro/LC_MESSAGES"})
+    ASSERT_EQ(::mkdir((dir.path() + folder).c_str(), 0755), 0);
+  writeFile(dir.file("standwave"), readFile(STANDWAVE_EXE));
+  ASSERT_EQ(::chmod(dir.file("standwave").c_str(), 0755), 0);
+  writeFile(dir.file("locale/ro/LC_MESSAGES/standwave.mo"), readFile(kCatalogs + "/ro/LC_MESSAGES/standwave.mo"));
+  const ProgramResult result =
+      run({"LC_ALL=C.UTF-8", "LANGUAGE=ro", "STANDWAVE_LOCALEDIR", "STANDWAVE_PROGRAM=" + dir.file("standwave")},
+          "10\n20\nnone.txt\n");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.errors, "standwave: fișierul de măsurători 'none.txt' nu există\n");
+}
+
 }  // namespace
 }  // namespace standwave_test

@@ -19,7 +19,8 @@ namespace {
 constexpr const char* kDomain = "standwave";
 
 // The catalogs' folder: the variable's, or share/locale beside the folder that
-// holds the program (the static program finds its own install this way).
+// holds the program (the static program finds its own install this way), or,
+// for the program as the build left it, the build's own locale/ beside it.
 std::string localeFolder() {
   const char* named = std::getenv(kLocaleFolderVariable);
   if (named != nullptr && *named != '\0') return named;
@@ -28,7 +29,10 @@ std::string localeFolder() {
   if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return "/usr/share/locale";
   path.resize(static_cast<std::size_t>(length));
   path.resize(path.rfind('/') + 1);
-  return path + "../share/locale";
+  const std::string installed = path + "../share/locale";
+  const std::string built = path + "locale";
+  if (access(installed.c_str(), F_OK) != 0 && access(built.c_str(), F_OK) == 0) return built;
+  return installed;
 }
 
 // Whether the environment leaves the messages in the C locale, where gettext
