@@ -29,8 +29,8 @@ std::string localeFolder() {
   if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return "/usr/share/locale";
   path.resize(static_cast<std::size_t>(length));
   path.resize(path.rfind('/') + 1);
-  const std::string installed = path + "../share/locale";
-  const std::string built = path + "locale";
+  std::string installed = path + "../share/locale";
+  std::string built = path + "locale";
   if (access(installed.c_str(), F_OK) != 0 && access(built.c_str(), F_OK) == 0) return built;
   return installed;
 }
