@@ -17,7 +17,10 @@ TEST(MemoryLimit, EveryRunThatStartsEndsWithZeroOrAnErrorNumber) {
   GTEST_SKIP() << "sanitizers reserve terabytes of address space; a limit cannot apply";
 #endif
   TempDir dir;
-  writeFile(dir.file("waveguide.txt"), readFile(kSource + "/examples/waveguide.txt"));
+  // A title line of 20 KB: the reader's buffer, a page at first, grows once
+  // the file has filled it a few times, so the run still asks for memory after
+  // its first prompt, where a limit can refuse it.
+  writeFile(dir.file("waveguide.txt"), std::string(20000, 'h') + readFile(kSource + "/examples/waveguide.txt"));
   const auto runUnder = [&](long kib) {
     return runProgram({.input = "10\n20\nwaveguide.txt\nreport.txt\nplot.txt\n",
                        .workDir = dir.path(),

@@ -14,7 +14,6 @@ bool readFileName(TextSource& console, TextSink& prompts, std::string& nameField
   promptFor(console, prompts, filePrompt(kind), true);
   std::string& name = nameField;
   name.clear();
-  name.reserve(kMaxNameBytes + 1);
   // Blanks are held back as a count until something follows them, so that
   // trailing blanks, however many, are never stored.
   std::size_t heldBlanks = 0;

@@ -16,10 +16,18 @@ bool refill(TextSource& source) {
     source.ended = true;
     return false;
   }
-  const std::size_t got = source.file != nullptr ? source.file->read(source.buffer.get(), kReadBlock, source.readFault)
-                          : source.editor != nullptr
-                              ? readEditedLine(*source.editor, source.buffer.get(), kReadBlock, source.readFault)
-                              : readSome(source.fd, source.buffer.get(), kReadBlock, source.readFault);
+  // The buffer is consumed when it is refilled, so a larger one replaces it
+  // with nothing to carry over.
+  if (source.len == source.capacity && source.capacity < kReadBlock && ++source.fullReads >= kFullReadsBeforeGrowth) {
+    source.buffer.reset(new unsigned char[kReadBlock]);
+    source.capacity = kReadBlock;
+    source.bytes = source.buffer.get();
+  }
+  unsigned char* const into = source.buffer.get();
+  const std::size_t size = source.capacity;
+  const std::size_t got = source.file != nullptr     ? source.file->read(into, size, source.readFault)
+                          : source.editor != nullptr ? readEditedLine(*source.editor, into, size, source.readFault)
+                                                     : readSome(source.fd, into, size, source.readFault);
   if (got == 0) {
     source.ended = true;
     return false;
@@ -35,7 +43,8 @@ TextSource sourceFromFile(ReadableFile& file, Location readFault) {
   TextSource source;
   source.file = &file;
   source.readFault = readFault;
-  source.buffer.reset(new unsigned char[kReadBlock]);
+  source.buffer.reset(new unsigned char[kFirstReadBlock]);
+  source.capacity = kFirstReadBlock;
   source.bytes = source.buffer.get();
   return source;
 }
@@ -44,7 +53,8 @@ TextSource sourceFromFd(FileHandle fd, Location readFault) {
   TextSource source;
   source.fd = fd;
   source.readFault = readFault;
-  source.buffer.reset(new unsigned char[kReadBlock]);
+  source.buffer.reset(new unsigned char[kFirstReadBlock]);
+  source.capacity = kFirstReadBlock;
   source.bytes = source.buffer.get();
   return source;
 }

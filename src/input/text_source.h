@@ -17,7 +17,14 @@ namespace standwave {
 inline constexpr int kEndOfInput = -1;
 
 // Bytes asked of the system per read(); a console delivers less, as it arrives.
+// A source starts with a page's worth, so that a run's answers and a short
+// measurement file take a page of memory each rather than sixteen (on a
+// virtual machine every page a run touches costs microseconds); once reads
+// have filled it kFullReadsBeforeGrowth times its buffer grows to kReadBlock,
+// so a long file or line is read in large blocks.
+inline constexpr std::size_t kFirstReadBlock = 4096;
 inline constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
+inline constexpr int kFullReadsBeforeGrowth = 4;
 
 struct TextSource {
   ReadableFile* file = nullptr;          // the file read, when not null
@@ -29,7 +36,9 @@ struct TextSource {
   bool dropLfAfterCr = false;               // a line skip consumed a CR; an LF right after it is dropped
   Location readFault{};                     // the location a failed read is reported at
   LineEditor* editor = nullptr;             // at a terminal: lines come edited from here instead of read()
-  std::unique_ptr<unsigned char[]> buffer;  // kReadBlock bytes for a descriptor, never zero-filled
+  std::unique_ptr<unsigned char[]> buffer;  // `capacity` bytes for a descriptor, never zero-filled
+  std::size_t capacity = 0;
+  int fullReads = 0;  // reads that filled the buffer, while it is the first one
 };
 
 // Allocate the read buffer (a failed allocation raises std::bad_alloc); the

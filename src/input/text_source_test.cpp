@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -20,6 +24,65 @@ namespace standwave {
 namespace {
 
 constexpr Location kSite{0x00AA, 0x0001};
+
+// A file that hands out its bytes as asked and notes the size of each read.
+class RecordingFile final : public ReadableFile {
+ public:
+  explicit RecordingFile(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t read(unsigned char* into, std::size_t size, Location) override {
+    asked.push_back(size);
+    const std::size_t part = std::min(size, bytes_.size() - at_);
+    std::memcpy(into, bytes_.data() + at_, part);
+    at_ += part;
+    return part;
+  }
+  bool sharesStandardInput() const override { return false; }
+  void close(Location) override {}
+  std::vector<std::size_t> asked;
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+};
+
+// Bytes in every position of a read, so a byte lost or doubled where a
+// buffer is replaced shows.
+std::string numberedBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>('a' + i % 23);
+  return bytes;
+}
+
+TEST(TextSource, ReadsAPageAtATimeUntilTheFileProvesLongThenLargeBlocks) {
+  // A short file takes one page of buffer; a long one is read in large blocks
+  // once it has filled the page kFullReadsBeforeGrowth times.
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{1}, kFirstReadBlock - 1, kFirstReadBlock, kFirstReadBlock + 1,
+        kFullReadsBeforeGrowth * kFirstReadBlock - 1, kFullReadsBeforeGrowth * kFirstReadBlock,
+        kFullReadsBeforeGrowth * kFirstReadBlock + 1, 3 * kReadBlock + 5}) {
+    const std::string bytes = numberedBytes(size);
+    RecordingFile file(bytes);
+    TextSource source = sourceFromFile(file, kSite);
+    std::string got;
+    for (int c = peekByte(source); c != kEndOfInput; c = peekByte(source)) {
+      got.push_back(static_cast<char>(c));
+      consumeByte(source);
+    }
+    EXPECT_EQ(got, bytes) << size << " bytes";
+    // Page-sized reads while the file has not filled the page that often,
+    // large ones after; the last read is the one that finds the end.
+    std::size_t read = 0;
+    for (const std::size_t asked : file.asked) {
+      EXPECT_EQ(asked, read < kFullReadsBeforeGrowth * kFirstReadBlock ? kFirstReadBlock : kReadBlock)
+          << size << " bytes, after " << read;
+      read += std::min(asked, size - read);
+    }
+    EXPECT_EQ(read, size);
+    if (size < kFirstReadBlock) {
+      EXPECT_LE(file.asked.size(), 2U) << size << " bytes";
+    }
+  }
+}
 
 #ifdef _WIN32
 
