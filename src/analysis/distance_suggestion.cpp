@@ -88,7 +88,9 @@ Real sumStepBound(const std::array<Real, kMaxSamples + 1>& residual, int n, Real
 Real dominantPeriodOf(const std::array<Real, kMaxSamples + 1>& residual, int n, Real energy) {
   // Every lag keeps at least one pair of readings: two readings have lag 1 alone.
   const int lastLag = std::min({n / 2 + 1, n - 1, kMaxLag});
-  std::array<Real, kMaxLag + 1> correlation{};
+  // Only the lags computed are written and read (a plain run computes some
+  // 35 of the 400), so the rest of the table is never touched.
+  std::array<Real, kMaxLag + 1> correlation;
   std::array<bool, kMaxLag + 1> known{};
   correlation[0] = energy / static_cast<Real>(n);
   known[0] = true;

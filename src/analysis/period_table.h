@@ -27,11 +27,12 @@ struct PeriodRecord {
 };
 
 // Where a period the scans found but the contrast test dropped was read, for
-// the chart (sample numbers as in PeriodRecord; 797 fits 16 bits).
+// the chart (sample numbers as in PeriodRecord; 797 fits 16 bits). Without
+// member initialisers, so that a table's room for them is left unwritten.
 struct RejectedPeriod {
-  std::int16_t maxAt = 0;
-  std::int16_t minAt = 0;
-  bool nonpositive = false;  // an extreme of 0 or less, which a detector law has no root of
+  std::int16_t maxAt;
+  std::int16_t minAt;
+  bool nonpositive;  // an extreme of 0 or less, which a detector law has no root of
 };
 
 // Each scan moves at least one step, so a series has fewer candidates than readings.
@@ -42,7 +43,9 @@ inline constexpr int kMaxRejected = kMaxSamples;
 struct PeriodTable {
   std::array<PeriodRecord, kMaxPeriods + 1> slots{};
   int periodCount = 0;
-  std::array<RejectedPeriod, kMaxRejected> rejected{};
+  // 0..rejectedCount-1 hold the candidates, in order; the rest is neither
+  // written nor read, so the 5 KB a run seldom uses are not faulted in.
+  std::array<RejectedPeriod, kMaxRejected> rejected;
   int rejectedCount = 0;
 };
 

@@ -35,7 +35,7 @@ struct Fixture {
     slot(table, 1).minAt = 2;
     slot(table, 2).maxAt = 3;
     slot(table, 2).minAt = 4;
-    table.rejected[0] = {0, 5};  // a valley scan's start (0.0) against the fifth reading
+    table.rejected[0] = {0, 5, false};  // a valley scan's start (0.0) against the fifth reading
     table.rejectedCount = 1;
     summarizeSeries(table, 20.0, summary);
   }

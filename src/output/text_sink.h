@@ -17,7 +17,8 @@ struct TextSink {
   FileHandle fd = kNoFile;        // else the handle written, or kNoFile when writing to memory
   std::string* memory = nullptr;  // used when there is neither
   Location writeFault{};          // the location a failed write is reported at
-  std::array<char, 4096> buffer{};
+  // Not zero-filled: a sink touches only the memory it writes.
+  std::array<char, 4096> buffer;
   std::size_t used = 0;
 };
 
