@@ -105,22 +105,36 @@ void clipped(const SampleSeries& series, const Extremes& extremes, const PeriodT
   }
 }
 
-// The integral of the readings' linear interpolant from sample 1 to t (1..n).
-struct Interpolant {
-  const SampleSeries& series;
-  std::array<Real, kMaxSamples + 1> prefix{};  // the integral from 1 to each sample
-  explicit Interpolant(const SampleSeries& s) : series(s) {
-    for (int i = 2; i <= series.n; ++i)
-      prefix[static_cast<std::size_t>(i)] =
-          prefix[static_cast<std::size_t>(i) - 1] + 0.5 * (sampleAt(series, i - 1) + sampleAt(series, i));
-  }
-  Real upTo(Real t) const {
-    int i = static_cast<int>(std::floor(t));
-    i = std::clamp(i, 1, series.n - 1);
+// The integral of the readings' linear interpolant from sample 1 to t (1..n),
+// asked at points that go forward, or back by a sample at most (where one
+// cycle's end and the next one's start round apart). It keeps the integral up
+// to the sample below the last point asked and the one before it: the same
+// sums as a table of every sample's, without 6 KB of stack to fault in.
+class Interpolant {
+ public:
+  explicit Interpolant(const SampleSeries& series) : series_(series) {}
+  Real upTo(Real t) {
+    const int i = std::clamp(static_cast<int>(std::floor(t)), 1, series_.n - 1);
+    if (i < at_ - 1) {
+      at_ = 1;
+      prefix_ = 0.0;
+      previous_ = 0.0;
+    }
+    while (at_ < i) {
+      previous_ = prefix_;
+      prefix_ += 0.5 * (sampleAt(series_, at_) + sampleAt(series_, at_ + 1));
+      ++at_;
+    }
     const Real f = t - static_cast<Real>(i);
-    const Real left = sampleAt(series, i);
-    return prefix[static_cast<std::size_t>(i)] + f * left + 0.5 * f * f * (sampleAt(series, i + 1) - left);
+    const Real left = sampleAt(series_, i);
+    return (i == at_ ? prefix_ : previous_) + f * left + 0.5 * f * f * (sampleAt(series_, i + 1) - left);
   }
+
+ private:
+  const SampleSeries& series_;
+  int at_ = 1;           // the sample whose integral `prefix_` is
+  Real prefix_ = 0.0;    // the integral from sample 1 to sample at_
+  Real previous_ = 0.0;  // and to sample at_ - 1
 };
 
 // The least-squares slope of `values` against `positions` (count of them),
@@ -186,15 +200,17 @@ void drifts(const SampleSeries& series, Real period, Real noise, std::vector<Fin
   if (period < kLeastDriftPeriod) return;
   const int cycles = static_cast<int>(std::floor(static_cast<Real>(series.n - 1) / period));
   if (cycles < 4) return;
-  const Interpolant interpolant(series);
-  Cycles centres{};
-  Cycles levels{};
-  Cycles ripples{};
+  Interpolant interpolant(series);
+  // Only the first `cycles` of each are written and read.
+  Cycles centres;
+  Cycles levels;
+  Cycles ripples;
   for (int b = 0; b < cycles; ++b) {
     const Real start = 1.0 + static_cast<Real>(b) * period;
     const Real end = start + period;
     centres[static_cast<std::size_t>(b)] = start + 0.5 * period;
-    levels[static_cast<std::size_t>(b)] = (interpolant.upTo(end) - interpolant.upTo(start)) / period;
+    const Real before = interpolant.upTo(start);
+    levels[static_cast<std::size_t>(b)] = (interpolant.upTo(end) - before) / period;
   }
   const Trend level = trendOf(centres, levels, cycles);
   if (!(level.mean != 0.0)) return;
