@@ -60,6 +60,11 @@ struct ReadingsDiagnosis {
 // parts an output alone needs are computed only when one asks for them:
 // the suggestion (suggestionOf) and the fit (ensureFit).
 struct RunResult {
+  // The readings the walk went over, when smoothWindowUsed > 1; held only
+  // then. First, so that a run that does not smooth never touches its 6 KB:
+  // the flag that says it is empty comes after it, beside what every run
+  // writes, and the pages a run touches lie together.
+  std::optional<SampleSeries> smoothed;
   AnalysisSettings settings;
   std::int16_t extremumDistance = 0;  // as answered, or the suggestion's
   int distanceUsed = 1;               // the distance the walk went by (walkDistance)
@@ -68,11 +73,8 @@ struct RunResult {
   std::string reportName;       // the report as named at its prompt; empty before
   std::string plotName;         // the plot file as named at its prompt; empty before
   Measurement measurement;
-  int smoothWindow = 0;      // the window asked (--smooth, or suggested); 0 when none was
-  int smoothWindowUsed = 1;  // the window the filter used; 1 when the readings were not smoothed
-  // The readings the walk went over, when smoothWindowUsed > 1; held only
-  // then, so that a run that does not smooth never touches its 6 KB.
-  std::optional<SampleSeries> smoothed;
+  int smoothWindow = 0;          // the window asked (--smooth, or suggested); 0 when none was
+  int smoothWindowUsed = 1;      // the window the filter used; 1 when the readings were not smoothed
   bool suggested = false;        // the distance was the suggestion's (--distance auto)
   bool windowSuggested = false;  // and so was the window (no --smooth given)
   WalkStart walk;                // where the walk started on the readings it went over
