@@ -67,6 +67,21 @@ standwave::Fault unexpectedFault(const char* what) {
   }
 }
 
+}  // namespace
+
+#if defined(__GLIBCXX__)
+// libstdc++'s default terminate handler, which prints the exception's
+// demangled type, never runs here: main installs endOnTerminate before
+// anything can throw. Defined here, it leaves that handler and the demangler
+// it calls out of the static program: 3 KB of pointer tables fewer to
+// relocate, a page of memory fewer to fault in, at every start.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+#endif
+
+namespace {
+
 // --help and --version: their text on standard output, exit 0.
 int printText(std::string_view text) {
   standwave::writeAll(standwave::standardOutput(), text.data(), text.size(), standwave::site::kConsoleWrite);
