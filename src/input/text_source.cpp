@@ -85,7 +85,10 @@ int peekSlow(TextSource& source) {
 
 void skipToLineEnd(TextSource& source) {
   for (;;) {
-    if (peekByte(source) == kEndOfInput) return;  // also settles a pending LF
+    // Also settles a pending LF. Most lines of readings end right after their
+    // number: that needs no search.
+    const int next = peekByte(source);
+    if (next == kEndOfInput || next == '\r' || next == '\n' || next == kCtrlZ) return;
     const unsigned char* const start = source.bytes + source.pos;
     std::size_t stop = source.len - source.pos;
     // memchr scans a buffer many bytes at a time; each search stops where an
