@@ -22,9 +22,15 @@ std::size_t readNumberRun(TextSource& source, std::span<char> run, Location wher
   while (isSkippedBlank(peekByte(source))) consumeByte(source);
   std::size_t length = 0;
   int c = peekByte(source);
-  for (; length < run.size() && c > ' '; c = peekByte(source)) {
-    run[length++] = static_cast<char>(c);
-    consumeByte(source);
+  while (length < run.size() && c > ' ') {
+    // The bytes already in the buffer are taken in one loop over local
+    // copies; peekByte refills the buffer between them.
+    const unsigned char* const bytes = source.bytes;
+    const std::size_t end = source.len;
+    std::size_t pos = source.pos;
+    while (pos < end && length < run.size() && bytes[pos] > ' ') run[length++] = static_cast<char>(bytes[pos++]);
+    source.pos = pos;
+    c = peekByte(source);
   }
   if (c > ' ' || c == 0) {
     std::array<char, kRealRunLimit + 1> shown{};

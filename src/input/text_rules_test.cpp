@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "support/fault_test_support.h"
 
@@ -159,6 +162,51 @@ TEST(TextRules, RunsUpToTheirLimitAreReadAndLongerOnesAreMalformed) {
   EXPECT_EQ(value, 20.0);
   EXPECT_EQ(realOf(twoTimesTen(59) + "\r", value), 0);  // 63
   EXPECT_EQ(value, 20.0);
+}
+
+// A file that hands out at most `step` bytes per read, as a pipe may.
+class SteppedFile final : public ReadableFile {
+ public:
+  SteppedFile(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
+  std::size_t read(unsigned char* into, std::size_t size, Location) override {
+    const std::size_t part = std::min({size, step_, bytes_.size() - at_});
+    std::memcpy(into, bytes_.data() + at_, part);
+    at_ += part;
+    return part;
+  }
+  bool sharesStandardInput() const override { return false; }
+  void close(Location) override {}
+
+ private:
+  std::string bytes_;
+  std::size_t step_;
+  std::size_t at_ = 0;
+};
+
+TEST(TextRules, NumberReadsAreTheSameHoweverTheReadsCutTheText) {
+  // A number's run may be cut by any refill of the buffer: a byte at a time,
+  // a few, or a page that ends inside it.
+  const std::string page(kFirstReadBlock - 3, ' ');
+  for (const std::string& text :
+       {std::string(" \r\n 42.5e1 x\r\n7"), std::string("-0.001\r\n"),
+        std::string("2.").append(60, '0').append("e1\r\n"), std::string("2.").append(61, '0').append("e1\r\n"),
+        page + "12.25\r\n", page + "1e99999", std::string("1.5\0")}) {
+    Real expected = 0.0;
+    const int expectedFault = faultCodeOf([&] {
+      TextSource source = sourceFromMemory(text);
+      expected = readReal(source, kHere);
+    });
+    for (const std::size_t step : {std::size_t{1}, std::size_t{2}, std::size_t{7}, kFirstReadBlock}) {
+      SteppedFile file(text, step);
+      Real value = 0.0;
+      const int fault = faultCodeOf([&] {
+        TextSource source = sourceFromFile(file, kHere);
+        value = readReal(source, kHere);
+      });
+      EXPECT_EQ(fault, expectedFault) << text.size() << " bytes by " << step;
+      EXPECT_EQ(value, expected) << text.size() << " bytes by " << step;
+    }
+  }
 }
 
 TEST(TextRules, ANulIsNoBlankForNumberReads) {
