@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times standwave against the floor program (bench/floor.c, built static) on
-# the example, the largest valid input and a fault run, and against `wc -l` on
+# the example, the largest valid input (also against the floor writing as many
+# bytes as the run) and a fault run, and against `wc -l` on
 # a file with a 100 MB header line; prints the median ratio of each, from
 # alternating pairs. Ratios, not times: the machines are shared and noisy.
 # Its last rows time a batch of 1,000 files against 1,000 runs and a batch of
@@ -37,6 +38,16 @@ for run in example largest fault; do
   printf '%-12s ' "$run"
   ./pair_timer "$pairs" "$run.answers" -- "$program" -- ./floor
 done
+# The floor writes 3,280 and 280 bytes whatever the run; the largest input's
+# report and plot file are twice as long, and the longer a file the longer
+# its sync. The same pairs again against a floor that writes as many bytes as
+# the run did.
+"$program" < largest.answers > /dev/null 2>&1
+sized="$(stat -c %s report.txt) $(stat -c %s plot.txt)"
+printf '%-12s ' "largest"
+echo -n "(floor writing ${sized% *} + ${sized#* } bytes) "
+# shellcheck disable=SC2086
+./pair_timer "$pairs" largest.answers -- "$program" -- ./floor $sized
 printf '%-12s ' "long header"
 echo -n "(against wc -l) "
 ./pair_timer "$(( pairs / 10 > 3 ? pairs / 10 : 3 ))" long_header.answers -- "$program" -- /usr/bin/wc -l long_header.txt

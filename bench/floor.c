@@ -1,8 +1,10 @@
 /* The floor a run of standwave is measured against: the least a program can
    do for the same run. It reads the five answers, reads the measurement file
    with one read(), parses the readings with strtod, and writes, syncs and
-   closes a 3 KB report and a small plot file. Built static, as C programs are
-   at their fastest to start. */
+   closes a 3 KB report and a small plot file; or, given two numbers, a report
+   and a plot file of those many bytes (those of the run's own, which for 30
+   periods are twice as long). Built static, as C programs are at their fastest
+   to start. */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,7 +13,7 @@
 
 static char input[1 << 16];
 static char data[1 << 20];
-static char text[4096];
+static char text[1 << 14];
 
 static void prompt(const char* words) {
   if (write(1, words, strlen(words)) < 0) exit(160);
@@ -34,7 +36,7 @@ static void writeFile(const char* name, const char* bytes, size_t size) {
   if (close(fd) != 0) exit(101);
 }
 
-int main(void) {
+int main(int argc, char** argv) {
   size_t got = 0;
   for (ssize_t n; got < sizeof input - 1 && (n = read(0, input + got, sizeof input - 1 - got)) > 0;) got += (size_t)n;
   char* cursor = input;
@@ -61,13 +63,16 @@ int main(void) {
     ++count;
     p = strchr(p, '\n');
   }
+  const size_t reportBytes = argc == 3 ? (size_t)strtoul(argv[1], NULL, 10) : 0;
+  const size_t plotBytes = argc == 3 ? (size_t)strtoul(argv[2], NULL, 10) : 7 * 40;
   size_t used = 0;
-  for (int line = 0; line < 60 && used + 64 < sizeof text; ++line)
+  for (int line = 0; (reportBytes > 0 ? used < reportBytes : line < 60) && used + 64 < sizeof text; ++line)
     used += (size_t)snprintf(text + used, sizeof text - used, "k[ %d ]= %17.10E a[ %d ]= %17.10E\r\n", line,
                              sum / (count + line + 1), line, length * (double)distance);
+  if (reportBytes > 0 && reportBytes < used) used = reportBytes;
   prompt("nome del file di uscita:");
   writeFile(answer(&cursor), text, used);
   prompt("nome del file per la grafica:");
-  writeFile(answer(&cursor), text, 7 * 40);
+  writeFile(answer(&cursor), text, plotBytes < used ? plotBytes : used);
   return 0;
 }
