@@ -2,9 +2,9 @@
    do for the same run. It reads the five answers, reads the measurement file
    with one read(), parses the readings with strtod, and writes, syncs and
    closes a 3 KB report and a small plot file; or, given two numbers, a report
-   and a plot file of those many bytes (those of the run's own, which for 30
-   periods are twice as long). Built static, as C programs are at their fastest
-   to start. */
+   and a plot file of those many bytes, up to 16 KB each (those of the run's
+   own, which for 30 periods are twice as long). Built static, as C programs
+   are at their fastest to start. */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     p = strchr(p, '\n');
   }
   const size_t reportBytes = argc == 3 ? (size_t)strtoul(argv[1], NULL, 10) : 0;
+  /* More than the floor holds: 126, at which pair_timer stops rather than time it. */
+  if (reportBytes + 64 > sizeof text) return 126;
   const size_t plotBytes = argc == 3 ? (size_t)strtoul(argv[2], NULL, 10) : 7 * 40;
   size_t used = 0;
   for (int line = 0; (reportBytes > 0 ? used < reportBytes : line < 60) && used + 64 < sizeof text; ++line)
