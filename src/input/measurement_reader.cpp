@@ -39,12 +39,8 @@ bool secondNumberFollows(TextSource& source) {
     c = peekByte(source);
   }
   std::array<char, kRealRunLimit> run{};
-  std::size_t length = 0;
-  for (; length < run.size() && c > ' '; c = peekByte(source)) {
-    run[length++] = static_cast<char>(c);
-    consumeByte(source);
-  }
-  return length > 0 && c <= ' ' && scanRealText(std::string_view(run.data(), length)).has_value();
+  const std::size_t length = takeRun(source, run);
+  return length > 0 && peekByte(source) <= ' ' && scanRealText(std::string_view(run.data(), length)).has_value();
 }
 
 }  // namespace

@@ -20,18 +20,8 @@ bool isSkippedBlank(int c) { return c != kEndOfInput && c != kCtrlZ && c != 0 &&
 // `run`, or one that meets a NUL, raises 106 at `where`.
 std::size_t readNumberRun(TextSource& source, std::span<char> run, Location where) {
   while (isSkippedBlank(peekByte(source))) consumeByte(source);
-  std::size_t length = 0;
-  int c = peekByte(source);
-  while (length < run.size() && c > ' ') {
-    // The bytes already in the buffer are taken in one loop over local
-    // copies; peekByte refills the buffer between them.
-    const unsigned char* const bytes = source.bytes;
-    const std::size_t end = source.len;
-    std::size_t pos = source.pos;
-    while (pos < end && length < run.size() && bytes[pos] > ' ') run[length++] = static_cast<char>(bytes[pos++]);
-    source.pos = pos;
-    c = peekByte(source);
-  }
+  const std::size_t length = takeRun(source, run);
+  const int c = peekByte(source);
   if (c > ' ' || c == 0) {
     std::array<char, kRealRunLimit + 1> shown{};
     std::copy_n(run.begin(), length, shown.begin());
@@ -42,6 +32,20 @@ std::size_t readNumberRun(TextSource& source, std::span<char> run, Location wher
 }
 
 }  // namespace
+
+std::size_t takeRun(TextSource& source, std::span<char> run) {
+  std::size_t length = 0;
+  while (length < run.size() && peekByte(source) > ' ') {
+    // The bytes already in the buffer are taken in one loop over local
+    // copies; peekByte refills the buffer between them.
+    const unsigned char* const bytes = source.bytes;
+    const std::size_t end = source.len;
+    std::size_t pos = source.pos;
+    while (pos < end && length < run.size() && bytes[pos] > ' ') run[length++] = static_cast<char>(bytes[pos++]);
+    source.pos = pos;
+  }
+  return length;
+}
 
 bool lineTest(TextSource& source) {
   const int c = peekByte(source);

@@ -30,6 +30,11 @@ bool endOfData(TextSource& source);
 // the field is full. The rest of the line is left for skipLine.
 void readTextField(TextSource& source, std::span<char> field);
 
+// Takes the run of characters above code 32 that starts at the next one, as
+// far as `run` holds, into `run`; returns its length. The character that ended
+// it (or the first one `run` had no room for) stays unread.
+std::size_t takeRun(TextSource& source, std::span<char> run);
+
 // Number reads: skip characters of code 1 to 32 (not Ctrl-Z); at a Ctrl-Z or
 // the end the value is 0. Otherwise the run of characters above code 32 must
 // be a well-formed number of at most 32 (integer) or 64 (real) characters,
