@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
-#include <utility>
 
 #include "support/fault_test_support.h"
+#include "support/source_test_support.h"
 
 namespace standwave {
 namespace {
@@ -163,25 +161,6 @@ TEST(TextRules, RunsUpToTheirLimitAreReadAndLongerOnesAreMalformed) {
   EXPECT_EQ(realOf(twoTimesTen(59) + "\r", value), 0);  // 63
   EXPECT_EQ(value, 20.0);
 }
-
-// A file that hands out at most `step` bytes per read, as a pipe may.
-class SteppedFile final : public ReadableFile {
- public:
-  SteppedFile(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
-  std::size_t read(unsigned char* into, std::size_t size, Location) override {
-    const std::size_t part = std::min({size, step_, bytes_.size() - at_});
-    std::memcpy(into, bytes_.data() + at_, part);
-    at_ += part;
-    return part;
-  }
-  bool sharesStandardInput() const override { return false; }
-  void close(Location) override {}
-
- private:
-  std::string bytes_;
-  std::size_t step_;
-  std::size_t at_ = 0;
-};
 
 TEST(TextRules, NumberReadsAreTheSameHoweverTheReadsCutTheText) {
   // A number's run may be cut by any refill of the buffer: a byte at a time,

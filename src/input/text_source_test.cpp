@@ -6,10 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
-#include <utility>
-#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,31 +16,12 @@
 #endif
 
 #include "input/text_rules.h"
+#include "support/source_test_support.h"
 
 namespace standwave {
 namespace {
 
 constexpr Location kSite{0x00AA, 0x0001};
-
-// A file that hands out its bytes as asked and notes the size of each read.
-class RecordingFile final : public ReadableFile {
- public:
-  explicit RecordingFile(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t read(unsigned char* into, std::size_t size, Location) override {
-    asked.push_back(size);
-    const std::size_t part = std::min(size, bytes_.size() - at_);
-    std::memcpy(into, bytes_.data() + at_, part);
-    at_ += part;
-    return part;
-  }
-  bool sharesStandardInput() const override { return false; }
-  void close(Location) override {}
-  std::vector<std::size_t> asked;
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-};
 
 // Bytes in every position of a read, so a byte lost or doubled where a
 // buffer is replaced shows.
@@ -61,7 +39,7 @@ TEST(TextSource, ReadsAPageAtATimeUntilTheFileProvesLongThenLargeBlocks) {
         kFullReadsBeforeGrowth * kFirstReadBlock - 1, kFullReadsBeforeGrowth * kFirstReadBlock,
         kFullReadsBeforeGrowth * kFirstReadBlock + 1, 3 * kReadBlock + 5}) {
     const std::string bytes = numberedBytes(size);
-    RecordingFile file(bytes);
+    SteppedFile file(bytes);
     TextSource source = sourceFromFile(file, kSite);
     std::string got;
     for (int c = peekByte(source); c != kEndOfInput; c = peekByte(source)) {
