@@ -177,23 +177,16 @@ Trend trendOf(const Cycles& positions, const Cycles& values, int count) {
 }
 
 [[gnu::cold]] void describeDrift(bool gain, Real levelChange, Real rippleChange, std::vector<Finding>& findings) {
-  if (gain) {
-    findings.push_back(
-        makeFinding("gain-drift", {marked("the readings' level changes by %1$s %% along the record and their ripple "
-                                          "with it (by %2$s %%): the detector's gain drifted, so early and late "
-                                          "periods differ"),
-                                   nullptr,
-                                   0,
-                                   {textValue(percent(levelChange)), textValue(percent(rippleChange))}}));
-  } else {
-    findings.push_back(
-        makeFinding("offset-drift", {marked("the readings' mean level changes by %1$s %% along the record while their "
-                                            "ripple does not (%2$s %%): the detector's zero drifted, which biases "
-                                            "every contrast"),
-                                     nullptr,
-                                     0,
-                                     {textValue(percent(levelChange)), textValue(percent(rippleChange))}}));
-  }
+  const char* const text =
+      gain ? marked(
+                 "the readings' level changes by %1$s %% along the record and their ripple with it (by %2$s %%): "
+                 "the detector's gain drifted, so early and late periods differ")
+           : marked(
+                 "the readings' mean level changes by %1$s %% along the record while their ripple does not (%2$s "
+                 "%%): the detector's zero drifted, which biases every contrast");
+  findings.push_back(
+      makeFinding(gain ? "gain-drift" : "offset-drift",
+                  {text, nullptr, 0, {textValue(percent(levelChange)), textValue(percent(rippleChange))}}));
 }
 
 void drifts(const SampleSeries& series, Real period, Real noise, std::vector<Finding>& findings) {
