@@ -273,16 +273,11 @@ Message storeUnit(CommandLine& line, std::string_view value) {
   return {};
 }
 
-// The options of a single run.
-constexpr OptionRow kRunOptions[] = {
+// The options a single run and a batch both take, with the same meaning.
+constexpr OptionRow kAnalysisOptions[] = {
     {"--distance", marked("a number"), storeDistance},
     {"--length", marked("a number"), storeAnswer<Answer::kLength>},
-    {"--input", marked("a file name"), storeAnswer<Answer::kInput>},
-    {"--report", marked("a file name"), storeAnswer<Answer::kReport>},
-    {"--plot", marked("a file name"), storeAnswer<Answer::kPlot>},
     {"--csv-dialect", marked("a CSV dialect"), storeCsvDialect},
-    {"--suggest", marked("a file name"), storeName<&CommandLine::suggestName>},
-    {"--step", marked("a length in mm"), storeStep},
     {"--unit", marked("a unit"), storeUnit},
     {"--detector", marked("a detector law"), storeDetector},
     {"--load-reflection", marked("a reflection magnitude"), storeLoad},
@@ -293,12 +288,21 @@ constexpr OptionRow kRunOptions[] = {
     {"--frequency", marked("a frequency in GHz"), storeFrequency},
     {"--wall", marked("a metal"), storeWall},
     {"--wall-conductivity", marked("a conductivity in S/m"), storeConductivity},
-    {"--short-minimum", marked("a position in mm"), storeShortMinimum},
-    {"--axis-toward", marked("generator or load"), storeAxis},
-    {"--impedance", marked("an impedance in ohms"), storeImpedance},
     {"--help", "", storeHelp},
     {"-h", "", storeHelp},
     {"--version", "", storeVersion},
+};
+
+// The options of a single run besides those.
+constexpr OptionRow kRunOptions[] = {
+    {"--input", marked("a file name"), storeAnswer<Answer::kInput>},
+    {"--report", marked("a file name"), storeAnswer<Answer::kReport>},
+    {"--plot", marked("a file name"), storeAnswer<Answer::kPlot>},
+    {"--suggest", marked("a file name"), storeName<&CommandLine::suggestName>},
+    {"--step", marked("a length in mm"), storeStep},
+    {"--short-minimum", marked("a position in mm"), storeShortMinimum},
+    {"--axis-toward", marked("generator or load"), storeAxis},
+    {"--impedance", marked("an impedance in ohms"), storeImpedance},
 };
 
 Message storeDelimiter(CommandLine& line, std::string_view value) {
@@ -344,27 +348,11 @@ constexpr OptionRow kConvertOptions[] = {
     {"--version", "", storeVersion},
 };
 
-// The options of a batch; the files are its operands.
+// The options of a batch besides the analysis options; the files are its operands.
 constexpr OptionRow kBatchOptions[] = {
-    {"--distance", marked("a number"), storeDistance},
-    {"--length", marked("a number"), storeAnswer<Answer::kLength>},
     {"--out", marked("a folder"), storeFolder},
-    {"--csv-dialect", marked("a CSV dialect"), storeCsvDialect},
     {"--manifest", marked("a file name"), storeName<&CommandLine::manifestName>},
     {"--x", marked("a column of the manifest"), storeXColumn},
-    {"--unit", marked("a unit"), storeUnit},
-    {"--detector", marked("a detector law"), storeDetector},
-    {"--load-reflection", marked("a reflection magnitude"), storeLoad},
-    {"--length-uncertainty", marked("a length in cm"), storeUncertainty<&CommandLine::lengthUncertaintyCm>},
-    {"--load-uncertainty", marked("a standard uncertainty"), storeUncertainty<&CommandLine::loadUncertainty>},
-    {"--smooth", marked("a window of readings"), storeSmooth},
-    {"--guide", marked("a guide"), storeGuide},
-    {"--frequency", marked("a frequency in GHz"), storeFrequency},
-    {"--wall", marked("a metal"), storeWall},
-    {"--wall-conductivity", marked("a conductivity in S/m"), storeConductivity},
-    {"--help", "", storeHelp},
-    {"-h", "", storeHelp},
-    {"--version", "", storeVersion},
 };
 
 // The options of a command line: those of its table, then one per output
@@ -376,11 +364,14 @@ struct Options {
 };
 
 Options optionsOf(Action action) {
-  const std::span<const OptionRow> table = action == Action::kBatch     ? std::span<const OptionRow>(kBatchOptions)
-                                           : action == Action::kConvert ? std::span<const OptionRow>(kConvertOptions)
-                                                                        : std::span<const OptionRow>(kRunOptions);
-  Options options{{table.begin(), table.end()}, std::vector<FileKind>(table.size(), FileKind::kNone)};
-  if (action == Action::kConvert) return options;
+  if (action == Action::kConvert)
+    return {{std::begin(kConvertOptions), std::end(kConvertOptions)},
+            std::vector<FileKind>(std::size(kConvertOptions), FileKind::kNone)};
+  const std::span<const OptionRow> own =
+      action == Action::kBatch ? std::span<const OptionRow>(kBatchOptions) : std::span<const OptionRow>(kRunOptions);
+  Options options{{std::begin(kAnalysisOptions), std::end(kAnalysisOptions)}, {}};
+  options.rows.insert(options.rows.end(), own.begin(), own.end());
+  options.outputs.assign(options.rows.size(), FileKind::kNone);
   for (const OutputRow& output : runOutputs()) {
     if (output.option.empty() || (action == Action::kBatch && output.batchSuffix.empty())) continue;
     options.rows.push_back({output.option, action == Action::kBatch ? "" : marked("a file name"), nullptr});
@@ -609,7 +600,8 @@ std::string refusalText(Message why, std::string_view subject, const Language& l
 
 Message applyOptionValue(CommandLine& line, std::string_view name, std::string_view value) {
   for (const std::span<const OptionRow> table :
-       {std::span<const OptionRow>(kBatchOptions), std::span<const OptionRow>(kRunOptions)}) {
+       {std::span<const OptionRow>(kAnalysisOptions), std::span<const OptionRow>(kBatchOptions),
+        std::span<const OptionRow>(kRunOptions)}) {
     const auto row = std::find_if(table.begin(), table.end(), [&](const OptionRow& option) {
       return option.name == name && !option.needs.empty();
     });
